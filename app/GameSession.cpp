@@ -1,0 +1,36 @@
+#include "app/GameSession.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SqliteStore.h"
+#include "game/GameManager.h"
+#include "game/GameRegistry.h"
+#include "sdk/analytics/Analytics.h"
+
+#include <chrono>
+
+namespace hd {
+
+std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::string& error) {
+  registerGameComponents();
+  Settings::load(options.contentDir);
+  GameManager::resetRunState();
+
+  const auto dataDir = options.dataDir.empty() ? defaultDataFolder() : options.dataDir;
+  if (!ensureDataFolder(dataDir, error)) return nullptr;
+  auto store = SqliteStore::open(progressStoreFile(dataDir), error);
+  if (!store) return nullptr;
+  sdk::AnalyticsService::recordToFile(dataDir / "analytics.jsonl");
+
+  Random::seed(options.seed ? *options.seed
+                            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+  auto session = std::unique_ptr<GameSession>(new GameSession());
+  session->world_ = std::make_unique<World>(WorldConfig{options.contentDir, std::move(store), options.dt});
+  if (!session->world_->loadSceneNow(options.scene, &error)) return nullptr;
+  return session;
+}
+
+}  // namespace hd

@@ -1,0 +1,44 @@
+#pragma once
+// The one sound-effect player. Every request plays on a fresh temporary source that is
+// removed after the clip's length of game time, so effects overlap freely. The first
+// player survives scene loads; the copies that later loads bring remove themselves.
+#include "engine/assets/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Template.h"
+
+#include <vector>
+
+namespace hd {
+
+class audiomanager : public Component {
+public:
+  static inline Ref<audiomanager> instance;
+
+  Ref<AudioSource> AS;
+  Ref<AudioClip> hit;
+  std::vector<Ref<AudioClip>> Horns;
+  Ref<AudioClip> coin;
+  Ref<AudioClip> Break;
+  Ref<AudioClip> win;
+  Ref<AudioClip> Alarm;
+  Ref<AudioClip> trainHorn;
+  Ref<AudioClip> btnSound;
+  Ref<Template> WinParticle;
+
+  void playSound(const Ref<AudioClip>& clip, float vol);
+  Routine RemoveAudioSource(Ref<AudioSource> audioSource, float delayTime);
+  void PlayHorn();
+  void PlayCoin();
+  void playhit();
+  void PlayBreak();
+  void Playwin();
+  // For UI buttons: the click sound on the live player, if there is one.
+  static void PlayButtonClick();
+
+protected:
+  void onStart() override;
+};
+
+}  // namespace hd

@@ -1,0 +1,48 @@
+// Every component type the engine itself provides, with the field names scene data uses.
+#include "engine/EngineRegistry.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
+
+namespace hd {
+
+void registerEngineComponents() {
+  auto& r = Registry::global();
+  r.add<AudioSource>("AudioSource")
+      .field("clip", &AudioSource::clip)
+      .field("volume", &AudioSource::volume)
+      .field("mute", &AudioSource::mute)
+      .field("loop", &AudioSource::loop)
+      .field("playOnCreate", &AudioSource::playOnCreate)
+      .op("Play", &AudioSource::play)
+      .op("Stop", &AudioSource::stop);
+  r.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick).op("click", &Button::click);
+  r.add<Label>("Label")
+      .field("text", &Label::text)
+      .field("fontSize", &Label::fontSize)
+      .field("color", &Label::color)
+      .field("alignment", &Label::alignment);
+  r.add<Image>("Image")
+      .field("sprite", &Image::sprite)
+      .field("color", &Image::color)
+      .field("fillAmount", &Image::fillAmount)
+      .field("filled", &Image::filled);
+  r.add<CanvasGroup>("CanvasGroup")
+      .field("alpha", &CanvasGroup::alpha)
+      .field("interactable", &CanvasGroup::interactable)
+      .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+  r.add<UiRect>("UiRect")
+      .field("anchor", &UiRect::anchor)
+      .field("pivot", &UiRect::pivot)
+      .field("offset", &UiRect::offset)
+      .field("size", &UiRect::size)
+      .field("stretch", &UiRect::stretch);
+  r.add<Canvas>("Canvas").field("referenceSize", &Canvas::referenceSize).field("sortOrder", &Canvas::sortOrder);
+}
+
+}  // namespace hd

@@ -1,0 +1,78 @@
+#pragma once
+// Base class of every behaviour. The world calls the hooks; a component overrides the
+// ones it needs. The order is fixed and documented in docs/ENGINE.md.
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Contact.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace hd {
+
+class Entity;
+class Transform;
+class World;
+class Routine;
+struct TypeInfo;
+
+class Component : public Object {
+public:
+  Component() = default;
+  ~Component() override = default;
+
+  [[nodiscard]] Entity& entity() const { return *entity_; }
+  [[nodiscard]] Transform& transform() const;
+  [[nodiscard]] World& world() const;
+
+  [[nodiscard]] bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  [[nodiscard]] bool isActiveAndEnabled() const;
+  // True from the call to destroy until the component is gone at the end of the frame.
+  [[nodiscard]] bool isBeingDestroyed() const { return destroying_; }
+
+  // The registered type of this component (name, fields, operations); null when the
+  // type was never registered.
+  [[nodiscard]] const TypeInfo* typeInfo() const;
+
+  // Runs `routine` from now on, one step a frame; it dies with this component or when
+  // its entity goes inactive.
+  void startRoutine(Routine routine);
+  void stopAllRoutines();
+  // Calls the registered operation `operation` of this component after `delaySeconds`
+  // of game time. An unknown name is logged and ignored.
+  void callLater(std::string_view operation, float delaySeconds);
+  void cancelCalls(std::string_view operation = {});
+
+  template <typename T>
+  [[nodiscard]] T* get() const;
+
+protected:
+  friend class World;
+  friend class Entity;
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void onStart() {}
+  virtual void onUpdate() {}
+  virtual void onAfterUpdate() {}
+  virtual void onDestroy() {}
+
+public:
+  // Contact and pause hooks are public so the physics layer and the app can deliver them.
+  virtual void onTriggerBegin(Contact&) {}
+  virtual void onCollisionBegin(Contact&) {}
+  virtual void onAppPause(bool /*paused*/) {}
+
+private:
+  Entity* entity_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool enabledNotified_ = false;  // onEnable ran without a matching onDisable
+  bool startQueued_ = false;
+  bool destroying_ = false;
+  std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the world's update list
+};
+
+}  // namespace hd

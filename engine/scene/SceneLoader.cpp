@@ -1,0 +1,218 @@
+#include "engine/scene/SceneLoader.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/scene/Clone.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Template.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace hd {
+
+namespace {
+
+bool isComment(const std::string& key) { return key.rfind("//", 0) == 0; }
+
+struct PendingFields {
+  Component* component;
+  const Json* data;
+  std::string objectPath;
+};
+
+class ObjectReader {
+public:
+  ObjectReader(const std::string& file, Assets& assets, std::vector<std::string>& errors)
+      : file_(file), assets_(assets), errors_(errors) {}
+
+  std::unique_ptr<Entity> read(const Json& j, const std::string& parentPath) {
+    if (!j.is_object()) {
+      fail(parentPath, "an object must be a JSON object");
+      return nullptr;
+    }
+    std::unique_ptr<Entity> e;
+    if (auto t = j.find("template"); t != j.end()) {
+      e = instantiate(*t, parentPath);
+      if (!e) return nullptr;
+    } else {
+      e = std::make_unique<Entity>(j.value("name", std::string("Entity")));
+    }
+    const std::string path = parentPath.empty() ? e->name : parentPath + "/" + e->name;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      const Json& v = it.value();
+      if (isComment(key) || key == "template" || key == "components" || key == "children") continue;
+      if (key == "name") {
+        if (v.is_string()) e->name = v.get<std::string>();
+      } else if (key == "tag") {
+        if (v.is_string()) e->tag = v.get<std::string>();
+        else fail(path, "tag must be a string");
+      } else if (key == "active") {
+        if (v.is_boolean()) e->setActive(v.get<bool>());
+        else fail(path, "active must be true or false");
+      } else if (key == "position" || key == "rotation" || key == "scale") {
+        readTransform(key, v, *e, path);
+      } else if (key == "transform" && v.is_object()) {
+        for (auto t = v.begin(); t != v.end(); ++t) readTransform(t.key(), t.value(), *e, path);
+      } else {
+        fail(path, "unknown key '" + key + "'");
+      }
+    }
+    if (auto cs = j.find("components"); cs != j.end()) {
+      if (!cs->is_array()) fail(path, "components must be a list");
+      else
+        for (const auto& c : *cs) readComponent(c, *e, path);
+    }
+    if (auto ch = j.find("children"); ch != j.end()) {
+      if (!ch->is_array()) fail(path, "children must be a list");
+      else
+        for (const auto& c : *ch)
+          if (auto child = read(c, path)) e->addChild(std::move(child));
+    }
+    return e;
+  }
+
+  void resolveFields(const std::vector<std::unique_ptr<Entity>>& roots) {
+    LoadContext ctx;
+    ctx.file = file_;
+    ctx.assets = &assets_;
+    ctx.errors = &errors_;
+    ctx.findEntity = [&roots](std::string_view path) -> Entity* {
+      const auto slash = path.find('/');
+      const std::string_view rootName = path.substr(0, slash);
+      for (const auto& r : roots) {
+        if (r->name != rootName) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (Entity* e = r->findChild(path.substr(slash + 1))) return e;
+      }
+      return nullptr;
+    };
+    for (const auto& p : pending_) {
+      ctx.objectPath = p.objectPath;
+      const TypeInfo* type = p.component->typeInfo();
+      for (auto it = p.data->begin(); it != p.data->end(); ++it) {
+        const std::string& key = it.key();
+        if (isComment(key) || key == "type" || key == "enabled") continue;
+        const FieldInfo* field = type->field(key);
+        if (!field) {
+          ctx.fieldName = key;
+          ctx.fail("unknown field of " + type->name);
+          continue;
+        }
+        field->read(*p.component, it.value(), ctx);
+      }
+    }
+  }
+
+private:
+  std::unique_ptr<Entity> instantiate(const Json& name, const std::string& parentPath) {
+    if (!name.is_string()) {
+      fail(parentPath, "template must be a name");
+      return nullptr;
+    }
+    Template* t = assets_.get<Template>(name.get<std::string>());
+    if (!t || !t->root) {
+      fail(parentPath, "template '" + name.get<std::string>() + "': " + assets_.lastError());
+      return nullptr;
+    }
+    RemapTable table;
+    auto copy = cloneTree(*t->root, table);
+    remapTree(*copy, table);
+    return copy;
+  }
+
+  void readTransform(const std::string& key, const Json& v, Entity& e, const std::string& path) {
+    LoadContext ctx;
+    ctx.file = file_;
+    ctx.objectPath = path;
+    ctx.fieldName = key;
+    ctx.errors = &errors_;
+    Vec3 value;
+    FieldCodec<Vec3>::read(v, value, ctx);
+    if (key == "position") e.transform().localPosition = value;
+    else if (key == "rotation") e.transform().localRotation = Quat::euler(value);
+    else if (key == "scale") e.transform().localScale = value;
+    else fail(path, "unknown transform key '" + key + "'");
+  }
+
+  void readComponent(const Json& c, Entity& e, const std::string& path) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      fail(path, "a component needs a \"type\"");
+      return;
+    }
+    const std::string typeName = c["type"].get<std::string>();
+    const TypeInfo* type = Registry::global().find(typeName);
+    if (!type) {
+      fail(path, "unknown component type '" + typeName + "'");
+      return;
+    }
+    Component& comp = e.attach(type->create());
+    if (auto en = c.find("enabled"); en != c.end() && en->is_boolean()) comp.setEnabled(en->get<bool>());
+    pending_.push_back({&comp, &c, path});
+  }
+
+  void fail(const std::string& path, const std::string& what) {
+    errors_.push_back(file_ + ": " + (path.empty() ? "" : path + ": ") + what);
+  }
+
+  const std::string& file_;
+  Assets& assets_;
+  std::vector<std::string>& errors_;
+  std::vector<PendingFields> pending_;
+};
+
+}  // namespace
+
+LoadedObjects loadObjects(const Json& objects, const std::string& file, Assets& assets) {
+  LoadedObjects out;
+  ObjectReader reader(file, assets, out.errors);
+  if (!objects.is_array()) {
+    out.errors.push_back(file + ": expected a list of objects");
+    return out;
+  }
+  for (const auto& o : objects)
+    if (auto e = reader.read(o, "")) out.roots.push_back(std::move(e));
+  reader.resolveFields(out.roots);
+  return out;
+}
+
+bool readJsonFile(const std::filesystem::path& file, Json& out, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return false;
+  }
+  try {
+    out = Json::parse(in);
+  } catch (const std::exception& e) {
+    error = file.string() + ": " + e.what();
+    return false;
+  }
+  return true;
+}
+
+std::string joinErrors(const std::vector<std::string>& errors) {
+  std::ostringstream s;
+  for (std::size_t i = 0; i < errors.size(); ++i) s << (i ? "\n" : "") << errors[i];
+  return s.str();
+}
+
+std::unique_ptr<Template> Template::load(Assets& assets, std::string_view name, std::string& error) {
+  const auto file = assets.templateFile(name);
+  if (file.empty()) {
+    error = "template '" + std::string(name) + "' not found under content/templates or content/levels";
+    return nullptr;
+  }
+  Json j;
+  if (!readJsonFile(file, j, error)) return nullptr;
+  auto loaded = loadObjects(Json::array({j}), file.string(), assets);
+  if (!loaded.errors.empty() || loaded.roots.size() != 1) {
+    error = joinErrors(loaded.errors);
+    return nullptr;
+  }
+  auto t = std::make_unique<Template>();
+  t->root = std::move(loaded.roots.front());
+  return t;
+}
+
+}  // namespace hd

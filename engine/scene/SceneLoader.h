@@ -1,0 +1,32 @@
+#pragma once
+// Reads scene and template files into free prototype trees.
+//
+// An object: { "name", "tag", "active", "position", "rotation" (Euler degrees),
+// "scale", "components": [ { "type": "Name", "enabled": true, <fields> } ],
+// "children": [ objects ] }, or { "template": "name", <the same keys as overrides> }
+// for a copy of a template. Keys starting with "//" are comments. References:
+// "@Root/Child" (an object of the same file), "@Root/Child#Type" (one of its
+// components), "clip:", "material:", "sprite:", "template:" + name.
+#include "engine/scene/Entity.h"
+#include "engine/scene/FieldCodec.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hd {
+
+class Assets;
+
+struct LoadedObjects {
+  std::vector<std::unique_ptr<Entity>> roots;
+  std::vector<std::string> errors;  // each names the file, the object and the field
+};
+
+LoadedObjects loadObjects(const Json& objects, const std::string& file, Assets& assets);
+// Parses a JSON file; false with a message naming the file when it cannot.
+bool readJsonFile(const std::filesystem::path& file, Json& out, std::string& error);
+std::string joinErrors(const std::vector<std::string>& errors);
+
+}  // namespace hd

@@ -1,0 +1,24 @@
+#pragma once
+// One object tree from content, kept as a prototype that spawn copies. The prototype is
+// never part of a world and receives no hooks.
+#include "engine/assets/Asset.h"
+#include "engine/scene/Entity.h"
+
+#include <memory>
+#include <string_view>
+
+namespace hd {
+
+class Assets;
+
+class Template : public Asset {
+public:
+  static constexpr const char* kPrefix = "template";
+
+  std::unique_ptr<Entity> root;
+
+  // content/templates/**/NAME.json or content/levels/**/NAME.json.
+  static std::unique_ptr<Template> load(Assets& assets, std::string_view name, std::string& error);
+};
+
+}  // namespace hd

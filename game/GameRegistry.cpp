@@ -1,0 +1,46 @@
+// The game's component table: every behaviour type, its fields in their documented
+// order, and the operations buttons and delayed calls may name.
+#include "game/GameRegistry.h"
+
+#include "audio/PlayButtonClick.h"
+#include "audio/audiomanager.h"
+#include "engine/EngineRegistry.h"
+#include "engine/scene/Registry.h"
+#include "game/FinishPointSc.h"
+#include "game/MainMenuScript.h"
+#include "garage/ShopManager.h"
+
+namespace hd {
+
+void registerGameComponents() {
+  registerEngineComponents();
+  auto& r = Registry::global();
+
+  // game/
+  r.add<MainMenuScript>("MainMenuScript").field("cointxt", &MainMenuScript::cointxt);
+  r.add<FinishPointSc>("FinishPointSc");
+
+  // audio/
+  r.add<audiomanager>("audiomanager")
+      .field("AS", &audiomanager::AS)
+      .field("hit", &audiomanager::hit)
+      .field("Horns", &audiomanager::Horns)
+      .field("coin", &audiomanager::coin)
+      .field("Break", &audiomanager::Break)
+      .field("win", &audiomanager::win)
+      .field("Alarm", &audiomanager::Alarm)
+      .field("trainHorn", &audiomanager::trainHorn)
+      .field("btnSound", &audiomanager::btnSound)
+      .field("WinParticle", &audiomanager::WinParticle)
+      .op("PlayHorn", &audiomanager::PlayHorn)
+      .op("PlayCoin", &audiomanager::PlayCoin)
+      .op("playhit", &audiomanager::playhit)
+      .op("PlayBreak", &audiomanager::PlayBreak)
+      .op("Playwin", &audiomanager::Playwin);
+  r.add<PlayButtonClick>("PlayButtonClick");
+
+  // garage/
+  r.add<ShopManager>("ShopManager").field("AvailableCoinsText", &ShopManager::AvailableCoinsText).op("UpdateCoinsText", &ShopManager::UpdateCoinsText);
+}
+
+}  // namespace hd
