@@ -1,0 +1,68 @@
+#include "support/TestWorld.h"
+
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "game/GameManager.h"
+#include "game/GameRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+namespace hd::test {
+
+namespace {
+std::filesystem::path makeTempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "holdrive-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+}  // namespace
+
+TestWorld::TestWorld() : TestWorld(makeTempFolder(), true) {}
+
+TestWorld::TestWorld(std::filesystem::path contentDir, bool owned)
+    : contentDir_(std::move(contentDir)), ownsContent_(owned) {
+  log_ = std::make_unique<LogCapture>();
+  registerGameComponents();
+  Settings::load(contentDir_);
+  GameManager::resetRunState();
+  Random::seed(12345);
+  analytics_ = std::make_unique<sdk::AnalyticsCapture>();
+  world_ = std::make_unique<World>(WorldConfig{contentDir_, nullptr, 1.0f / 300.0f});
+}
+
+std::unique_ptr<TestWorld> TestWorld::withShippedContent() {
+  return std::unique_ptr<TestWorld>(new TestWorld(HOLDRIVE_CONTENT_DIR, false));
+}
+
+TestWorld::~TestWorld() {
+  world_.reset();
+  analytics_.reset();
+  log_.reset();
+  Random::clearQueue();
+  if (ownsContent_) {
+    std::error_code ec;
+    std::filesystem::remove_all(contentDir_, ec);
+  }
+}
+
+void TestWorld::write(std::string_view relativePath, std::string_view text) {
+  const auto file = contentDir_ / relativePath;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+void TestWorld::load(std::string_view scene) {
+  std::string error;
+  ASSERT_TRUE(world_->loadSceneNow(scene, &error)) << error;
+}
+
+void TestWorld::stepSeconds(double seconds) {
+  const int frames = static_cast<int>(std::lround(seconds / world_->fixedDelta()));
+  world_->stepFrames(frames);
+}
+
+}  // namespace hd::test
