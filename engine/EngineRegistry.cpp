@@ -1,6 +1,7 @@
 // Every component type the engine itself provides, with the field names scene data uses.
 #include "engine/EngineRegistry.h"
 
+#include "engine/anim/AnimationController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
@@ -42,6 +43,11 @@ void registerEngineComponents() {
       .field("offset", &UiRect::offset)
       .field("size", &UiRect::size)
       .field("stretch", &UiRect::stretch);
+  r.add<AnimationController>("AnimationController")
+      .field("initial", &AnimationController::initial)
+      .field("states", &AnimationController::states)
+      .field("bools", &AnimationController::bools)
+      .field("transitions", &AnimationController::transitions);
   r.add<Canvas>("Canvas").field("referenceSize", &Canvas::referenceSize).field("sortOrder", &Canvas::sortOrder);
 }
 

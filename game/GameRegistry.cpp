@@ -7,6 +7,9 @@
 #include "engine/EngineRegistry.h"
 #include "engine/scene/Registry.h"
 #include "game/FinishPointSc.h"
+#include "game/LandScript.h"
+#include "game/Level.h"
+#include "game/Popup.h"
 #include "game/MainMenuScript.h"
 #include "garage/ShopManager.h"
 
@@ -19,6 +22,12 @@ void registerGameComponents() {
   // game/
   r.add<MainMenuScript>("MainMenuScript").field("cointxt", &MainMenuScript::cointxt);
   r.add<FinishPointSc>("FinishPointSc");
+  r.add<Level>("Level")
+      .field("LightColor", &Level::LightColor)
+      .field("DarkColor", &Level::DarkColor)
+      .field("TreeColor", &Level::TreeColor);
+  r.add<LandScript>("LandScript");
+  r.add<Popup>("Popup").op("OpenPopup", &Popup::OpenPopup).op("ClosePopup", &Popup::ClosePopup);
 
   // audio/
   r.add<audiomanager>("audiomanager")

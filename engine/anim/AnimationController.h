@@ -1,0 +1,87 @@
+#pragma once
+// Named animation states declared in data, played by name, and bool parameters that
+// switch states through data-declared transitions. A state may fade the object's
+// CanvasGroup and scale the object uniformly over its duration; the front end shows
+// the result, the game only names the states.
+//
+//   { "type": "AnimationController", "initial": "idle",
+//     "states": [ { "name": "PopupFader", "duration": 0.3, "alpha": [0, 1], "scale": [0.8, 1] } ],
+//     "bools": [ { "name": "isOpen", "value": false } ],
+//     "transitions": [ { "bool": "isOpen", "value": true, "to": "Open" } ] }
+#include "engine/math/Vec3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldCodec.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hd {
+
+struct AnimState {
+  std::string name;
+  float duration = 0;
+  bool fades = false;
+  Vec2 alpha{1, 1};  // from, to
+  bool scales = false;
+  Vec2 scale{1, 1};  // from, to
+  bool unscaledTime = false;
+};
+
+struct AnimBool {
+  std::string name;
+  bool value = false;
+};
+
+struct AnimTransition {
+  std::string boolName;
+  bool value = true;
+  std::string to;
+};
+
+template <>
+struct FieldCodec<AnimState> {
+  static void read(const Json& j, AnimState& out, LoadContext& ctx);
+  static void remap(AnimState&, const RemapTable&) {}
+};
+template <>
+struct FieldCodec<AnimBool> {
+  static void read(const Json& j, AnimBool& out, LoadContext& ctx);
+  static void remap(AnimBool&, const RemapTable&) {}
+};
+template <>
+struct FieldCodec<AnimTransition> {
+  static void read(const Json& j, AnimTransition& out, LoadContext& ctx);
+  static void remap(AnimTransition&, const RemapTable&) {}
+};
+
+class AnimationController : public Component {
+public:
+  std::string initial;
+  std::vector<AnimState> states;
+  std::vector<AnimBool> bools;
+  std::vector<AnimTransition> transitions;
+
+  // Plays `state` from its start. An unknown name is logged and changes nothing.
+  void play(std::string_view state);
+  void setBool(std::string_view name, bool value);
+  [[nodiscard]] bool getBool(std::string_view name) const;
+  [[nodiscard]] const std::string& currentState() const { return current_; }
+  [[nodiscard]] float stateTime() const { return time_; }
+  // How many times a state has been played, for tests and the front end.
+  [[nodiscard]] int plays() const { return plays_; }
+
+protected:
+  void onCreate() override;
+  void onUpdate() override;
+
+private:
+  [[nodiscard]] const AnimState* find(std::string_view name) const;
+  void apply();
+
+  std::string current_;
+  float time_ = 0;
+  int plays_ = 0;
+};
+
+}  // namespace hd
