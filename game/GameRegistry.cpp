@@ -12,6 +12,10 @@
 #include "game/Popup.h"
 #include "game/MainMenuScript.h"
 #include "garage/ShopManager.h"
+#include "player/CameraFollow.h"
+#include "player/FrameRate.h"
+#include "player/ObjectShake.h"
+#include "player/WorldCurver.h"
 
 namespace hd {
 
@@ -28,6 +32,19 @@ void registerGameComponents() {
       .field("TreeColor", &Level::TreeColor);
   r.add<LandScript>("LandScript");
   r.add<Popup>("Popup").op("OpenPopup", &Popup::OpenPopup).op("ClosePopup", &Popup::ClosePopup);
+
+  // player/
+  r.add<CameraFollow>("CameraFollow")
+      .field("playercar", &CameraFollow::playercar)
+      .field("Speed", &CameraFollow::Speed)
+      .field("offset", &CameraFollow::offset)
+      .field("stop", &CameraFollow::stop);
+  r.add<ObjectShake>("ObjectShake")
+      .field("shake_decay", &ObjectShake::shake_decay)
+      .field("shake_intensity", &ObjectShake::shake_intensity)
+      .op("Shake", &ObjectShake::Shake);
+  r.add<FrameRate>("FrameRate").field("frameRateVal", &FrameRate::frameRateVal);
+  r.add<WorldCurver>("WorldCurver").field("curveStrength", &WorldCurver::curveStrength);
 
   // audio/
   r.add<audiomanager>("audiomanager")
