@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Registry.h"
+#include "engine/tween/PathContainer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -48,6 +49,7 @@ void registerEngineComponents() {
       .field("states", &AnimationController::states)
       .field("bools", &AnimationController::bools)
       .field("transitions", &AnimationController::transitions);
+  r.add<PathContainer>("PathContainer");
   r.add<Canvas>("Canvas").field("referenceSize", &Canvas::referenceSize).field("sortOrder", &Canvas::sortOrder);
 }
 
