@@ -11,6 +11,7 @@
 #include "game/Level.h"
 #include "game/Popup.h"
 #include "game/MainMenuScript.h"
+#include "garage/PlayerDataManager.h"
 #include "garage/ShopManager.h"
 #include "player/CameraFollow.h"
 #include "player/FrameRate.h"
@@ -66,6 +67,10 @@ void registerGameComponents() {
   r.add<PlayButtonClick>("PlayButtonClick");
 
   // garage/
+  r.add<PlayerDataManager>("PlayerDataManager")
+      .field("_PlayerData", &PlayerDataManager::_PlayerData)
+      .op("RetrivePlayerData", &PlayerDataManager::RetrivePlayerData)
+      .op("UpdatePlayerData", &PlayerDataManager::UpdatePlayerData);
   r.add<ShopManager>("ShopManager").field("AvailableCoinsText", &ShopManager::AvailableCoinsText).op("UpdateCoinsText", &ShopManager::UpdateCoinsText);
 }
 
