@@ -3,6 +3,7 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/scene/Registry.h"
 #include "engine/tween/PathContainer.h"
 #include "engine/ui/Button.h"
@@ -28,7 +29,10 @@ void registerEngineComponents() {
       .field("text", &Label::text)
       .field("fontSize", &Label::fontSize)
       .field("color", &Label::color)
-      .field("alignment", &Label::alignment);
+      .field("alignment", &Label::alignment)
+      .field("bold", &Label::bold)
+      .field("outline", &Label::outline)
+      .field("shadow", &Label::shadow);
   r.add<Image>("Image")
       .field("sprite", &Image::sprite)
       .field("color", &Image::color)
@@ -50,6 +54,7 @@ void registerEngineComponents() {
       .field("bools", &AnimationController::bools)
       .field("transitions", &AnimationController::transitions);
   r.add<PathContainer>("PathContainer");
+  registerRenderComponents();
   r.add<Canvas>("Canvas").field("referenceSize", &Canvas::referenceSize).field("sortOrder", &Canvas::sortOrder);
 }
 

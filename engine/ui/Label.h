@@ -13,6 +13,9 @@ public:
   float fontSize = 36;
   Color color{1, 1, 1, 1};
   int alignment = 1;  // 0 left, 1 centre, 2 right
+  bool bold = true;
+  Color outline{0, 0, 0, 0};  // drawn around the letters when its alpha is above 0
+  bool shadow = true;         // a soft drop shadow, so text reads on any background
 };
 
 }  // namespace hd

@@ -1,0 +1,199 @@
+#include "engine/front/Desktop.h"
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/scene/FrameSystem.h"
+#include "engine/scene/World.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace hd::front {
+
+// The renderer's place in the world's frame: step 9, after everything has moved and
+// before the end-of-frame destroys and scene loads.
+class RenderStep : public FrameSystem {
+public:
+  explicit RenderStep(Desktop* desktop) : owner(desktop) {}
+  void step(float) override {
+    if (owner) owner->draw();
+  }
+  Desktop* owner;
+};
+
+std::unique_ptr<Desktop> Desktop::open(World& world, const DesktopConfig& config, std::string& error) {
+  auto d = std::unique_ptr<Desktop>(new Desktop());
+  d->world_ = &world;
+  WindowConfig wc;
+  wc.hidden = config.offscreenWidth > 0 && config.offscreenHeight > 0;
+  wc.samples = 0;  // multisampling is done in our own target, once the renderer is known
+  d->window_ = Window::open(wc, error);
+  if (!d->window_) return nullptr;
+  d->windowed_ = !wc.hidden;
+
+  const int samples = config.samples >= 0 ? config.samples : d->window_->softwareRenderer() ? 0 : 4;
+  if (wc.hidden) {
+    d->offscreen_ = RenderTarget::create(config.offscreenWidth, config.offscreenHeight, samples);
+    if (!d->offscreen_) d->offscreen_ = RenderTarget::create(config.offscreenWidth, config.offscreenHeight, 0);
+    if (!d->offscreen_) {
+      error = "the driver refuses an offscreen framebuffer";
+      return nullptr;
+    }
+  } else if (samples > 1) {
+    const Vec2 size = d->window_->drawableSize();
+    d->offscreen_ = RenderTarget::create(static_cast<int>(size.x), static_cast<int>(size.y), samples);
+  }
+  d->renderer_ = std::make_unique<FrameRenderer>(world.assets().contentDir());
+  if (!d->renderer_->init(config.fonts, error)) {
+    error = "the renderer can't start: " + error;
+    return nullptr;
+  }
+  if (config.audio) {
+    std::string why;
+    d->audio_ = SdlAudio::open(why);
+    if (d->audio_) AudioOutput::install(d->audio_.get());
+    else Log::warningf("{}; the game runs silent", why);
+  }
+  auto step = std::make_unique<RenderStep>(d.get());
+  d->step_ = step.get();
+  world.addSystem(FramePhase::Render, std::move(step));
+  Log::infof("window open: {} ({}x{} pixels, {} samples)", d->window_->renderer(), static_cast<int>(d->targetSize().x),
+             static_cast<int>(d->targetSize().y), samples);
+  return d;
+}
+
+Desktop::~Desktop() {
+  if (step_) step_->owner = nullptr;
+  if (audio_ && AudioOutput::installed() == audio_.get()) AudioOutput::install(nullptr);
+}
+
+Vec2 Desktop::targetSize() const {
+  if (windowed_ || !offscreen_) return window_->drawableSize();
+  return {static_cast<float>(offscreen_->width()), static_cast<float>(offscreen_->height())};
+}
+
+Vec2 Desktop::toScreen(float windowX, float windowY) const {
+  const Vec2 win = window_->windowSize();
+  const Vec2 target = targetSize();
+  const float sx = win.x > 0 ? target.x / win.x : 1, sy = win.y > 0 ? target.y / win.y : 1;
+  return {windowX * sx, target.y - windowY * sy};  // events count y down, the UI up
+}
+
+void Desktop::draw() {
+  if (!drawing_) return;
+  const Vec2 size = targetSize();
+  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  if (w <= 0 || h <= 0) return;
+  if (offscreen_ && windowed_ && (offscreen_->width() != w || offscreen_->height() != h)) {
+    // The window was resized: a multisampled target of the new size.
+    if (auto t = RenderTarget::create(w, h, 4)) offscreen_ = std::move(t);
+  }
+  if (offscreen_) offscreen_->bind();
+  else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  renderer_->draw(*world_, w, h);
+  if (offscreen_ && windowed_) offscreen_->blitTo(0);  // resolve the multisampled picture into the window
+}
+
+void Desktop::handleEvents() {
+  inputLayout_.build(*world_, targetSize());
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) router_.releaseAll();
+        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world_->appPause(true);
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED) world_->appPause(false);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          router_.press(-1, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), inputLayout_);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          router_.release(-1, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), inputLayout_);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          router_.move(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP: {
+        const Vec2 win = window_->windowSize();
+        const Vec2 p = toScreen(e.tfinger.x * win.x, e.tfinger.y * win.y);
+        if (e.type == SDL_FINGERDOWN) router_.press(static_cast<std::int64_t>(e.tfinger.fingerId), p, inputLayout_);
+        else router_.release(static_cast<std::int64_t>(e.tfinger.fingerId), p, inputLayout_);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_SPACE) router_.setKeyHeld(true);
+        else if (e.key.keysym.sym == SDLK_ESCAPE) PointerRouter::pause(*world_);
+        break;
+      case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_SPACE) router_.setKeyHeld(false);
+        break;
+      default:
+        break;
+    }
+    // A click may have changed the UI (a panel opened): hit-test the next event anew.
+    if (e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP) inputLayout_.build(*world_, targetSize());
+  }
+}
+
+bool Desktop::frame(float dt) {
+  handleEvents();
+  if (closed_ || App::quitRequested()) return false;
+  router_.apply(*world_);
+  world_->step(dt);
+  if (audio_) audio_->update();
+  if (windowed_ && drawing_) window_->swap();
+  return !closed_ && !App::quitRequested();
+}
+
+void Desktop::run() {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (true) {
+    const auto start = Clock::now();
+    window_->setSwapInterval(App::swapInterval());
+    // Real time between frames, capped so a stall (a dragged window) is not one huge step.
+    const float dt = std::clamp(std::chrono::duration<float>(start - last).count(), 0.0f, 0.1f);
+    last = start;
+    if (!frame(dt > 0 ? dt : 1.0f / 60.0f)) break;
+    if (const int fps = App::targetFps(); fps > 0)
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+  }
+}
+
+std::vector<std::uint8_t> Desktop::capture(int& width, int& height) {
+  const Vec2 size = targetSize();
+  width = static_cast<int>(size.x);
+  height = static_cast<int>(size.y);
+  if (offscreen_) return offscreen_->readPixels();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  return readFramebuffer(width, height);
+}
+
+void Desktop::finish() { glFinish(); }
+
+bool writePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    error = "no picture to write";
+    return false;
+  }
+  if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    error = "can't write " + file;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace hd::front

@@ -1,0 +1,84 @@
+#pragma once
+// The game on a desktop: a window, the renderer attached to the world's frame (it
+// draws at the frame's render step), the mixer as the world's audio output, and the
+// mouse, fingers and keys fed to the pointer and the UI. `run` loops until the window
+// closes or the game quits, pacing frames by App::targetFps and App::swapInterval.
+#include "engine/front/FrameRenderer.h"
+#include "engine/front/PointerRouter.h"
+#include "engine/front/SdlAudio.h"
+#include "engine/front/Window.h"
+#include "engine/front/gl/RenderTarget.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hd {
+class World;
+}
+
+namespace hd::front {
+
+struct DesktopConfig {
+  // Draw into an offscreen picture of this size instead of the window (screenshots and
+  // benchmarks: the size is exact whatever the screen); 0 draws to the window.
+  int offscreenWidth = 0, offscreenHeight = 0;
+  int samples = -1;    // multisampling; -1 picks 4, or none on a software renderer
+  bool audio = true;   // no audio device is never an error, only silence
+  FontFiles fonts = FontFiles::fromSettings();
+};
+
+class Desktop {
+public:
+  // Null with a one-line reason (no display, no OpenGL 3.3, a shader the driver
+  // refuses); the caller falls back to the headless game.
+  static std::unique_ptr<Desktop> open(World& world, const DesktopConfig& config, std::string& error);
+  ~Desktop();
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  // One frame of `dt` real seconds: input, the world's step (which draws), sound,
+  // then the picture is shown. False once the window was closed or the game quit.
+  bool frame(float dt);
+  // Frames until the window closes or the game quits, at the game's frame rate.
+  void run();
+
+  // Whether the world's render step draws; a screenshot run draws only the frame it keeps.
+  void setDrawing(bool on) { drawing_ = on; }
+  // The last drawn picture, RGBA rows top first.
+  [[nodiscard]] std::vector<std::uint8_t> capture(int& width, int& height);
+  // Waits until the GPU has finished the frame (benchmarks time whole frames).
+  void finish();
+
+  [[nodiscard]] Window& window() { return *window_; }
+  [[nodiscard]] FrameRenderer& renderer() { return *renderer_; }
+  [[nodiscard]] PointerRouter& pointer() { return router_; }
+  [[nodiscard]] SdlAudio* audio() { return audio_.get(); }
+  // The size pictures are drawn at, in pixels.
+  [[nodiscard]] Vec2 targetSize() const;
+  // Draws the world now, outside its frame (used by the render step).
+  void draw();
+
+private:
+  Desktop() = default;
+  void handleEvents();
+  [[nodiscard]] Vec2 toScreen(float windowX, float windowY) const;
+
+  World* world_ = nullptr;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<FrameRenderer> renderer_;
+  std::unique_ptr<RenderTarget> offscreen_;
+  std::unique_ptr<SdlAudio> audio_;
+  PointerRouter router_;
+  UiLayout inputLayout_;
+  bool windowed_ = true;
+  bool drawing_ = true;
+  bool closed_ = false;
+  class RenderStep* step_ = nullptr;
+};
+
+// Writes RGBA rows (top first) as a PNG; false with `error` when it can't.
+bool writePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error);
+
+}  // namespace hd::front

@@ -1,0 +1,341 @@
+#include "engine/front/SceneRenderer.h"
+
+#include "engine/assets/Material.h"
+#include "engine/core/Log.h"
+#include "engine/front/Shaders.h"
+#include "engine/front/TextureCache.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/Particles.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace hd::front {
+
+namespace {
+
+// "_CurveStrength" is a small number (the game's default is 0.01); this turns it into
+// the drop per unit² ahead used by the shaders.
+constexpr float kCurveScale = 0.1f;
+constexpr float kSegmentLength = 6.0f;  // world units between corners on a bent mesh
+
+const Material& defaultMaterial() {
+  static Material m;
+  return m;
+}
+
+// Each triangle becomes four, `times` over; normals and UVs are interpolated.
+std::unique_ptr<Mesh> subdivide(const Mesh& source, int times) {
+  auto out = std::make_unique<Mesh>();
+  out->vertices = source.vertices;
+  out->indices = source.indices;
+  out->subMeshes = source.subMeshes;
+  for (int pass = 0; pass < times; ++pass) {
+    std::vector<MeshVertex> verts;
+    std::vector<std::uint32_t> idx;
+    std::vector<SubMesh> subs;
+    const auto mid = [](const MeshVertex& a, const MeshVertex& b) {
+      return MeshVertex{(a.position + b.position) * 0.5f, (a.normal + b.normal).normalized(), (a.uv + b.uv) * 0.5f};
+    };
+    for (const SubMesh& s : out->subMeshes) {
+      SubMesh ns{static_cast<std::uint32_t>(idx.size()), 0};
+      for (std::uint32_t t = s.firstIndex; t < s.firstIndex + s.indexCount; t += 3) {
+        const MeshVertex a = out->vertices[out->indices[t]], b = out->vertices[out->indices[t + 1]],
+                         c = out->vertices[out->indices[t + 2]];
+        const MeshVertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+        const auto base = static_cast<std::uint32_t>(verts.size());
+        verts.insert(verts.end(), {a, b, c, ab, bc, ca});
+        const std::uint32_t tris[12] = {0, 3, 5, 3, 1, 4, 5, 4, 2, 3, 4, 5};
+        for (std::uint32_t k : tris) idx.push_back(base + k);
+      }
+      ns.indexCount = static_cast<std::uint32_t>(idx.size()) - ns.firstIndex;
+      subs.push_back(ns);
+    }
+    out->vertices = std::move(verts);
+    out->indices = std::move(idx);
+    out->subMeshes = std::move(subs);
+  }
+  out->finish();
+  return out;
+}
+
+void setMat4(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, m.m.data()); }
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
+  if (particleQuad_) glDeleteBuffers(1, &particleQuad_);
+  if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+}
+
+bool SceneRenderer::init(std::string& error) {
+  world_ = Shader::build("world", shaders::kWorldVertex, shaders::kWorldFragment, error);
+  if (!world_) return false;
+  particles_ = Shader::build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error);
+  if (!particles_) return false;
+  glGenBuffers(1, &instanceBuffer_);
+
+  glGenVertexArrays(1, &particleVao_);
+  glBindVertexArray(particleVao_);
+  const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+  glGenBuffers(1, &particleQuad_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glGenBuffers(1, &particleBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  const GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribDivisor(2, 1);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+  glVertexAttribDivisor(3, 1);
+  glBindVertexArray(0);
+  return true;
+}
+
+int SceneRenderer::subdivisionFor(float extent, float curve) {
+  if (curve <= 0 || extent <= 2 * kSegmentLength) return 0;
+  int times = 0;
+  for (float pieces = 1; pieces * kSegmentLength < extent && times < 5; pieces *= 2) ++times;
+  return times;
+}
+
+const GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh, int subdivisions) {
+  auto key = std::make_pair(&mesh, subdivisions);
+  auto it = meshes_.find(key);
+  if (it != meshes_.end()) return *it->second;
+  std::unique_ptr<GpuMesh> gpu;
+  if (subdivisions > 0) {
+    auto fine = subdivide(mesh, subdivisions);
+    gpu = std::make_unique<GpuMesh>(*fine);
+  } else {
+    gpu = std::make_unique<GpuMesh>(mesh);
+  }
+  return *meshes_.emplace(key, std::move(gpu)).first->second;
+}
+
+void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& cam) {
+  if (!e.activeSelf() || e.isBeingDestroyed()) return;
+  const Transform& t = e.transform();
+  const Mat4 world = parent * Mat4::trs(t.localPosition, t.localRotation, t.localScale);
+  for (const auto& c : e.components()) {
+    auto* view = dynamic_cast<MeshView*>(c.get());
+    if (!view || !view->enabled() || view->isBeingDestroyed()) continue;
+    const Mesh* mesh = view->mesh.get();
+    if (!mesh || mesh->indices.empty()) continue;
+
+    // A bounding sphere in world space, tested against the sides, the near plane and
+    // the distance where the fog (or the far plane) hides everything.
+    const Vec3 size = mesh->boundsMax - mesh->boundsMin;
+    const Vec3 sx = world.column(0) * size.x, sy = world.column(1) * size.y, sz = world.column(2) * size.z;
+    const float extent = std::max({sx.length(), sy.length(), sz.length()});
+    const float radius = 0.5f * std::sqrt(sx.lengthSquared() + sy.lengthSquared() + sz.lengthSquared());
+    const Vec3 centre = world.transformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
+    const Vec3 rel = centre - cam.eye;
+    const float ahead = dot(rel, cam.forward);
+    const float side = std::fabs(dot(rel, cam.right));
+    if (ahead + radius < cam.nearClip || ahead - radius > cam.reach ||
+        side - radius > std::max(ahead, 0.0f) * cam.tanHalfX + radius) {
+      ++stats_.culled;
+      continue;
+    }
+
+    const GpuMesh& gpu = gpuMesh(*mesh, subdivisionFor(extent, cam.curve));
+    Item item{};
+    item.mesh = &gpu;
+    std::memcpy(item.instance.model, world.m.data(), sizeof(item.instance.model));
+    world.normalMatrix(item.instance.normal);
+    for (std::size_t s = 0; s < gpu.subMeshCount(); ++s) {
+      const Material* m = view->material(s);
+      item.subMesh = s;
+      item.material = m ? m : &defaultMaterial();
+      item.transparent = item.material->color.a < 0.999f;
+      items_.push_back(item);
+    }
+  }
+  for (const auto& child : e.children()) collect(*child, world, cam);
+}
+
+void SceneRenderer::draw(World& world, int width, int height) {
+  stats_ = {};
+  glViewport(0, 0, width, height);
+
+  CameraState cam;
+  Camera* camera = Camera::main(world);
+  Color background;
+  float fov = 60, nearClip = 0.3f, farClip = 600, fogStart = 60, fogEnd = 260;
+  Quat rotation;
+  if (camera) {
+    cam.eye = camera->transform().position();
+    rotation = camera->transform().rotation();
+    background = camera->backgroundColor();
+    fov = camera->fov, nearClip = camera->nearClip, farClip = camera->farClip;
+    fogStart = camera->fogStart, fogEnd = camera->fogEnd;
+  } else {
+    if (!warnedNoCamera_) Log::warning("the scene has no active Camera; drawing from a default viewpoint");
+    warnedNoCamera_ = true;
+    cam.eye = {0, 12, -14};
+    rotation = Quat::lookRotation(Vec3{0, -12, 24});
+    background = RenderSettings::fogColor();
+    background.a = 1;
+  }
+  glClearColor(background.r, background.g, background.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
+  cam.forward = rotation.rotate(Vec3::forward());
+  cam.right = rotation.rotate(Vec3::right());
+  cam.up = rotation.rotate(Vec3::up());
+  cam.viewProj = Mat4::perspective(fov, aspect, nearClip, farClip) * Mat4::view(cam.eye, rotation);
+  cam.tanHalfX = std::tan(fov * kDegToRad / 2) * aspect;
+  cam.nearClip = nearClip;
+  const bool fogOn = RenderSettings::fog();
+  cam.reach = fogOn ? std::min(farClip, fogEnd) : farClip;
+  cam.curve = std::max(0.0f, RenderSettings::globalFloat("_CurveStrength")) * kCurveScale;
+
+  items_.clear();
+  for (const auto& root : world.roots()) collect(*root, Mat4::identity(), cam);
+
+  world_->use();
+  setMat4(world_->uniform("uViewProj"), cam.viewProj);
+  glUniform3f(world_->uniform("uCamPos"), cam.eye.x, cam.eye.y, cam.eye.z);
+  Vec3 heading{cam.forward.x, 0, cam.forward.z};
+  heading = heading.lengthSquared() > 1e-8f ? heading.normalized() : Vec3{0, 0, 1};
+  glUniform2f(world_->uniform("uCamHeading"), heading.x, heading.z);
+  glUniform1f(world_->uniform("uCurve"), cam.curve);
+  const Color fog = RenderSettings::fogColor();
+  glUniform3f(world_->uniform("uFogColor"), fog.r, fog.g, fog.b);
+  glUniform3f(world_->uniform("uFogRange"), fogStart, fogEnd, fogOn ? 1.0f : 0.0f);
+
+  Vec3 lightDir = Quat::euler(50, -30, 0).rotate(Vec3::forward());
+  Color lightColor{1, 0.97f, 0.92f, 1}, ambient{0.55f, 0.58f, 0.65f, 1};
+  float intensity = 1;
+  if (auto* light = world.findFirst<DirectionalLight>(); light && light->enabled()) {
+    lightDir = light->transform().forward();
+    lightColor = light->color;
+    ambient = light->ambient;
+    intensity = light->intensity;
+  }
+  glUniform3f(world_->uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+  glUniform3f(world_->uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
+  glUniform3f(world_->uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+  glUniform1i(world_->uniform("uTexture"), 0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The game's axes are left-handed (x right, y up, z ahead), so faces wound
+  // counter-clockwise about their outward normal show clockwise on screen.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  drawItems(false, cam);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawItems(true, cam);
+  drawParticles(world, cam);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::drawItems(bool transparent, const CameraState& cam) {
+  std::vector<Item*> order;
+  order.reserve(items_.size());
+  for (Item& i : items_)
+    if (i.transparent == transparent) order.push_back(&i);
+  if (order.empty()) return;
+  std::sort(order.begin(), order.end(), [](const Item* a, const Item* b) {
+    if (a->material != b->material) return a->material < b->material;
+    if (a->mesh != b->mesh) return a->mesh < b->mesh;
+    return a->subMesh < b->subMesh;
+  });
+  batch_.clear();
+  for (Item* i : order) batch_.push_back(i->instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(InstanceData)), batch_.data(), GL_STREAM_DRAW);
+
+  const Material* bound = nullptr;
+  for (std::size_t start = 0; start < order.size();) {
+    std::size_t end = start + 1;
+    while (end < order.size() && order[end]->material == order[start]->material && order[end]->mesh == order[start]->mesh &&
+           order[end]->subMesh == order[start]->subMesh)
+      ++end;
+    const Material* m = order[start]->material;
+    if (m != bound) {
+      bound = m;
+      glUniform4f(world_->uniform("uColor"), m->color.r, m->color.g, m->color.b, m->color.a);
+      glUniform1i(world_->uniform("uUnlit"), m->shader == "unlit" ? 1 : 0);
+      if (!m->texture.empty()) {
+        SpriteTexture tex = textures_.sprite(m->texture);
+        tex.texture->bind(0);
+        glUniform1i(world_->uniform("uTextured"), 1);
+      } else {
+        glUniform1i(world_->uniform("uTextured"), 0);
+      }
+    }
+    order[start]->mesh->drawInstanced(instanceBuffer_, start * sizeof(InstanceData), static_cast<int>(end - start),
+                                      order[start]->subMesh);
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(end - start);
+    start = end;
+  }
+  (void)cam;
+}
+
+void SceneRenderer::drawParticles(World& world, const CameraState& cam) {
+  std::vector<ParticleSample> samples;
+  std::vector<float> data;
+  for (Particles* p : world.findAll<Particles>()) {
+    if (!p->enabled() || p->isBeingDestroyed() || !p->isAlive()) continue;
+    samples.clear();
+    p->collect(samples);
+    for (const auto& s : samples) {
+      const Vec3 rel = s.position - cam.eye;
+      if (dot(rel, cam.forward) < cam.nearClip || dot(rel, cam.forward) > cam.reach) continue;
+      data.insert(data.end(), {s.position.x, s.position.y, s.position.z, s.size, s.color.r, s.color.g, s.color.b, s.color.a,
+                               p->square ? 1.0f : 0.0f});
+    }
+  }
+  const int count = static_cast<int>(data.size() / 9);
+  stats_.particles = count;
+  if (count == 0) return;
+  particles_->use();
+  setMat4(particles_->uniform("uViewProj"), cam.viewProj);
+  glUniform3f(particles_->uniform("uCamRight"), cam.right.x, cam.right.y, cam.right.z);
+  glUniform3f(particles_->uniform("uCamUp"), cam.up.x, cam.up.y, cam.up.z);
+  glUniform3f(particles_->uniform("uCamPos"), cam.eye.x, cam.eye.y, cam.eye.z);
+  Vec3 heading{cam.forward.x, 0, cam.forward.z};
+  heading = heading.lengthSquared() > 1e-8f ? heading.normalized() : Vec3{0, 0, 1};
+  glUniform2f(particles_->uniform("uCamHeading"), heading.x, heading.z);
+  glUniform1f(particles_->uniform("uCurve"), cam.curve);
+  const Color fog = RenderSettings::fogColor();
+  glUniform3f(particles_->uniform("uFogColor"), fog.r, fog.g, fog.b);
+  // Particles are bright effects close to the camera; they take only half the fog.
+  glUniform3f(particles_->uniform("uFogRange"), 60, 400, RenderSettings::fog() ? 0.5f : 0.0f);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
+}
+
+}  // namespace hd::front

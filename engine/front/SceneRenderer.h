@@ -1,0 +1,80 @@
+#pragma once
+// Draws the 3D world of a World from its main camera: every enabled MeshView of an
+// active entity, batched by mesh and material into instanced draws, lit by the first
+// DirectionalLight, fogged toward the scene's fog colour and bent by the world curve;
+// then the particles. Objects wholly beyond the fog or outside the view are skipped.
+#include "engine/front/Matrix.h"
+#include "engine/front/gl/GpuMesh.h"
+#include "engine/front/gl/Shader.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace hd {
+class World;
+class Entity;
+class Material;
+class Mesh;
+class Assets;
+}  // namespace hd
+
+namespace hd::front {
+
+class TextureCache;
+
+struct SceneStats {
+  int drawCalls = 0;
+  int instances = 0;
+  int culled = 0;
+  int particles = 0;
+};
+
+class SceneRenderer {
+public:
+  explicit SceneRenderer(TextureCache& textures) : textures_(textures) {}
+  ~SceneRenderer();
+  bool init(std::string& error);
+  // Clears to the camera's background and draws the world into the bound framebuffer.
+  void draw(World& world, int width, int height);
+  [[nodiscard]] const SceneStats& stats() const { return stats_; }
+
+  // How many times finer a mesh is cut so that the world curve bends it smoothly: long
+  // roads and ground planes get more corners, small props none. Public for tests.
+  [[nodiscard]] static int subdivisionFor(float extent, float curve);
+
+private:
+  struct Item {
+    const GpuMesh* mesh;
+    std::size_t subMesh;
+    const Material* material;
+    bool transparent;
+    InstanceData instance;
+  };
+  struct CameraState {
+    Mat4 viewProj;
+    Vec3 eye, forward, right, up;
+    float tanHalfX = 1, nearClip = 0.3f, reach = 500;
+    float curve = 0;
+  };
+
+  void collect(Entity& e, const Mat4& parent, const CameraState& cam);
+  const GpuMesh& gpuMesh(const Mesh& mesh, int subdivisions);
+  void drawItems(bool transparent, const CameraState& cam);
+  void drawParticles(World& world, const CameraState& cam);
+
+  TextureCache& textures_;
+  std::unique_ptr<Shader> world_, particles_;
+  std::map<std::pair<const Mesh*, int>, std::unique_ptr<GpuMesh>> meshes_;
+  std::vector<std::unique_ptr<Mesh>> subdivided_;
+  std::vector<Item> items_;
+  std::vector<InstanceData> batch_;
+  GLuint instanceBuffer_ = 0;
+  GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
+  SceneStats stats_;
+  bool warnedNoCamera_ = false;
+};
+
+}  // namespace hd::front

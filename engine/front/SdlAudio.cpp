@@ -1,0 +1,128 @@
+#include "engine/front/SdlAudio.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hd::front {
+
+namespace {
+constexpr int kFirstChannels = 32;
+constexpr int kMostChannels = 256;
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("no audio (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = std::string("no audio device (") + Mix_GetError() + ")";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  auto audio = std::unique_ptr<SdlAudio>(new SdlAudio());
+  Mix_AllocateChannels(kFirstChannels);
+  audio->channels_.resize(kFirstChannels);
+  return audio;
+}
+
+SdlAudio::~SdlAudio() {
+  if (AudioOutput::installed() == this) AudioOutput::install(nullptr);
+  Mix_HaltChannel(-1);
+  for (auto& [file, c] : chunks_)
+    if (c) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::chunk(const AudioSource& source) {
+  if (!source.clip) return nullptr;
+  const std::string file = source.clip->file.string();
+  if (file.empty()) return nullptr;  // a clip made in code has a length but no samples
+  auto it = chunks_.find(file);
+  if (it != chunks_.end()) return it->second;
+  Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+  if (!c) Log::warningf("clip '{}' ({}): {}; it stays silent", source.clip->name, file, Mix_GetError());
+  chunks_.emplace(file, c);
+  return c;
+}
+
+int SdlAudio::freeChannel() {
+  for (std::size_t i = 0; i < channels_.size(); ++i)
+    if (!channels_[i].busy && !Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
+  if (channels_.size() < kMostChannels) {
+    const int first = static_cast<int>(channels_.size());
+    const int total = std::min(kMostChannels, first * 2);
+    Mix_AllocateChannels(total);
+    channels_.resize(static_cast<std::size_t>(total));
+    return first;
+  }
+  // Everything is busy: the oldest-started channel is not tracked, so take channel 0's
+  // place rather than drop the newest sound.
+  Mix_HaltChannel(0);
+  channels_[0] = {};
+  return 0;
+}
+
+void SdlAudio::applyVolume(int channel, const AudioSource& source) {
+  const float v = source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
+  Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+void SdlAudio::play(AudioSource& source) {
+  stop(source);  // one channel per source: playing again restarts it
+  Mix_Chunk* c = chunk(source);
+  if (!c) return;
+  const int ch = freeChannel();
+  applyVolume(ch, source);
+  if (Mix_PlayChannel(ch, c, source.loop ? -1 : 0) < 0) {
+    Log::warningf("clip '{}': {}", source.clip->name, Mix_GetError());
+    return;
+  }
+  channels_[static_cast<std::size_t>(ch)] = {Ref<AudioSource>(&source), true};
+}
+
+void SdlAudio::stop(AudioSource& source) {
+  for (std::size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].busy && channels_[i].source.get() == &source) {
+      Mix_HaltChannel(static_cast<int>(i));
+      channels_[i] = {};
+    }
+}
+
+void SdlAudio::refresh(AudioSource& source) {
+  for (std::size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].busy && channels_[i].source.get() == &source) applyVolume(static_cast<int>(i), source);
+}
+
+void SdlAudio::update() {
+  for (std::size_t i = 0; i < channels_.size(); ++i) {
+    Channel& c = channels_[i];
+    if (!c.busy) continue;
+    const int ch = static_cast<int>(i);
+    AudioSource* s = c.source.get();
+    if (!s) {  // destroyed without a stop: its sound goes with it
+      Mix_HaltChannel(ch);
+      c = {};
+    } else if (!Mix_Playing(ch)) {
+      c = {};
+    } else {
+      applyVolume(ch, *s);
+    }
+  }
+}
+
+int SdlAudio::channelsInUse() const {
+  int n = 0;
+  for (const auto& c : channels_)
+    if (c.busy) ++n;
+  return n;
+}
+
+}  // namespace hd::front

@@ -1,0 +1,50 @@
+#pragma once
+// The engine's audio sources played through SDL2_mixer: each playing source owns one
+// mixer channel (more are opened when many one-shots overlap), its volume and mute are
+// followed every frame, and loops repeat until stopped. Samples are loaded once per
+// clip file; a missing or broken file logs its path once and that clip stays silent.
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Ref.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace hd {
+class AudioSource;
+}
+
+namespace hd::front {
+
+class SdlAudio : public AudioOutput {
+public:
+  // Null with a one-line reason when there is no audio device.
+  static std::unique_ptr<SdlAudio> open(std::string& error);
+  ~SdlAudio() override;
+
+  void play(AudioSource& source) override;
+  void stop(AudioSource& source) override;
+  void refresh(AudioSource& source) override;
+  // Follows volume and mute changes made straight to the fields, frees the channels
+  // of finished or destroyed sources. Called once a frame.
+  void update();
+  [[nodiscard]] int channelsInUse() const;
+
+private:
+  SdlAudio() = default;
+  struct Channel {
+    Ref<AudioSource> source;
+    bool busy = false;
+  };
+  Mix_Chunk* chunk(const AudioSource& source);
+  int freeChannel();
+  void applyVolume(int channel, const AudioSource& source);
+
+  std::map<std::string, Mix_Chunk*> chunks_;  // by file; null for a file that failed
+  std::vector<Channel> channels_;
+};
+
+}  // namespace hd::front

@@ -1,0 +1,163 @@
+#include "engine/front/Shaders.h"
+
+namespace hd::front::shaders {
+
+// The world bends down away from the camera: a point `ahead` units in front of the eye
+// (measured flat, along the camera's heading) drops by uCurve × ahead². Sideways
+// distance does not count, so the road rolls over a drum rather than a ball, which
+// keeps the lanes straight on screen. The renderer passes _CurveStrength scaled so the
+// game's default of 0.01 drops a point 100 units ahead by 10 units.
+#define HD_CURVE                                                        \
+  "uniform vec3 uCamPos;\n"                                             \
+  "uniform vec2 uCamHeading;\n"                                         \
+  "uniform float uCurve;\n"                                             \
+  "vec3 bend(vec3 w) {\n"                                               \
+  "  float ahead = max(dot(w.xz - uCamPos.xz, uCamHeading), 0.0);\n"     \
+  "  w.y -= uCurve * ahead * ahead;\n"                                  \
+  "  return w;\n"                                                       \
+  "}\n"
+
+#define HD_FOG                                                          \
+  "uniform vec3 uFogColor;\n"                                           \
+  "uniform vec3 uFogRange;\n" /* start, end, on */                      \
+  "vec3 fog(vec3 c, vec3 world) {\n"                                    \
+  "  float d = length(world - uCamPos);\n"                              \
+  "  float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n" \
+  "  return mix(c, uFogColor, f * uFogRange.z);\n"                      \
+  "}\n"
+
+const char* const kWorldVertex = "#version 330 core\n"
+    "layout(location = 0) in vec3 aPos;\n"
+    "layout(location = 1) in vec3 aNormal;\n"
+    "layout(location = 2) in vec2 aUv;\n"
+    "layout(location = 3) in vec4 iModel0;\n"
+    "layout(location = 4) in vec4 iModel1;\n"
+    "layout(location = 5) in vec4 iModel2;\n"
+    "layout(location = 6) in vec4 iModel3;\n"
+    "layout(location = 7) in vec3 iNormal0;\n"
+    "layout(location = 8) in vec3 iNormal1;\n"
+    "layout(location = 9) in vec3 iNormal2;\n"
+    "uniform mat4 uViewProj;\n"
+    HD_CURVE
+    "out vec3 vWorld;\n"
+    "out vec3 vNormal;\n"
+    "out vec2 vUv;\n"
+    "void main() {\n"
+    "  vec3 w = (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0)).xyz;\n"
+    "  w = bend(w);\n"
+    "  vWorld = w;\n"
+    "  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;\n"
+    "  vUv = aUv;\n"
+    "  gl_Position = uViewProj * vec4(w, 1.0);\n"
+    "}\n";
+
+const char* const kWorldFragment = "#version 330 core\n"
+    "in vec3 vWorld;\n"
+    "in vec3 vNormal;\n"
+    "in vec2 vUv;\n"
+    "uniform vec4 uColor;\n"
+    "uniform int uUnlit;\n"
+    "uniform int uTextured;\n"
+    "uniform sampler2D uTexture;\n"
+    "uniform vec3 uLightDir;\n"   // the way the light travels
+    "uniform vec3 uLightColor;\n"
+    "uniform vec3 uAmbient;\n"
+    "uniform vec3 uCamPos;\n"
+    HD_FOG
+    "out vec4 outColor;\n"
+    "void main() {\n"
+    "  vec3 base = uColor.rgb;\n"
+    "  if (uTextured == 1) base *= texture(uTexture, vUv).rgb;\n"
+    "  vec3 c = base;\n"
+    "  if (uUnlit == 0) {\n"
+    "    vec3 n = normalize(vNormal);\n"
+    "    float sun = max(dot(n, -uLightDir), 0.0);\n"
+    // Faces turned up catch more of the sky than faces turned down: a soft
+    // hemisphere term keeps the flat-coloured props from looking cut out.
+    "    float sky = mix(0.72, 1.0, 0.5 + 0.5 * n.y);\n"
+    "    c = base * (uAmbient * sky + uLightColor * sun);\n"
+    "  }\n"
+    "  outColor = vec4(fog(c, vWorld), uColor.a);\n"
+    "}\n";
+
+const char* const kParticleVertex = "#version 330 core\n"
+    "layout(location = 0) in vec2 aCorner;\n"
+    "layout(location = 1) in vec4 iCentreSize;\n"
+    "layout(location = 2) in vec4 iColor;\n"
+    "layout(location = 3) in float iSquare;\n"
+    "uniform mat4 uViewProj;\n"
+    "uniform vec3 uCamRight;\n"
+    "uniform vec3 uCamUp;\n"
+    HD_CURVE
+    "out vec2 vCorner;\n"
+    "out vec4 vColor;\n"
+    "out vec3 vWorld;\n"
+    "flat out float vSquare;\n"
+    "void main() {\n"
+    "  vec3 c = bend(iCentreSize.xyz);\n"
+    "  vec3 w = c + (uCamRight * aCorner.x + uCamUp * aCorner.y) * iCentreSize.w;\n"
+    "  vCorner = aCorner * 2.0;\n"
+    "  vColor = iColor;\n"
+    "  vSquare = iSquare;\n"
+    "  vWorld = w;\n"
+    "  gl_Position = uViewProj * vec4(w, 1.0);\n"
+    "}\n";
+
+const char* const kParticleFragment = "#version 330 core\n"
+    "in vec2 vCorner;\n"
+    "in vec4 vColor;\n"
+    "in vec3 vWorld;\n"
+    "flat in float vSquare;\n"
+    "uniform vec3 uCamPos;\n"
+    HD_FOG
+    "out vec4 outColor;\n"
+    "void main() {\n"
+    "  float a = vColor.a;\n"
+    "  if (vSquare < 0.5) a *= 1.0 - smoothstep(0.55, 1.0, length(vCorner));\n"
+    "  if (a < 0.01) discard;\n"
+    "  outColor = vec4(fog(vColor.rgb, vWorld), a);\n"
+    "}\n";
+
+// Screen pictures and text in one program: kind 0 samples an RGBA picture, kind 1 a
+// font distance field (0.5 is the glyph's edge), with an optional outline colour.
+const char* const kUiVertex = "#version 330 core\n"
+    "layout(location = 0) in vec2 aPos;\n"
+    "layout(location = 1) in vec2 aUv;\n"
+    "layout(location = 2) in vec4 aColor;\n"
+    "layout(location = 3) in vec4 aOutline;\n"
+    "layout(location = 4) in vec2 aParams;\n"  // kind, outline width in distance units
+    "uniform mat4 uProj;\n"
+    "out vec2 vUv;\n"
+    "out vec4 vColor;\n"
+    "out vec4 vOutline;\n"
+    "flat out vec2 vParams;\n"
+    "void main() {\n"
+    "  vUv = aUv;\n"
+    "  vColor = aColor;\n"
+    "  vOutline = aOutline;\n"
+    "  vParams = aParams;\n"
+    "  gl_Position = uProj * vec4(aPos, 0.0, 1.0);\n"
+    "}\n";
+
+const char* const kUiFragment = "#version 330 core\n"
+    "in vec2 vUv;\n"
+    "in vec4 vColor;\n"
+    "in vec4 vOutline;\n"
+    "flat in vec2 vParams;\n"
+    "uniform sampler2D uTexture;\n"
+    "out vec4 outColor;\n"
+    "void main() {\n"
+    "  if (vParams.x < 0.5) {\n"
+    "    outColor = texture(uTexture, vUv) * vColor;\n"
+    "    return;\n"
+    "  }\n"
+    "  float d = texture(uTexture, vUv).r;\n"
+    "  float w = max(fwidth(d) * 0.75, 0.01);\n"
+    "  float fill = smoothstep(0.5 - w, 0.5 + w, d);\n"
+    "  float edge = 0.5 - vParams.y;\n"
+    "  float outer = vParams.y > 0.0 ? smoothstep(edge - w, edge + w, d) : fill;\n"
+    "  vec4 c = mix(vOutline, vColor, fill);\n"
+    "  outColor = vec4(c.rgb, c.a * outer);\n"
+    "}\n";
+
+}  // namespace hd::front::shaders

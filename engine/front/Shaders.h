@@ -1,0 +1,14 @@
+#pragma once
+// The GLSL of the renderer, kept together so the shared pieces (the world curve, the
+// fog) read the same in every program.
+
+namespace hd::front::shaders {
+
+extern const char* const kWorldVertex;
+extern const char* const kWorldFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace hd::front::shaders

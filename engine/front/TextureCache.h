@@ -1,0 +1,43 @@
+#pragma once
+// Sprite pictures on the GPU by name, loaded on first use from content/sprites/NAME.png.
+// A missing or unreadable picture logs its file once and draws as a plain white quad
+// (tinted by the image's colour), so a bad file never stops a screen from showing.
+#include "engine/front/gl/Texture.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace hd::front {
+
+// Nine-slice borders of a sprite, in its pixels: left, bottom, right, top. Declared in
+// content/sprites/slices.json as { "Button": [l, b, r, t] }.
+struct SpriteBorder {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  [[nodiscard]] bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
+struct SpriteTexture {
+  const Texture* texture = nullptr;
+  SpriteBorder border;
+  bool missing = false;
+};
+
+class TextureCache {
+public:
+  explicit TextureCache(std::filesystem::path contentDir);
+  ~TextureCache();
+
+  [[nodiscard]] SpriteTexture sprite(const std::string& name);
+  [[nodiscard]] const Texture& white();
+
+private:
+  std::filesystem::path contentDir_;
+  std::map<std::string, std::unique_ptr<Texture>, std::less<>> loaded_;
+  std::map<std::string, SpriteBorder, std::less<>> borders_;
+  std::map<std::string, bool, std::less<>> missing_;
+  std::unique_ptr<Texture> white_;
+};
+
+}  // namespace hd::front

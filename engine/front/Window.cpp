@@ -1,0 +1,106 @@
+#include "engine/front/Window.h"
+
+#include "engine/front/gl/Gl.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace hd::front {
+
+std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches are read as touches, not twice
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  const int samples = config.hidden ? 0 : config.samples;
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+
+  // Shrink the portrait window to fit the screen it opens on, keeping its shape.
+  int w = config.logicalWidth, h = config.logicalHeight;
+  SDL_Rect usable;
+  if (!config.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const float fit = std::min({1.0f, 0.92f * static_cast<float>(usable.h) / static_cast<float>(h),
+                                0.92f * static_cast<float>(usable.w) / static_cast<float>(w)});
+    w = static_cast<int>(static_cast<float>(w) * fit);
+    h = static_cast<int>(static_cast<float>(h) * fit);
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
+  SDL_Window* sdlWindow =
+      SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!sdlWindow && samples > 1) {
+    // Some drivers refuse a multisampled window; a plain one is still a game.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    sdlWindow = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  }
+  if (!sdlWindow) {
+    error = std::string("no window (") + SDL_GetError() + ")";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GLContext ctx = SDL_GL_CreateContext(sdlWindow);
+  if (!ctx) {
+    error = std::string("OpenGL 3.3 is not available (") + SDL_GetError() + ")";
+    SDL_DestroyWindow(sdlWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is not available (the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10) + ")";
+    SDL_GL_DeleteContext(ctx);
+    SDL_DestroyWindow(sdlWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(sdlWindow, 180, 320);
+  auto window = std::unique_ptr<Window>(new Window());
+  window->window_ = sdlWindow;
+  window->context_ = ctx;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  window->renderer_ = name ? name : "unknown";
+  return window;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vec2 Window::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Window::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::setSwapInterval(int interval) {
+  if (interval == swapInterval_) return;
+  swapInterval_ = interval;
+  SDL_GL_SetSwapInterval(interval < 0 ? 0 : std::min(interval, 2));
+}
+
+bool Window::softwareRenderer() const {
+  return renderer_.find("llvmpipe") != std::string::npos || renderer_.find("softpipe") != std::string::npos ||
+         renderer_.find("Software") != std::string::npos;
+}
+
+}  // namespace hd::front

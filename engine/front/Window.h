@@ -1,0 +1,49 @@
+#pragma once
+// The desktop window with its OpenGL 3.3 core context. Portrait 720×1280 logical,
+// shrunk to fit the screen it opens on, resizable and drawn at the display's full
+// pixel density.
+#include "engine/math/Vec3.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace hd::front {
+
+struct WindowConfig {
+  std::string title = "Holdrive";
+  int logicalWidth = 720;
+  int logicalHeight = 1280;
+  bool hidden = false;  // screenshots and benchmarks draw offscreen
+  int samples = 4;      // multisampling of the window's own framebuffer
+};
+
+class Window {
+public:
+  // Null with a one-line reason when there is no display or no OpenGL 3.3.
+  static std::unique_ptr<Window> open(const WindowConfig& config, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Framebuffer size in pixels (differs from the window size on high-density screens).
+  [[nodiscard]] Vec2 drawableSize() const;
+  [[nodiscard]] Vec2 windowSize() const;
+  void swap();
+  // 0 no vertical sync, 1 every refresh, 2 every second one; a driver that refuses
+  // simply keeps its own setting.
+  void setSwapInterval(int interval);
+  [[nodiscard]] const std::string& renderer() const { return renderer_; }
+  [[nodiscard]] bool softwareRenderer() const;
+  [[nodiscard]] SDL_Window* handle() const { return window_; }
+
+private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  int swapInterval_ = -100;
+  std::string renderer_;
+};
+
+}  // namespace hd::front

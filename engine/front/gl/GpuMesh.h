@@ -1,0 +1,33 @@
+#pragma once
+// A mesh on the GPU: interleaved corners, triangle indices, and the per-instance
+// attributes (model matrix, normal matrix) fed from a shared buffer at draw time.
+#include "engine/front/gl/Gl.h"
+#include "engine/render/Mesh.h"
+
+#include <vector>
+
+namespace hd::front {
+
+// What each drawn copy of a mesh carries: its model matrix and normal matrix.
+struct InstanceData {
+  float model[16];
+  float normal[9];
+};
+
+class GpuMesh {
+public:
+  explicit GpuMesh(const Mesh& mesh);
+  ~GpuMesh();
+  GpuMesh(const GpuMesh&) = delete;
+  GpuMesh& operator=(const GpuMesh&) = delete;
+
+  // Draws `count` copies whose InstanceData start at byte `offset` of `instances`.
+  void drawInstanced(GLuint instances, std::size_t offset, int count, std::size_t subMesh) const;
+  [[nodiscard]] std::size_t subMeshCount() const { return subMeshes_.size(); }
+
+private:
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  std::vector<SubMesh> subMeshes_;
+};
+
+}  // namespace hd::front

@@ -1,0 +1,22 @@
+#include "engine/render/Camera.h"
+
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/World.h"
+
+namespace hd {
+
+Color Camera::backgroundColor() const {
+  if (clearColor.a > 0) return clearColor;
+  Color fog = RenderSettings::fogColor();
+  fog.a = 1;
+  return fog;
+}
+
+Camera* Camera::main(const World& world) {
+  Camera* best = nullptr;
+  for (Camera* c : world.findAll<Camera>())
+    if (c->isActiveAndEnabled() && !c->isBeingDestroyed() && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
+}  // namespace hd

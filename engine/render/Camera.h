@@ -1,0 +1,27 @@
+#pragma once
+// The eye the world is drawn from: the pose of its entity, looking along +z. With
+// several cameras the one of the highest depth is drawn. The screen is cleared to
+// `clearColor`, or to the scene's fog colour while that colour's alpha is 0, so the
+// sky always matches the fog the level chose.
+#include "engine/math/Vec3.h"
+#include "engine/scene/Component.h"
+
+namespace hd {
+
+class Camera : public Component {
+public:
+  float fov = 60;        // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 600;
+  Color clearColor{0, 0, 0, 0};
+  float fogStart = 60;   // world units from the eye where the fog begins
+  float fogEnd = 260;    // and where it hides everything
+  int depth = 0;
+
+  [[nodiscard]] Color backgroundColor() const;
+  // The camera that draws the world: active and enabled, highest depth, first found on
+  // a tie; null when there is none.
+  [[nodiscard]] static Camera* main(const class World& world);
+};
+
+}  // namespace hd

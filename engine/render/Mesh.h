@@ -1,0 +1,55 @@
+#pragma once
+// Geometry that MeshViews draw. Built-in shapes are named "box", "cylinder", "sphere",
+// "plane", "capsule", "cone", "wedge" and "taper" (all of unit size, centred on the
+// origin; scale them with the transform). Any other name is a data mesh read from
+// content/meshes/NAME.json. A missing or broken file logs and falls back to the box,
+// so a bad mesh shows as a placeholder instead of stopping the level.
+#include "engine/assets/Asset.h"
+#include "engine/math/Vec3.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hd {
+
+class Assets;
+
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+};
+
+// A run of indices drawn with one material: submesh i uses material i of the view.
+struct SubMesh {
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+};
+
+class Mesh : public Asset {
+public:
+  static constexpr const char* kPrefix = "mesh";
+
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+  std::vector<SubMesh> subMeshes;      // at least one once built
+  Vec3 boundsMin, boundsMax;
+  bool placeholder = false;            // the fallback box of a mesh that could not be had
+
+  // Recomputes bounds and, when none are given, one submesh over all indices.
+  void finish();
+
+  // The shape of that name, or null for a name that is no built-in shape.
+  static std::unique_ptr<Mesh> primitive(std::string_view shape);
+  // { "positions": [x, y, z, ...], "indices": [...], optional "normals", "uvs",
+  //   "submeshes": [{ "first": i, "count": n }], "smooth": false }. Without normals the
+  // faces are shaded flat (each triangle gets its own corners), which suits the game's
+  // low-poly look; "smooth": true averages them per shared corner instead.
+  static std::unique_ptr<Mesh> fromJson(const std::string& text, std::string& error);
+  static std::unique_ptr<Mesh> load(Assets& assets, std::string_view name, std::string& error);
+};
+
+}  // namespace hd

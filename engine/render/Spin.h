@@ -1,0 +1,17 @@
+#pragma once
+// Turns its entity steadily about its own axes (coins, a windmill's blades). Game time,
+// so a paused game stops the spin too.
+#include "engine/math/Vec3.h"
+#include "engine/scene/Component.h"
+
+namespace hd {
+
+class Spin : public Component {
+public:
+  Vec3 degreesPerSecond{0, 90, 0};
+
+protected:
+  void onUpdate() override;
+};
+
+}  // namespace hd
