@@ -3,6 +3,8 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/scene/Registry.h"
 #include "engine/tween/PathContainer.h"
@@ -55,6 +57,28 @@ void registerEngineComponents() {
       .field("transitions", &AnimationController::transitions);
   r.add<PathContainer>("PathContainer");
   registerRenderComponents();
+  r.add<RigidBody>("RigidBody")
+      .field("mass", &RigidBody::mass)
+      .field("isKinematic", &RigidBody::isKinematic)
+      .field("useGravity", &RigidBody::useGravity)
+      .field("freezePosition", &RigidBody::freezePosition)
+      .field("freezeRotation", &RigidBody::freezeRotation)
+      .op("sleep", &RigidBody::sleep)
+      .op("wakeUp", &RigidBody::wakeUp);
+  r.add<BoxCollider>("BoxCollider")
+      .field<bool>("trigger", &BoxCollider::trigger)
+      .field<Vec3>("center", &BoxCollider::center)
+      .field("size", &BoxCollider::size);
+  r.add<SphereCollider>("SphereCollider")
+      .field<bool>("trigger", &SphereCollider::trigger)
+      .field<Vec3>("center", &SphereCollider::center)
+      .field("radius", &SphereCollider::radius);
+  r.add<CapsuleCollider>("CapsuleCollider")
+      .field<bool>("trigger", &CapsuleCollider::trigger)
+      .field<Vec3>("center", &CapsuleCollider::center)
+      .field("radius", &CapsuleCollider::radius)
+      .field("height", &CapsuleCollider::height)
+      .field("direction", &CapsuleCollider::direction);
   r.add<Canvas>("Canvas").field("referenceSize", &Canvas::referenceSize).field("sortOrder", &Canvas::sortOrder);
 }
 

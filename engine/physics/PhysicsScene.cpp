@@ -1,0 +1,515 @@
+// Registration, taking in changes, stepping and writing poses back.
+#include "engine/physics/PhysicsScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Entity.h"
+
+namespace hd::detail {
+
+namespace {
+
+// Small enough for tumbling bodies to look right on a 60 Hz desktop, and one sub-step
+// for the 1/300 s headless frame.
+constexpr float kMaxSubStep = 1.0f / 120.0f;
+// A long hitch is stepped coarser rather than with ever more sub-steps.
+constexpr int kMaxSubSteps = 8;
+constexpr float kMinMass = 1e-3f;
+constexpr float kMinExtent = 1e-4f;
+// Children of a body whose offset changed by less than this are not rebuilt, so the
+// rounding of a dynamic body's written-back pose does not touch its shape every frame.
+constexpr float kOffsetTolerance = 1e-5f;
+
+Vec3 absolute(Vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+
+Pose entityPose(const Entity& e) { return {e.transform().position(), e.transform().rotation()}; }
+
+Pose colliderPose(const Collider& c) {
+  const Transform& t = c.entity().transform();
+  return {t.transformPoint(c.center), t.rotation()};
+}
+
+btTransform relative(const Pose& body, const Pose& part) { return toBt(body).inverseTimes(toBt(part)); }
+
+bool nearlyEqual(const btTransform& a, const btTransform& b) {
+  if ((a.getOrigin() - b.getOrigin()).length2() > kOffsetTolerance * kOffsetTolerance) return false;
+  const btQuaternion qa = a.getRotation(), qb = b.getRotation();
+  return std::abs(std::abs(qa.dot(qb)) - 1.0f) < kOffsetTolerance;
+}
+
+btVector3 freeAxes(const AxisLocks& locks) {
+  return {locks.x ? 0.0f : 1.0f, locks.y ? 0.0f : 1.0f, locks.z ? 0.0f : 1.0f};
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s) {
+  switch (s.kind) {
+    case ColliderShape::Kind::Box: {
+      const btVector3 half(std::max(s.halfExtents.x, kMinExtent), std::max(s.halfExtents.y, kMinExtent),
+                           std::max(s.halfExtents.z, kMinExtent));
+      auto box = std::make_unique<btBoxShape>(half);
+      // Bullet keeps a margin inside a box; thin boxes need a thinner one to keep
+      // their true size.
+      const float thinnest = half[half.minAxis()];
+      if (thinnest < 2 * box->getMargin()) box->setMargin(thinnest * 0.5f);
+      return box;
+    }
+    case ColliderShape::Kind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(s.radius, kMinExtent));
+    case ColliderShape::Kind::Capsule: {
+      const float r = std::max(s.radius, kMinExtent);
+      const float between = std::max(s.height - 2 * r, 0.0f);  // Bullet measures centre to centre
+      switch (s.axis) {
+        case CapsuleAxis::X:
+          return std::make_unique<btCapsuleShapeX>(r, between);
+        case CapsuleAxis::Z:
+          return std::make_unique<btCapsuleShapeZ>(r, between);
+        case CapsuleAxis::Y:
+          break;
+      }
+      return std::make_unique<btCapsuleShape>(r, between);
+    }
+  }
+  return std::make_unique<btSphereShape>(kMinExtent);
+}
+
+BodySettings settingsOf(const RigidBody& rb) {
+  return {rb.mass, rb.isKinematic, rb.useGravity, rb.freezePosition, rb.freezeRotation};
+}
+
+template <typename T>
+void eraseValue(std::vector<T>& list, const T& value) {
+  list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+}  // namespace
+
+bool PhysicsScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  const auto* ta = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
+  const auto* tb = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
+  if (!ta || !tb) return false;
+  // The contact rule: at least one side belongs to a body, and never a body with itself.
+  if (!ta->body && !tb->body) return false;
+  return ta->body != tb->body;
+}
+
+namespace {
+btDefaultCollisionConstructionInfo collisionSetup() {
+  btDefaultCollisionConstructionInfo info;
+  // Bullet's default depth solver (EPA) hardly converges on round shapes sunk deep into
+  // boxes, which is what triggers and kinematic cars do all the time. Sampling
+  // directions costs a bounded amount; it only runs for overlaps deeper than the
+  // collision margins, which bodies resting on each other do not reach.
+  info.m_useEpaPenetrationAlgorithm = 0;
+  return info;
+}
+}  // namespace
+
+PhysicsScene::PhysicsScene()
+    : config_(collisionSetup()), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  world_.setGravity(toBt(gravity_));
+  // Static objects are placed by hand (updateSingleAabb) when they move; only active
+  // ones need their bounds refreshed every sub-step.
+  world_.setForceUpdateAllAabbs(false);
+  broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+}
+
+PhysicsScene::~PhysicsScene() {
+  // The Bullet world must be empty before its objects go, and the components must
+  // stop pointing here.
+  for (auto& c : colliders_) {
+    if (c->object) world_.removeCollisionObject(c->object.get());
+    c->component->scene_ = nullptr;
+    c->component->state_ = nullptr;
+  }
+  for (auto& b : bodies_) {
+    takeOut(*b);
+    b->component->scene_ = nullptr;
+    b->component->state_ = nullptr;
+  }
+}
+
+// --- registration ---
+
+void PhysicsScene::add(Collider& c) {
+  if (c.state_) return;
+  auto st = std::make_unique<ColliderState>();
+  st->component = &c;
+  st->id = nextId_++;
+  st->tag.collider = st.get();
+  c.scene_ = this;
+  c.state_ = st.get();
+  colliderById_[st->id] = st.get();
+  colliders_.push_back(std::move(st));
+}
+
+void PhysicsScene::remove(Collider& c) {
+  ColliderState* st = c.state_;
+  if (!st) return;
+  unbuild(*st);
+  colliderById_.erase(st->id);
+  c.scene_ = nullptr;
+  c.state_ = nullptr;
+  auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](const auto& p) { return p.get() == st; });
+  if (it != colliders_.end()) colliders_.erase(it);
+}
+
+void PhysicsScene::add(RigidBody& rb) {
+  if (rb.state_) return;
+  auto st = std::make_unique<BodyState>();
+  st->component = &rb;
+  st->id = nextId_++;
+  st->tag.body = st.get();
+  rb.scene_ = this;
+  rb.state_ = st.get();
+  bodyOf_[&rb] = st.get();
+  ++bodiesVersion_;
+  bodies_.push_back(std::move(st));
+  // Colliders below it join it at the next step.
+}
+
+void PhysicsScene::remove(RigidBody& rb) {
+  BodyState* st = rb.state_;
+  if (!st) return;
+  takeOut(*st);
+  // Its colliders are rebuilt at the next step: static, or parts of a body further up.
+  for (ColliderState* p : std::vector<ColliderState*>(st->parts)) unbuild(*p);
+  for (ColliderState* t : std::vector<ColliderState*>(st->triggers)) unbuild(*t);
+  bodyOf_.erase(&rb);
+  ++bodiesVersion_;
+  rb.scene_ = nullptr;
+  rb.state_ = nullptr;
+  rb.pendingVelocity_ = {};
+  rb.pendingAngularVelocity_ = {};
+  auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& p) { return p.get() == st; });
+  if (it != bodies_.end()) bodies_.erase(it);
+}
+
+std::size_t PhysicsScene::objectCount() const { return static_cast<std::size_t>(world_.getNumCollisionObjects()); }
+
+// --- taking in changes ---
+
+BodyState* PhysicsScene::ownerOf(ColliderState& c) {
+  const Entity& entity = c.component->entity();
+  if (c.ownerFoundAt == bodiesVersion_) {
+    std::size_t i = 0;
+    const Entity* e = &entity;
+    for (; e && i < c.ancestry.size() && c.ancestry[i] == e; e = e->parent()) ++i;
+    if (!e && i == c.ancestry.size()) return c.owner;
+  }
+  c.owner = nullptr;
+  c.ancestry.clear();
+  for (const Entity* e = &entity; e; e = e->parent()) {
+    c.ancestry.push_back(e);
+    if (c.owner) continue;
+    for (const auto& comp : e->components())
+      if (auto it = bodyOf_.find(comp.get()); it != bodyOf_.end()) {
+        c.owner = it->second;
+        break;
+      }
+  }
+  c.ownerFoundAt = bodiesVersion_;
+  return c.owner;
+}
+
+void PhysicsScene::takeOut(BodyState& b) {
+  if (b.inWorld) world_.removeRigidBody(b.body.get());
+  b.inWorld = false;
+  b.dirty = true;
+}
+
+void PhysicsScene::unbuild(ColliderState& c) {
+  if (!c.built) return;
+  if (c.object) {
+    world_.removeCollisionObject(c.object.get());
+    c.object.reset();
+  }
+  if (BodyState* b = c.body) {
+    if (c.trigger) {
+      eraseValue(b->triggers, &c);
+    } else {
+      // The compound still points at this shape: the body leaves Bullet until it is
+      // rebuilt without it.
+      takeOut(*b);
+      eraseValue(b->parts, &c);
+    }
+  }
+  c.body = nullptr;
+  c.tag.body = nullptr;
+  c.built = false;
+}
+
+void PhysicsScene::build(ColliderState& c, BodyState* owner, const ColliderShape& size, bool trigger) {
+  if (!c.shape || !(size == c.size)) {
+    c.shape = makeShape(size);
+    c.size = size;
+  }
+  c.trigger = trigger;
+  c.body = owner;
+  c.tag.body = owner;
+  c.built = true;
+  if (owner && !trigger) {
+    takeOut(*owner);
+    owner->parts.push_back(&c);
+    return;
+  }
+  auto obj = std::make_unique<btCollisionObject>();
+  obj->setCollisionShape(c.shape.get());
+  obj->setUserPointer(&c.tag);
+  int flags = trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  if (owner) {
+    // A trigger of a body is moved with it, like a kinematic object, and must stay
+    // awake to keep reporting.
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    obj->forceActivationState(DISABLE_DEACTIVATION);
+    owner->triggers.push_back(&c);
+    const Pose bodyPose = entityPose(owner->component->entity());
+    c.local = relative(bodyPose, colliderPose(*c.component));
+    obj->setWorldTransform(toBt(bodyPose) * c.local);
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+    obj->forceActivationState(ISLAND_SLEEPING);
+    c.placed = colliderPose(*c.component);
+    obj->setWorldTransform(toBt(c.placed));
+  }
+  obj->setCollisionFlags(flags);
+  world_.addCollisionObject(obj.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  c.object = std::move(obj);
+}
+
+void PhysicsScene::configure(BodyState& b) {
+  takeOut(b);
+  RigidBody& rb = *b.component;
+  const BodySettings s = settingsOf(rb);
+  const Pose pose = entityPose(rb.entity());
+
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+  for (ColliderState* p : b.parts) {
+    p->local = relative(pose, colliderPose(*p->component));
+    compound->addChildShape(p->local, p->shape.get());
+  }
+
+  float mass = 0;
+  btVector3 inertia(0, 0, 0);
+  if (!s.kinematic) {
+    mass = s.mass;
+    if (!(mass >= kMinMass)) {
+      Log::warningf("RigidBody on '{}': mass {} is not above 0; using {}", rb.entity().path(), s.mass, kMinMass);
+      mass = kMinMass;
+    }
+    if (!b.parts.empty()) compound->calculateLocalInertia(mass, inertia);
+  }
+  if (!b.body) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b.tag);
+  } else {
+    b.body->setCollisionShape(compound.get());
+    b.body->setMassProps(mass, inertia);
+  }
+  b.compound = std::move(compound);
+
+  btRigidBody& body = *b.body;
+  // After setMassProps, which marks a massless body static.
+  int flags =
+      body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (s.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  body.setCollisionFlags(flags);
+  body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);  // gravity is per body here
+  body.setLinearFactor(s.kinematic ? btVector3(1, 1, 1) : freeAxes(s.position));
+  body.setAngularFactor(s.kinematic ? btVector3(1, 1, 1) : freeAxes(s.rotation));
+  body.setGravity(s.gravity && !s.kinematic ? toBt(gravity_) : btVector3(0, 0, 0));
+  body.setCenterOfMassTransform(toBt(pose));
+  body.setInterpolationWorldTransform(toBt(pose));
+  if (s.kinematic) {
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    if (!b.wasDynamic) {
+      body.setLinearVelocity(toBt(rb.pendingVelocity_));
+      body.setAngularVelocity(toBt(rb.pendingAngularVelocity_));
+      rb.pendingVelocity_ = {};
+      rb.pendingAngularVelocity_ = {};
+    }
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
+  }
+  body.setInterpolationLinearVelocity(body.getLinearVelocity());
+  body.setInterpolationAngularVelocity(body.getAngularVelocity());
+  body.updateInertiaTensor();
+
+  world_.addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  b.inWorld = true;
+  b.dirty = false;
+  b.applied = s;
+  b.wasDynamic = !s.kinematic;
+  b.from = b.to = toBt(pose);
+  b.written = pose;
+}
+
+void PhysicsScene::sync() {
+  for (auto& c : colliders_) {
+    const Collider& comp = *c->component;
+    BodyState* owner = ownerOf(*c);
+    const ColliderShape size = comp.shape(absolute(comp.transform().lossyScale()));
+    const bool trigger = comp.trigger;
+    if (c->built && c->body == owner && c->trigger == trigger && c->size == size) continue;
+    unbuild(*c);
+    build(*c, owner, size, trigger);
+  }
+  for (auto& b : bodies_)
+    if (b->dirty || !b->inWorld || !(settingsOf(*b->component) == b->applied)) configure(*b);
+}
+
+void PhysicsScene::placePoses() {
+  for (auto& bp : bodies_) {
+    BodyState& b = *bp;
+    btRigidBody& body = *b.body;
+    const Pose pose = entityPose(b.component->entity());
+    if (b.applied.kinematic) {
+      b.from = body.getWorldTransform();
+      b.to = toBt(pose);
+    } else if (!(pose == b.written)) {
+      // Code moved a dynamic body: it goes where it was put, keeping its velocity.
+      body.setCenterOfMassTransform(toBt(pose));
+      body.activate(true);
+      b.written = pose;
+    }
+    bool reshaped = false;
+    for (std::size_t i = 0; i < b.parts.size(); ++i) {
+      ColliderState& p = *b.parts[i];
+      const btTransform local = relative(pose, colliderPose(*p.component));
+      if (nearlyEqual(local, p.local)) continue;
+      p.local = local;
+      b.compound->updateChildTransform(static_cast<int>(i), local, false);
+      reshaped = true;
+    }
+    if (reshaped) {
+      b.compound->recalculateLocalAabb();
+      if (!b.applied.kinematic) body.activate(true);
+      world_.updateSingleAabb(&body);
+    }
+    for (ColliderState* t : b.triggers) t->local = relative(pose, colliderPose(*t->component));
+  }
+  for (auto& c : colliders_) {
+    if (c->body || !c->object) continue;
+    const Pose pose = colliderPose(*c->component);
+    if (pose == c->placed) continue;
+    c->placed = pose;
+    c->object->setWorldTransform(toBt(pose));
+    world_.updateSingleAabb(c->object.get());
+  }
+}
+
+void PhysicsScene::moveKinematics(float t) {
+  for (auto& bp : bodies_) {
+    BodyState& b = *bp;
+    if (b.applied.kinematic) {
+      // Only the world transform: Bullet derives the body's velocity from the step
+      // between its previous pose and this one.
+      if (t >= 1.0f) {
+        b.body->setWorldTransform(b.to);
+      } else {
+        btTransform x;
+        x.setOrigin(b.from.getOrigin().lerp(b.to.getOrigin(), t));
+        x.setRotation(b.from.getRotation().slerp(b.to.getRotation(), t));
+        b.body->setWorldTransform(x);
+      }
+    }
+    for (ColliderState* tr : b.triggers) tr->object->setWorldTransform(b.body->getWorldTransform() * tr->local);
+  }
+}
+
+void PhysicsScene::writeBack() {
+  for (auto& bp : bodies_) {
+    BodyState& b = *bp;
+    if (b.applied.kinematic || !b.body->isActive()) continue;
+    const btTransform& x = b.body->getWorldTransform();
+    Transform& t = b.component->entity().transform();
+    t.setPosition(fromBt(x.getOrigin()));
+    t.setRotation(fromBt(x.getRotation()));
+    b.written = {t.position(), t.rotation()};
+  }
+}
+
+void PhysicsScene::step(float delta) {
+  if (!(delta > 0)) return;
+  sync();
+  placePoses();
+  const int steps = std::clamp(static_cast<int>(std::ceil(delta / kMaxSubStep - 1e-3f)), 1, kMaxSubSteps);
+  const float dt = delta / static_cast<float>(steps);
+  for (int i = 0; i < steps; ++i) {
+    moveKinematics(static_cast<float>(i + 1) / static_cast<float>(steps));
+    // One fixed step of exactly dt: no interpolation, and detection runs every frame.
+    world_.stepSimulation(dt, 0);
+  }
+  writeBack();
+  dispatch(findNewContacts());
+}
+
+// --- body access ---
+
+Vec3 PhysicsScene::velocity(const RigidBody& rb) const {
+  const BodyState* b = rb.state_;
+  return b && b->body ? fromBt(b->body->getLinearVelocity()) : rb.pendingVelocity_;
+}
+
+Vec3 PhysicsScene::angularVelocity(const RigidBody& rb) const {
+  const BodyState* b = rb.state_;
+  return b && b->body ? fromBt(b->body->getAngularVelocity()) : rb.pendingAngularVelocity_;
+}
+
+void PhysicsScene::setVelocity(RigidBody& rb, Vec3 v) {
+  BodyState* b = rb.state_;
+  if (b && b->body && b->wasDynamic) {
+    b->body->setLinearVelocity(toBt(v));
+    b->body->activate(true);
+  } else {
+    rb.pendingVelocity_ = v;
+  }
+}
+
+void PhysicsScene::setAngularVelocity(RigidBody& rb, Vec3 w) {
+  BodyState* b = rb.state_;
+  if (b && b->body && b->wasDynamic) {
+    b->body->setAngularVelocity(toBt(w));
+    b->body->activate(true);
+  } else {
+    rb.pendingAngularVelocity_ = w;
+  }
+}
+
+void PhysicsScene::sleep(RigidBody& rb) {
+  BodyState* b = rb.state_;
+  if (!b || !b->body || !b->wasDynamic) return;
+  b->body->setLinearVelocity(btVector3(0, 0, 0));
+  b->body->setAngularVelocity(btVector3(0, 0, 0));
+  b->body->setActivationState(ISLAND_SLEEPING);
+  // Bullet wakes a sleeping body whose deactivation clock reads zero.
+  b->body->setDeactivationTime(1.0f);
+}
+
+void PhysicsScene::wakeUp(RigidBody& rb) {
+  BodyState* b = rb.state_;
+  if (b && b->body && b->wasDynamic) b->body->activate(true);
+}
+
+bool PhysicsScene::isSleeping(const RigidBody& rb) const {
+  const BodyState* b = rb.state_;
+  return b && b->body && b->wasDynamic && b->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsScene::setGravity(Vec3 g) {
+  gravity_ = g;
+  world_.setGravity(toBt(g));
+  for (auto& b : bodies_)
+    if (b->body && b->wasDynamic && b->applied.gravity) {
+      b->body->setGravity(toBt(g));
+      b->body->activate(true);
+    }
+}
+
+}  // namespace hd::detail

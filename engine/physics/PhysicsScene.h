@@ -1,0 +1,191 @@
+#pragma once
+// Bullet behind PhysicsWorld, RigidBody and Collider. Only engine/physics/*.cpp include
+// this header; nothing outside the engine sees a Bullet type.
+//
+// Layout in Bullet:
+//   - a body is one btRigidBody with a compound shape made of its solid colliders;
+//   - every static collider and every trigger is a btCollisionObject of its own
+//     (triggers must not push anything, and Bullet decides that per object); a trigger
+//     of a body follows the body.
+// Bullet filters kinematic-static and kinematic-kinematic pairs out by default and lets
+// resting kinematic bodies fall asleep; the game needs both kinds of contact, so the
+// pair filter below encodes the contact rule itself and kinematic objects never sleep.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/AxisLocks.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Contact.h"
+#include "engine/scene/Entity.h"
+
+namespace hd {
+class Entity;
+class RigidBody;
+}  // namespace hd
+
+namespace hd::detail {
+
+struct BodyState;
+struct ColliderState;
+
+// The user pointer of every Bullet object: what it stands for.
+struct ObjectTag {
+  BodyState* body = nullptr;          // the body it belongs to; null for static colliders
+  ColliderState* collider = nullptr;  // null for a body's own object (see BodyState::parts)
+};
+
+struct Pose {
+  Vec3 position{};
+  Quat rotation{};
+  bool operator==(const Pose&) const = default;
+};
+
+struct ColliderState {
+  Collider* component = nullptr;
+  std::uint32_t id = 0;  // new for every registration, so a re-enabled collider starts afresh
+
+  // The body it belongs to, found again only when bodies came or went or the entity's
+  // line of parents changed.
+  BodyState* owner = nullptr;
+  std::uint64_t ownerFoundAt = 0;  // bodiesVersion_ at the time
+  std::vector<const Entity*> ancestry;
+
+  bool built = false;  // placed in Bullet as below
+  BodyState* body = nullptr;
+  bool trigger = false;
+  ColliderShape size{};
+  std::unique_ptr<btCollisionShape> shape;
+
+  // A solid part of a body: a child of its compound, at `local` in the body's frame.
+  // A static collider or a trigger: an object of its own; a body's trigger sits at
+  // `local` in the body's frame, a static one where its entity is.
+  std::unique_ptr<btCollisionObject> object;
+  ObjectTag tag;
+  btTransform local = btTransform::getIdentity();
+  Pose placed{};  // static: the entity pose it was last placed at
+};
+
+struct BodySettings {
+  float mass = 1;
+  bool kinematic = false;
+  bool gravity = true;
+  AxisLocks position, rotation;
+  bool operator==(const BodySettings&) const = default;
+};
+
+struct BodyState {
+  RigidBody* component = nullptr;
+  std::uint32_t id = 0;
+
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  ObjectTag tag;
+  bool inWorld = false;
+  bool dirty = true;  // parts or settings changed: rebuilt at the next step
+  bool wasDynamic = false;
+  BodySettings applied{};
+  std::vector<ColliderState*> parts;     // solid colliders, in compound child order
+  std::vector<ColliderState*> triggers;  // trigger colliders that follow the body
+
+  btTransform from = btTransform::getIdentity();  // kinematic: pose at the frame's start
+  btTransform to = btTransform::getIdentity();    // kinematic: the transform's pose
+  Pose written{};                                 // dynamic: the pose last written to the transform
+};
+
+class PhysicsScene {
+ public:
+  PhysicsScene();
+  ~PhysicsScene();
+  PhysicsScene(const PhysicsScene&) = delete;
+  PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+  void add(Collider& c);
+  void remove(Collider& c);
+  void add(RigidBody& b);
+  void remove(RigidBody& b);
+
+  void step(float delta);
+
+  [[nodiscard]] Vec3 velocity(const RigidBody& b) const;
+  void setVelocity(RigidBody& b, Vec3 v);
+  [[nodiscard]] Vec3 angularVelocity(const RigidBody& b) const;
+  void setAngularVelocity(RigidBody& b, Vec3 w);
+  void sleep(RigidBody& b);
+  void wakeUp(RigidBody& b);
+  [[nodiscard]] bool isSleeping(const RigidBody& b) const;
+
+  [[nodiscard]] Vec3 gravity() const { return gravity_; }
+  void setGravity(Vec3 g);
+  [[nodiscard]] std::size_t bodyCount() const { return bodies_.size(); }
+  [[nodiscard]] std::size_t colliderCount() const { return colliders_.size(); }
+  [[nodiscard]] std::size_t objectCount() const;
+
+ private:
+  struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  };
+  // A pair that started touching, gathered before any hook runs. Hooks may remove
+  // colliders, so an event holds handles, not the states.
+  struct ContactSide {
+    Ref<Collider> collider;
+    std::uint32_t id = 0;
+    Ref<Entity> entity;      // the collider's
+    Ref<Entity> bodyEntity;  // its body's, when it has one
+    Vec3 velocity{};         // at the contact point
+  };
+  struct ContactEvent {
+    ContactSide a, b;  // the side with the lower id first
+    bool trigger = false;
+    Vec3 point{}, normal{};  // normal from b towards a
+  };
+
+  // Taking in changes (PhysicsScene.cpp).
+  void sync();
+  BodyState* ownerOf(ColliderState& c);
+  void unbuild(ColliderState& c);
+  void build(ColliderState& c, BodyState* owner, const ColliderShape& size, bool trigger);
+  void configure(BodyState& b);
+  void takeOut(BodyState& b);
+  void placePoses();
+  void moveKinematics(float t);
+  void writeBack();
+
+  // Contacts (PhysicsContacts.cpp).
+  std::vector<ContactEvent> findNewContacts();
+  void dispatch(const std::vector<ContactEvent>& events);
+  ContactSide sideOf(ColliderState& c, Vec3 point) const;
+  static bool stillIn(const ContactSide& side);
+  static void deliver(const ContactSide& self, const ContactSide& other, const ContactEvent& e, Vec3 normal);
+
+  Vec3 gravity_{0, -9.81f, 0};
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  PairFilter filter_;
+  btDiscreteDynamicsWorld world_;
+
+  std::uint32_t nextId_ = 1;
+  std::vector<std::unique_ptr<ColliderState>> colliders_;
+  std::vector<std::unique_ptr<BodyState>> bodies_;
+  std::unordered_map<const Component*, BodyState*> bodyOf_;
+  std::uint64_t bodiesVersion_ = 1;
+  std::unordered_map<std::uint32_t, ColliderState*> colliderById_;
+  std::vector<std::uint64_t> touching_;  // sorted pair keys touching after the last step
+};
+
+// Conversions between engine and Bullet types.
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline btTransform toBt(const Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+}  // namespace hd::detail
