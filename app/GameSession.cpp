@@ -27,6 +27,8 @@ std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::
   Random::seed(options.seed ? *options.seed
                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+  if (options.level) store->setInt(GameManager::playerLevel.key(), *options.level);
+
   auto session = std::unique_ptr<GameSession>(new GameSession());
   session->world_ = std::make_unique<World>(WorldConfig{options.contentDir, std::move(store), options.dt});
   if (!session->world_->loadSceneNow(options.scene, &error)) return nullptr;

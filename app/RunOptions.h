@@ -16,6 +16,13 @@ struct RunOptions {
   std::optional<std::uint64_t> seed;
   std::string scene = "game";
   bool quiet = false;
+  // Press the play button after the first frame.
+  bool play = false;
+  // Hold the pointer from frame holdFrom to frame holdTo, both included (frames count
+  // from 1); holdTo < holdFrom holds nothing.
+  int holdFrom = 0, holdTo = -1;
+  // Start at this level template (written to the store before the scene loads).
+  std::optional<int> level;
 };
 
 }  // namespace hd

@@ -1,6 +1,7 @@
 // holdrive: the game. Headless (--headless) it steps a fixed number of frames at a
 // fixed delta and writes the engine log to standard output.
 #include "app/GameSession.h"
+#include "app/HeadlessRun.h"
 #include "app/RunOptions.h"
 #include "engine/core/Log.h"
 
@@ -25,11 +26,28 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", options.scene, "Scene to load first");
   cli.add_option("--content", contentDir, "Content folder");
   cli.add_flag("--quiet", options.quiet, "Write no engine log");
+  cli.add_flag("--play", options.play, "Press the play button after the first frame");
+  std::string hold;
+  cli.add_option("--hold", hold, "Hold the pointer from frame FROM to frame TO (FROM-TO)");
+  int level = 0;
+  auto* levelOption = cli.add_option("--level", level, "Start at level template K")->check(CLI::PositiveNumber);
   CLI11_PARSE(cli, argc, argv);
 
   options.contentDir = contentDir;
   options.dataDir = dataDir;
   if (*seedOption) options.seed = seed;
+  if (*levelOption) options.level = level;
+  if (!hold.empty()) {
+    const auto dash = hold.find('-');
+    try {
+      if (dash == std::string::npos) throw std::invalid_argument(hold);
+      options.holdFrom = std::stoi(hold.substr(0, dash));
+      options.holdTo = std::stoi(hold.substr(dash + 1));
+    } catch (const std::exception&) {
+      std::fprintf(stderr, "holdrive: --hold takes FROM-TO, two frame numbers\n");
+      return 2;
+    }
+  }
   Log::setQuiet(options.quiet);
 
   std::string error;
@@ -38,7 +56,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "holdrive: %s\n", error.c_str());
     return 1;
   }
-  const int frames = options.frames > 0 ? options.frames : 1;
-  for (int i = 0; i < frames; ++i) session->world().step();
-  return 0;
+  return runHeadless(session->world(), options);
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ShowHide.h"
 #include "engine/ui/UiRect.h"
 
 namespace hd {
@@ -57,6 +58,7 @@ void registerEngineComponents() {
       .field("transitions", &AnimationController::transitions);
   r.add<PathContainer>("PathContainer");
   registerRenderComponents();
+  r.add<ShowHide>("ShowHide").op("Show", &ShowHide::Show).op("Hide", &ShowHide::Hide).op("Toggle", &ShowHide::Toggle);
   r.add<RigidBody>("RigidBody")
       .field("mass", &RigidBody::mass)
       .field("isKinematic", &RigidBody::isKinematic)

@@ -16,6 +16,8 @@
 #include "player/CameraFollow.h"
 #include "player/FrameRate.h"
 #include "player/ObjectShake.h"
+#include "player/PathFollower.h"
+#include "player/PlayerCar.h"
 #include "player/WorldCurver.h"
 
 namespace hd {
@@ -25,7 +27,50 @@ void registerGameComponents() {
   auto& r = Registry::global();
 
   // game/
-  r.add<MainMenuScript>("MainMenuScript").field("cointxt", &MainMenuScript::cointxt);
+  r.add<MainMenuScript>("MainMenuScript")
+      .field("totalLastApkLevel", &MainMenuScript::totalLastApkLevel)
+      .field("virtualCamera", &MainMenuScript::virtualCamera)
+      .field("hudpanel", &MainMenuScript::hudpanel)
+      .field("gameoverpanel", &MainMenuScript::gameoverpanel)
+      .field("levlcompltepanel", &MainMenuScript::levlcompltepanel)
+      .field("mainPanle", &MainMenuScript::mainPanle)
+      .field("settingPanle", &MainMenuScript::settingPanle)
+      .field("rateUsPopup", &MainMenuScript::rateUsPopup)
+      .field("pc", &MainMenuScript::pc)
+      .field("Levels", &MainMenuScript::Levels)
+      .field("levelContent", &MainMenuScript::levelContent)
+      .field("LevelText", &MainMenuScript::LevelText)
+      .field("lightMat", &MainMenuScript::lightMat)
+      .field("darkMat", &MainMenuScript::darkMat)
+      .field("treeMat", &MainMenuScript::treeMat)
+      .field("grassMat", &MainMenuScript::grassMat)
+      .field("cointxt", &MainMenuScript::cointxt)
+      .field("CurrentLevelCoinText", &MainMenuScript::CurrentLevelCoinText)
+      .field("SoundImg", &MainMenuScript::SoundImg)
+      .field("SoundOff", &MainMenuScript::SoundOff)
+      .field("SoundOn", &MainMenuScript::SoundOn)
+      .field("WinParticle", &MainMenuScript::WinParticle)
+      .field("RewardParticle", &MainMenuScript::RewardParticle)
+      .field("rewaredAdbtn", &MainMenuScript::rewaredAdbtn)
+      .field("SkipLevelAdBtn", &MainMenuScript::SkipLevelAdBtn)
+      .field("HomeReardBtn", &MainMenuScript::HomeReardBtn)
+      .field("toastView", &MainMenuScript::toastView)
+      .field("skipCoinPrice", &MainMenuScript::skipCoinPrice)
+      .op("btnPlay", &MainMenuScript::btnPlay)
+      .op("HudPanel", &MainMenuScript::HudPanel)
+      .op("GameOverPanelActive", &MainMenuScript::GameOverPanelActive)
+      .op("OnPauseGameButton", &MainMenuScript::OnPauseGameButton)
+      .op("OnResumeGameButton", &MainMenuScript::OnResumeGameButton)
+      .op("OnClickPlayButton", &MainMenuScript::OnClickPlayButton)
+      .op("OnClickExitButton", &MainMenuScript::OnClickExitButton)
+      .op("LevelFailed", &MainMenuScript::LevelFailed)
+      .op("LevelComplete", &MainMenuScript::LevelComplete)
+      .op("onRetry", &MainMenuScript::onRetry)
+      .op("OnClickRetryButton", &MainMenuScript::OnClickRetryButton)
+      .op("onNextLevel", &MainMenuScript::onNextLevel)
+      .op("SkipLevelCoins", &MainMenuScript::SkipLevelCoins)
+      .op("skipLevel", &MainMenuScript::skipLevel)
+      .op("On2xClaim", &MainMenuScript::On2xClaim);
   r.add<FinishPointSc>("FinishPointSc");
   r.add<Level>("Level")
       .field("LightColor", &Level::LightColor)
@@ -44,6 +89,52 @@ void registerGameComponents() {
       .field("shake_decay", &ObjectShake::shake_decay)
       .field("shake_intensity", &ObjectShake::shake_intensity)
       .op("Shake", &ObjectShake::Shake);
+  r.add<PathFollower>("PathFollower")
+      .field("pathContainer", &PathFollower::pathContainer)
+      .field("onStart", &PathFollower::onStartMove)
+      .field("isPlayer", &PathFollower::isPlayer)
+      .field("moveToPath", &PathFollower::moveToPath)
+      .field("reverse", &PathFollower::reverse)
+      .field("startPoint", &PathFollower::startPoint)
+      .field("currentPoint", &PathFollower::currentPoint)
+      .field("closeLoop", &PathFollower::closeLoop)
+      .field("local", &PathFollower::local)
+      .field("lookAhead", &PathFollower::lookAhead)
+      .field("sizeToAdd", &PathFollower::sizeToAdd)
+      .field("timeValue", &PathFollower::timeValue)
+      .field("speed", &PathFollower::speed)
+      .field("animEaseType", &PathFollower::animEaseType)
+      .field("loopType", &PathFollower::loopType)
+      .field("waypoints", &PathFollower::waypoints)
+      .field("events", &PathFollower::events)
+      .field("pathType", &PathFollower::pathType)
+      .field("pathMode", &PathFollower::pathMode)
+      .field("easeType", &PathFollower::easeType)
+      .field("lockPosition", &PathFollower::lockPosition)
+      .field("lockRotation", &PathFollower::lockRotation)
+      .field("waypointRotation", &PathFollower::waypointRotation)
+      .field("rotationTarget", &PathFollower::rotationTarget)
+      .field("stop", &PathFollower::stop)
+      .field("smoothSpeed", &PathFollower::smoothSpeed)
+      .op("StartMove", &PathFollower::StartMove)
+      .op("Stop", &PathFollower::Stop)
+      .op("UpdatePath", &PathFollower::UpdatePath)
+      .op("stopmovement", &PathFollower::stopmovement);
+  r.add<PlayerCar>("PlayerCar")
+      .field("scoretxt", &PlayerCar::scoretxt)
+      .field("lvltxt", &PlayerCar::lvltxt)
+      .field("lvlnxt", &PlayerCar::lvlnxt)
+      .field("TotalDistance", &PlayerCar::TotalDistance)
+      .field("currentdistance", &PlayerCar::currentdistance)
+      .field("finishobj", &PlayerCar::finishobj)
+      .field("startpoint", &PlayerCar::startpoint)
+      .field("endpoint", &PlayerCar::endpoint)
+      .field("levelStatus", &PlayerCar::levelStatus)
+      .field("CarSkirtObject", &PlayerCar::CarSkirtObject)
+      .field("PlayerCars", &PlayerCar::PlayerCars)
+      .op("SpwanCar", &PlayerCar::SpwanCar)
+      .op("setupCar", &PlayerCar::setupCar)
+      .op("MoveCar", &PlayerCar::MoveCar);
   r.add<FrameRate>("FrameRate").field("frameRateVal", &FrameRate::frameRateVal);
   r.add<WorldCurver>("WorldCurver").field("curveStrength", &WorldCurver::curveStrength);
 

@@ -1,10 +1,210 @@
 #include "game/MainMenuScript.h"
 
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/World.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/Particles.h"
+#include "engine/tween/PathContainer.h"
+#include "engine/tween/TweenSystem.h"
+#include "audio/audiomanager.h"
+#include "player/ObjectShake.h"
+#include "game/FinishPointSc.h"
+#include "game/GameManager.h"
+#include "game/Level.h"
+#include "game/Popup.h"
+#include "player/PathFollower.h"
+#include "player/PlayerCar.h"
+
+#include <string>
+
 namespace hd {
+
+namespace {
+void setActive(const Ref<Entity>& e, bool active) {
+  if (e) e->setActive(active);
+}
+}  // namespace
 
 void MainMenuScript::onStart() {
   // An instance destroyed with an earlier scene load reads as none.
   if (!instance) instance = this;
+  RstoreLevelWithVersion();
+  if (cointxt) cointxt->text = std::to_string(GameManager::Coins.get());
+  LoadCurrentLevel();
+  if (SoundImg) SoundImg->sprite = GameManager::isSoundOn ? SoundOn : SoundOff;
+  setActive(rewaredAdbtn, false);
+  setActive(SkipLevelAdBtn, false);
+
+  const float r = Random::unit();
+  if (r > 0.65f && !GameManager::isRated && GameManager::playerLevel > 5 && !GameManager::isUnrated && rateUsPopup)
+    if (auto* popup = rateUsPopup->get<Popup>()) popup->OpenPopup();
 }
+
+void MainMenuScript::RstoreLevelWithVersion() {
+  Log::infof("Before displayLevel {}  playerLevel {}", GameManager::displayPlayerLevel.get(),
+             GameManager::playerLevel.get());
+  if (!GameManager::isLevelUpgraded100) {
+    if (GameManager::displayPlayerLevel > totalLastApkLevel) GameManager::playerLevel = totalLastApkLevel + 1;
+    GameManager::isLevelUpgraded100 = true;
+  }
+  Log::infof("After displayLevel {}  playerLevel {}", GameManager::displayPlayerLevel.get(),
+             GameManager::playerLevel.get());
+}
+
+void MainMenuScript::LoadCurrentLevel() {
+  Log::info(std::to_string(GameManager::playerLevel.get()));
+  if (LevelText) LevelText->text = "Level " + std::to_string(GameManager::displayPlayerLevel.get());
+  GameManager::isGameOver = false;
+  GameManager::isGameStart = false;
+  GameManager::isGameComplete = false;
+  GameManager::CurrentLevelCoins = 0;
+
+  if (levelContent)
+    for (const auto& child : levelContent->children()) world().destroy(*child);
+
+  const int count = static_cast<int>(Levels.size());
+  if (GameManager::playerLevel < 1 || GameManager::playerLevel > count) GameManager::playerLevel = totalLastApkLevel + 1;
+
+  int position = GameManager::playerLevel;
+  if (position < 1 || position > count || !Levels[static_cast<std::size_t>(position - 1)]) {
+    // The fallback names no template (too few of them shipped): build the last one
+    // rather than leave the player without a level. The stored value stays as it is.
+    if (count == 0 || !Levels.back()) {
+      Log::errorf("no level template to build: {} templates listed", count);
+      return;
+    }
+    Log::errorf("level template {} does not exist ({} listed); building the last one", position, count);
+    position = count;
+  }
+  const Template& level = *Levels[static_cast<std::size_t>(position - 1)];
+  Entity* built = world().spawn(level, levelContent.get(), {0, 0, 0}, Quat::identity());
+  currentLevel_ = built;
+  if (!built) return;
+
+  if (pc) {
+    if (auto* follower = pc->get<PathFollower>()) follower->pathContainer = built->findInChildren<PathContainer>();
+    FinishPointSc* finish = built->findInChildren<FinishPointSc>();
+    pc->finishobj = finish ? &finish->entity() : nullptr;
+  }
+  recolour(*built);
+  if (pc) pc->setupCar();
+}
+
+void MainMenuScript::recolour(const Entity& level) {
+  const Level* colours = level.get<Level>();
+  if (!colours) {
+    Log::errorf("level '{}' has no Level component on its root; colours unchanged", level.name);
+    return;
+  }
+  if (lightMat) lightMat->color = colours->LightColor;
+  if (darkMat) darkMat->color = colours->DarkColor;
+  if (grassMat) grassMat->color = colours->TreeColor;
+  if (treeMat) treeMat->color = colours->TreeColor;
+  RenderSettings::setFogColor(colours->DarkColor);
+}
+
+void MainMenuScript::btnPlay() {
+  setActive(mainPanle, false);
+  setActive(settingPanle, false);
+  GameManager::isGameOver = false;
+  GameManager::isGameStart = true;
+}
+
+void MainMenuScript::HudPanel() {
+  setActive(hudpanel, true);
+  setActive(gameoverpanel, false);
+  setActive(levlcompltepanel, false);
+}
+
+void MainMenuScript::GameOverPanelActive() {
+  setActive(hudpanel, false);
+  setActive(gameoverpanel, true);
+}
+
+void MainMenuScript::OnPauseGameButton() { Time::setScale(0); }
+void MainMenuScript::OnResumeGameButton() { Time::setScale(1); }
+
+void MainMenuScript::OnClickPlayButton() {
+  world().loadScene(world().store().getInt("test", 0));
+  HudPanel();
+  Log::info("on play func");
+}
+
+void MainMenuScript::OnClickExitButton() { App::quit(); }
+
+void MainMenuScript::onRetry() { world().loadScene(world().activeScene()); }
+
+void MainMenuScript::OnClickRetryButton() {
+  world().loadScene(world().activeSceneIndex());
+  if (pc) pc->SetScore(0);
+}
+
+void MainMenuScript::onNextLevel() {
+  GameManager::displayPlayerLevel += 1;
+  const int count = static_cast<int>(Levels.size());
+  if (GameManager::playerLevel < count)
+    GameManager::playerLevel += 1;
+  else
+    GameManager::playerLevel = Random::intRange(5, count);  // 5 to count - 1, both included
+  world().loadScene(world().activeScene());
+}
+
+void MainMenuScript::SkipLevelCoins() {
+  if (GameManager::Coins >= skipCoinPrice) {
+    GameManager::Coins -= skipCoinPrice;
+    onNextLevel();
+  }
+}
+
+void MainMenuScript::skipLevel() { onNextLevel(); }
+
+void MainMenuScript::LevelFailed() {
+  if (virtualCamera)
+    if (auto* shake = virtualCamera->get<ObjectShake>()) shake->Shake();
+  setActive(gameoverpanel, true);
+  GameManager::isGameOver = true;
+  GameManager::LogEvent("LEVEL_FAILED_" + std::to_string(GameManager::displayPlayerLevel.get()));
+  GameManager::adCount += 1;
+  showAds(false);
+}
+
+void MainMenuScript::LevelComplete() {
+  if (CurrentLevelCoinText)
+    CurrentLevelCoinText->text = "<sprite name=Coin> " + std::to_string(GameManager::CurrentLevelCoins);
+  if (audiomanager::instance) audiomanager::instance->playSound(audiomanager::instance->win, 1.0f);
+  if (FinishPointSc* finish = world().findFirst<FinishPointSc>(); finish && WinParticle && WinParticle->root) {
+    const Vec3 at = finish->transform().position();
+    world().spawn(*WinParticle, nullptr, {at.x, 0, at.z}, WinParticle->root->transform().localRotation);
+  }
+  if (levlcompltepanel)
+    if (auto* popup = levlcompltepanel->get<Popup>()) popup->OpenPopup();
+  GameManager::LogEvent("LEVEL_COMPLETED_" + std::to_string(GameManager::displayPlayerLevel.get()));
+  showAds(true);
+}
+
+void MainMenuScript::On2xClaim() {
+  GameManager::Coins += GameManager::CurrentLevelCoins;
+  if (CurrentLevelCoinText)
+    CurrentLevelCoinText->text = "<sprite name=Coin> " + std::to_string(2 * GameManager::CurrentLevelCoins);
+  if (RewardParticle)
+    if (auto* particles = RewardParticle->findInChildren<Particles>(true)) particles->play();
+  setActive(rewaredAdbtn, false);
+  GameManager::LogEvent("showRewardAds");
+}
+
+void MainMenuScript::showToast(const std::string& msg, float time) {
+  if (!toastView) return;
+  auto& tweens = TweenSystem::of(world());
+  tweens.killTweensOf(*toastView);
+  if (auto* label = toastView->entity().findInChildren<Label>(true)) label->text = msg;
+  tweens.fadeAlpha(*toastView, 1, 0.3f).unscaled();
+  tweens.fadeAlpha(*toastView, 0, 0.3f).delay(time).unscaled();
+}
+
+void MainMenuScript::showAds(bool) {}
 
 }  // namespace hd

@@ -1,19 +1,79 @@
 #pragma once
-// The flow controller of the game scene: start-up, the level build, the panels and the
-// ways on from a level attempt.
+// The flow controller of the game scene: start-up and the level build, the attempt
+// from play to its outcome, and the ways on. Every way on reloads the scene, and the
+// next attempt starts again at start-up.
+#include "engine/assets/Material.h"
+#include "engine/assets/Sprite.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
+#include <string>
+#include <vector>
+
 namespace hd {
+
+class PlayerCar;
 
 class MainMenuScript : public Component {
 public:
   static inline Ref<MainMenuScript> instance;
 
+  int totalLastApkLevel = 50;
+  Ref<Entity> virtualCamera;
+  Ref<Entity> hudpanel, gameoverpanel, levlcompltepanel, mainPanle, settingPanle;
+  Ref<Entity> rateUsPopup;
+  Ref<PlayerCar> pc;
+  std::vector<Ref<Template>> Levels;
+  Ref<Entity> levelContent;
+  Ref<Label> LevelText;
+  Ref<Material> lightMat, darkMat, treeMat, grassMat;
   Ref<Label> cointxt;
+  Ref<Label> CurrentLevelCoinText;
+  Ref<Image> SoundImg;
+  Ref<Sprite> SoundOff, SoundOn;
+  Ref<Template> WinParticle;
+  Ref<Entity> RewardParticle;
+  Ref<Entity> rewaredAdbtn, SkipLevelAdBtn, HomeReardBtn;
+  Ref<CanvasGroup> toastView;
+  int skipCoinPrice = 50;
+
+  // Start-up
+  void RstoreLevelWithVersion();
+  void LoadCurrentLevel();
+
+  // The attempt and the ways on
+  void btnPlay();
+  void HudPanel();
+  void GameOverPanelActive();
+  void OnPauseGameButton();
+  void OnResumeGameButton();
+  void OnClickPlayButton();
+  void OnClickExitButton();
+  void onRetry();
+  void OnClickRetryButton();
+  void onNextLevel();
+  void SkipLevelCoins();
+  void skipLevel();
+  void LevelFailed();
+  void LevelComplete();
+  void On2xClaim();
+  void showToast(const std::string& msg, float time);
+  // The advertisement decision after an outcome. For now no video is offered and no
+  // advertisement shown: the ad networks are not wired in yet.
+  void showAds(bool isCompleted);
+
+  // The level just built (null before the build or when its template is missing).
+  [[nodiscard]] Entity* currentLevel() const { return currentLevel_.get(); }
 
 protected:
   void onStart() override;
+
+private:
+  void recolour(const Entity& level);
+  Ref<Entity> currentLevel_;
 };
 
 }  // namespace hd

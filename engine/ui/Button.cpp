@@ -7,6 +7,7 @@
 namespace hd {
 
 void FieldCodec<ClickBinding>::read(const Json& j, ClickBinding& out, LoadContext& ctx) {
+  if (j.is_null()) return;  // an empty hook, as lists of per-waypoint events hold
   if (!j.is_object() || !j.contains("target") || !j.contains("op") || !j["op"].is_string()) {
     ctx.fail("a click binding is { \"target\": \"@path#Type\", \"op\": \"name\" }");
     return;

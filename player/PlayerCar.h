@@ -1,0 +1,51 @@
+#pragma once
+// The player's car: spawns the selected model, is set up on each new level's path,
+// counts held frames and progress, and reacts to coins, the finish and crashes.
+#include "engine/math/Vec3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+#include <vector>
+
+namespace hd {
+
+class PlayerCar : public Component {
+public:
+  static inline int score = 0;
+  Ref<Label> scoretxt;
+  Ref<Label> lvltxt;
+  Ref<Label> lvlnxt;
+  float TotalDistance = 0;
+  float currentdistance = 0;
+  Ref<Entity> finishobj;
+  Vec3 startpoint{};
+  Vec3 endpoint{};
+  Ref<Image> levelStatus;
+  Ref<Entity> CarSkirtObject;
+  std::vector<Ref<Template>> PlayerCars;
+
+  void SpwanCar();
+  void SetScore(int value) { score = value; }
+  void setupCar();
+  void MoveCar();
+  void DestroyCoins(Entity& g);
+  int GetScore();
+
+  void onTriggerBegin(Contact& contact) override;
+  void onCollisionBegin(Contact& contact) override;
+
+  [[nodiscard]] int driveCounter() const { return i; }
+
+protected:
+  void onCreate() override;
+  void onUpdate() override;
+
+private:
+  void crash();
+  int levelnumber = 0;
+  int i = 1;
+};
+
+}  // namespace hd

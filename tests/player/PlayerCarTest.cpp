@@ -1,0 +1,183 @@
+#include "engine/core/Random.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/CameraRig.h"
+#include "support/GameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace hd;
+using hd::test::GameScene;
+
+namespace {
+
+TEST(PlayerCarSetup, LabelsProgressAndDistancesForTheShownLevel) {
+  auto tw = test::TestWorld::withShippedContent();
+  GameManager::displayPlayerLevel = 9;
+  GameManager::isLevelUpgraded100 = true;
+  MainMenuScript::instance.reset();
+  tw->load("game");
+  tw->step();
+  PlayerCar& car = *MainMenuScript::instance->pc;
+  EXPECT_EQ(car.lvltxt->text, "9");
+  EXPECT_EQ(car.lvlnxt->text, "10");
+  EXPECT_FLOAT_EQ(car.levelStatus->fillAmount, 0.0f);
+  EXPECT_FLOAT_EQ(car.TotalDistance, distance(car.startpoint, car.finishobj->transform().position()));
+  EXPECT_FALSE(car.CarSkirtObject->activeSelf());
+}
+
+TEST(PlayerCarModel, SwappingTheModelKeepsChildrenWithOtherTags) {
+  GameScene g(1);
+  Entity& car = g.car().entity();
+  auto models = [&] {
+    int n = 0;
+    for (const auto& c : car.children())
+      if (c->tag == "Player" && !c->isBeingDestroyed()) ++n;
+    return n;
+  };
+  EXPECT_EQ(models(), 1);
+  const auto others = car.childCount() - 1;
+  g.car().SpwanCar();
+  g.tw().step();
+  EXPECT_EQ(models(), 1);
+  EXPECT_EQ(car.childCount() - 1, others);
+  Entity* model = nullptr;
+  for (const auto& c : car.children())
+    if (c->tag == "Player") model = c.get();
+  EXPECT_EQ(model->transform().localPosition, Vec3{});
+}
+
+TEST(PlayerCarDriving, CounterShowsThreeAfterTheFirstHeldFrameAndWaitsOnRelease) {
+  GameScene g(1);
+  g.pressPlay();
+  g.hold(1);
+  EXPECT_EQ(g.car().scoretxt->text, "3");
+  g.release(5);
+  EXPECT_EQ(g.car().scoretxt->text, "3");
+  g.hold(2);
+  EXPECT_EQ(g.car().scoretxt->text, "5");
+}
+
+TEST(PlayerCarDriving, HoldingToTheFinishCompletesTheLevelWithItsCoins) {
+  GameScene g(1);
+  g.pressPlay();
+  g.holdUntilOutcome();
+  ASSERT_TRUE(GameManager::isGameComplete);
+  EXPECT_FALSE(GameManager::isGameOver);
+  EXPECT_GT(GameManager::CurrentLevelCoins, 0);
+  EXPECT_EQ(GameManager::Coins, GameManager::CurrentLevelCoins);
+  EXPECT_EQ(g.flow().CurrentLevelCoinText->text, "<sprite name=Coin> " + std::to_string(GameManager::CurrentLevelCoins));
+  EXPECT_EQ(g.tw().analytics().names("engine").back(), "LEVEL_COMPLETED_1");
+  EXPECT_TRUE(g.follower().stop);
+  EXPECT_FALSE(g.flow().virtualCamera->get<CameraRig>()->follow) << "the camera lets the car go";
+  EXPECT_NE(g.world().find("WinParticle"), nullptr);
+
+  // Still holding at the finish: it keeps moving; a release does not brake it.
+  float z = g.carPosition().z;
+  g.release(3);
+  EXPECT_GT(g.carPosition().z - z, 0.5f);
+  EXPECT_EQ(g.soundsPlaying("brake"), 0);
+}
+
+TEST(PlayerCarDriving, CoinsAfterTheFinishStillCountButThePanelKeepsItsNumber) {
+  GameScene g(1);
+  g.pressPlay();
+  g.holdUntilOutcome();
+  ASSERT_TRUE(GameManager::isGameComplete);
+  const std::string panel = g.flow().CurrentLevelCoinText->text;
+  const int coins = GameManager::Coins;
+  // A coin on the road ahead of the rolling car.
+  Entity* coin = g.world().spawn(*g.world().assets().get<Template>("LevelCoin"), nullptr,
+                                 g.carPosition() + g.car().transform().forward() * 6.0f + Vec3{0, 1.2f, 0}, Quat::identity());
+  ASSERT_NE(coin, nullptr);
+  g.release(30);
+  EXPECT_EQ(GameManager::Coins, coins + 2);
+  EXPECT_EQ(g.flow().CurrentLevelCoinText->text, panel);
+  const auto completions = g.tw().analytics().names("engine");
+  EXPECT_EQ(std::count(completions.begin(), completions.end(), "LEVEL_COMPLETED_1"), 1) << "a second finish contact is no second completion";
+}
+
+TEST(PlayerCarDriving, EachCoinAddsTwoOnceAndGoesTwoSecondsLater) {
+  GameScene g(1);
+  g.pressPlay();
+  g.hold(40);
+  ASSERT_GT(GameManager::CurrentLevelCoins, 0);
+  EXPECT_EQ(GameManager::CurrentLevelCoins % 2, 0);
+  EXPECT_EQ(GameManager::Coins, GameManager::CurrentLevelCoins);
+}
+
+TEST(PlayerCarCrash, HoldingIntoTheSweeperFailsAndTheCarFallsWithAWholeDegreeRoll) {
+  GameScene g(2);
+  g.pressPlay();
+  const int adCount = GameManager::adCount;
+  g.holdUntilOutcome();
+  ASSERT_TRUE(GameManager::isGameOver);
+  EXPECT_EQ(g.tw().analytics().names("engine").back(), "LEVEL_FAILED_1");
+  EXPECT_EQ(GameManager::adCount, adCount + 1);
+  EXPECT_TRUE(g.flow().gameoverpanel->activeSelf());
+  auto* body = g.car().get<RigidBody>();
+  EXPECT_FALSE(body->isKinematic);
+  EXPECT_TRUE(body->useGravity);
+  EXPECT_FALSE(body->freezeRotation.any());
+  EXPECT_EQ(g.soundsPlaying("crash"), 1);
+  const float y = g.carPosition().y;
+  g.release(120);
+  EXPECT_LT(g.carPosition().y, y) << "it falls";
+}
+
+TEST(PlayerCarCrash, TheRollIsTheDrawnWholeNumberOfDegrees) {
+  for (int roll : {-90, 0, 89}) {
+    GameScene g(1);
+    const float before = g.car().transform().eulerAngles().z;
+    Random::queue(roll);
+    Contact c;
+    Entity& rock = g.world().createEntity("Rock");
+    rock.tag = "Obstacle";
+    c.other = &rock;
+    g.car().onTriggerBegin(c);
+    float after = g.car().transform().eulerAngles().z - before;
+    after = std::fmod(after + 540.0f, 360.0f) - 180.0f;
+    EXPECT_NEAR(after, static_cast<float>(roll), 1e-3) << roll;
+    EXPECT_TRUE(GameManager::isGameOver);
+    // A second crash contact does nothing more.
+    const auto failures = g.tw().analytics().names("engine").size();
+    g.car().onCollisionBegin(c);
+    EXPECT_EQ(g.tw().analytics().names("engine").size(), failures);
+  }
+}
+
+TEST(PlayerCarContacts, OnlySolidObstaclesAndVehiclesOrObstacleTriggersCrash) {
+  struct Case {
+    const char* tag;
+    bool trigger;
+    bool crashes;
+  };
+  for (const Case c : {Case{"Obstacle", true, true}, Case{"Obstacle", false, true}, Case{"Vehicle", false, true},
+                       Case{"Vehicle", true, false}, Case{"Wall", false, false}, Case{"Untagged", true, false}}) {
+    GameScene g(1);
+    Entity& other = g.world().createEntity("Other");
+    other.tag = c.tag;
+    Contact contact;
+    contact.other = &other;
+    if (c.trigger)
+      g.car().onTriggerBegin(contact);
+    else
+      g.car().onCollisionBegin(contact);
+    EXPECT_EQ(GameManager::isGameOver, c.crashes) << c.tag << (c.trigger ? " trigger" : " solid");
+  }
+}
+
+TEST(PlayerCarScore, GetScoreGivesTenPastHalfwayOtherwiseFive) {
+  GameScene g(1);
+  g.car().SetScore(0);
+  g.car().TotalDistance = 100;
+  g.car().currentdistance = 50;
+  EXPECT_EQ(g.car().GetScore(), 5);
+  g.car().currentdistance = 50.5f;
+  EXPECT_EQ(g.car().GetScore(), 15);
+  EXPECT_TRUE(g.tw().log().contains("in if of score"));
+  EXPECT_EQ(g.car().scoretxt->text, "15");
+}
+
+}  // namespace

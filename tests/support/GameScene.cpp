@@ -1,0 +1,47 @@
+#include "support/GameScene.h"
+
+#include "audio/audiomanager.h"
+#include "engine/audio/AudioSource.h"
+#include "garage/PlayerDataManager.h"
+
+#include <gtest/gtest.h>
+
+namespace hd::test {
+
+GameScene::GameScene(int level) : tw_(TestWorld::withShippedContent()) {
+  // Each scene starts a new run of the app: no singletons from an earlier test.
+  audiomanager::instance.reset();
+  PlayerDataManager::Instance.reset();
+  MainMenuScript::instance.reset();
+  if (level > 0) GameManager::playerLevel = level;
+  tw_->load("game");
+  tw_->step();
+}
+
+void GameScene::pressPlay() { flow().btnPlay(); }
+
+void GameScene::hold(int frames) {
+  world().pointer().setHeld(true);
+  tw_->step(frames);
+}
+
+void GameScene::release(int frames) {
+  world().pointer().setHeld(false);
+  tw_->step(frames);
+}
+
+void GameScene::holdUntilOutcome(double maxSeconds) {
+  world().pointer().setHeld(true);
+  const int frames = static_cast<int>(maxSeconds / world().fixedDelta());
+  for (int i = 0; i < frames && !GameManager::isGameOver && !GameManager::isGameComplete; ++i) tw_->step();
+}
+
+int GameScene::soundsPlaying(const std::string& clip) {
+  int n = 0;
+  if (audiomanager::instance)
+    for (auto* s : audiomanager::instance->entity().getAll<AudioSource>())
+      if (s->clip && s->clip->name == clip) ++n;
+  return n;
+}
+
+}  // namespace hd::test

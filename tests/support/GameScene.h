@@ -1,0 +1,39 @@
+#pragma once
+// The shipped game scene in a test world, with handles to what tests look at and
+// helpers that act as a player would: press play, hold, release.
+#include "game/GameManager.h"
+#include "game/MainMenuScript.h"
+#include "player/PathFollower.h"
+#include "player/PlayerCar.h"
+#include "support/TestWorld.h"
+
+#include <memory>
+
+namespace hd::test {
+
+class GameScene {
+public:
+  // Loads the game scene; `level` is written to the store first when given. The first
+  // frame is stepped, so the level is built and the car waits at its start.
+  explicit GameScene(int level = 0);
+
+  TestWorld& tw() { return *tw_; }
+  World& world() { return tw_->world(); }
+  MainMenuScript& flow() { return *MainMenuScript::instance; }
+  PlayerCar& car() { return *flow().pc; }
+  PathFollower& follower() { return *car().get<PathFollower>(); }
+  Vec3 carPosition() { return car().transform().position(); }
+
+  void pressPlay();
+  void hold(int frames);
+  void release(int frames = 1);
+  // Holds until the level is complete or failed, or `maxSeconds` of game time pass.
+  void holdUntilOutcome(double maxSeconds = 20);
+  // Sources currently attached to the sound player, by clip name.
+  int soundsPlaying(const std::string& clip);
+
+private:
+  std::unique_ptr<TestWorld> tw_;
+};
+
+}  // namespace hd::test
