@@ -87,7 +87,8 @@ void BM_AttemptReload(benchmark::State& state) {
   }
   for (auto _ : state) {
     MainMenuScript::instance->onRetry();
-    world->step();
+    world->step();  // the reload, at the end of this frame
+    world->step();  // the new attempt's start-up
   }
 }
 BENCHMARK(BM_AttemptReload)->Unit(benchmark::kMicrosecond);
