@@ -1,5 +1,6 @@
 // holdrive: the game. Headless (--headless) it steps a fixed number of frames at a
 // fixed delta and writes the engine log to standard output.
+#include "app/DesktopRun.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRun.h"
 #include "app/RunOptions.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   cli.add_option("--hold", hold, "Hold the pointer from frame FROM to frame TO (FROM-TO)");
   int level = 0;
   auto* levelOption = cli.add_option("--level", level, "Start at level template K")->check(CLI::PositiveNumber);
+  DesktopOptions desktop;
+  addDesktopOptions(cli, desktop);
   CLI11_PARSE(cli, argc, argv);
 
   options.contentDir = contentDir;
@@ -56,5 +59,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "holdrive: %s\n", error.c_str());
     return 1;
   }
+  if (!options.headless)
+    if (auto code = runDesktop(session->world(), options, desktop)) return *code;
   return runHeadless(session->world(), options);
 }

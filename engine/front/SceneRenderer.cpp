@@ -222,8 +222,9 @@ void SceneRenderer::draw(World& world, int width, int height) {
   glUniform3f(world_->uniform("uFogRange"), fogStart, fogEnd, fogOn ? 1.0f : 0.0f);
 
   Vec3 lightDir = Quat::euler(50, -30, 0).rotate(Vec3::forward());
-  Color lightColor{1, 0.97f, 0.92f, 1}, ambient{0.55f, 0.58f, 0.65f, 1};
-  float intensity = 1;
+  const DirectionalLight defaults;
+  Color lightColor = defaults.color, ambient = defaults.ambient;
+  float intensity = defaults.intensity;
   if (auto* light = world.findFirst<DirectionalLight>(); light && light->enabled()) {
     lightDir = light->transform().forward();
     lightColor = light->color;

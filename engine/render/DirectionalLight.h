@@ -8,9 +8,11 @@ namespace hd {
 
 class DirectionalLight : public Component {
 public:
+  // A face turned straight to a sun at the default 50° shows about its material's own
+  // colour: ambient plus sun comes to a little over 1 there, and sides fall off softly.
   Color color{1, 0.97f, 0.92f, 1};
-  float intensity = 1.0f;
-  Color ambient{0.55f, 0.58f, 0.65f, 1};
+  float intensity = 0.62f;
+  Color ambient{0.55f, 0.57f, 0.63f, 1};
 };
 
 }  // namespace hd
