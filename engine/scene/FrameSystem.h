@@ -1,10 +1,13 @@
 #pragma once
-// A module the frame loop steps at a fixed place of the frame (physics, tweens, the
-// renderer). Modules attach themselves to a world the first time they are needed.
+// A module the frame loop steps at a fixed place of the frame (physics, web requests,
+// tweens, the renderer). Modules attach themselves to a world the first time they are
+// needed.
 
 namespace hd {
 
-enum class FramePhase { Physics, Tweens, Render };
+// Web runs every frame right before the routines, so a routine waiting for a request
+// resumes in the very frame it finished, whatever the time scale.
+enum class FramePhase { Physics, Web, Tweens, Render };
 
 class FrameSystem {
 public:

@@ -3,9 +3,9 @@
 // loop, scene loading, spawning and destruction, routines and delayed calls.
 //
 // Frame order (step): 1 time, 2 input, 3 pending onStarts, 4 physics and contacts
-// (not while the time scale is 0), 5 onUpdate, 6 delayed calls then routines,
-// 7 tweens, 8 onAfterUpdate, 9 render, 10 end of frame: destroys, then a requested
-// scene load.
+// (not while the time scale is 0), 5 onUpdate, 6 delayed calls, web requests, then
+// routines, 7 tweens, 8 onAfterUpdate, 9 render, 10 end of frame: destroys, then a
+// requested scene load.
 #include "engine/assets/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Pointer.h"

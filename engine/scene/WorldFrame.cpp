@@ -22,6 +22,7 @@ void World::step(float unscaledDelta) {
   if (Time::scale() > 0) stepSystems(FramePhase::Physics, Time::delta());  // 4 physics
   runUpdates(false);                               // 5 onUpdate
   runCalls();                                      // 6 delayed calls,
+  stepSystems(FramePhase::Web, unscaledDelta);     //   web requests,
   runRoutines();                                   //   then routines
   stepSystems(FramePhase::Tweens, Time::delta());  // 7 tweens
   runUpdates(true);                                // 8 onAfterUpdate
