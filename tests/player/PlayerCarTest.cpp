@@ -181,3 +181,24 @@ TEST(PlayerCarScore, GetScoreGivesTenPastHalfwayOtherwiseFive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerCarBadLevel, ALevelWithoutAFinishIsLoggedAndCannotBeCompleted) {
+  GameScene g(1);
+  Entity* finish = g.car().finishobj.get();
+  ASSERT_NE(finish, nullptr);
+  g.world().destroy(*finish);
+  g.tw().step();
+  g.car().finishobj.reset();
+  g.car().setupCar();
+  EXPECT_TRUE(g.tw().log().contains("has no finish"));
+  g.pressPlay();
+  g.hold(600);
+  EXPECT_FALSE(GameManager::isGameComplete);
+  EXPECT_FLOAT_EQ(g.car().levelStatus->fillAmount, 1.0f) << "a level of no length shows as done";
+  g.flow().LevelComplete();  // the win effect has nowhere to go and is left out
+  EXPECT_EQ(g.world().find("WinParticle"), nullptr);
+}
+
+}  // namespace
