@@ -1,0 +1,60 @@
+#include "sdk/common/SdkSettings.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace hd::sdk::settings {
+
+namespace {
+// Settings hands back numbers and flags as their JSON text, so one parser serves both
+// the file and the environment.
+std::string raw(std::string_view key) { return Settings::getString(key, ""); }
+}  // namespace
+
+double number(std::string_view key, double fallback) {
+  const std::string value = raw(key);
+  if (value.empty()) return fallback;
+  char* end = nullptr;
+  const double parsed = std::strtod(value.c_str(), &end);
+  if (end == value.c_str() || *end != '\0' || !std::isfinite(parsed)) {
+    Log::warningf("settings: {} = \"{}\" is not a number; using {}", key, value, fallback);
+    return fallback;
+  }
+  return parsed;
+}
+
+double number(std::string_view key, double fallback, double min, double max) {
+  const double value = number(key, fallback);
+  if (value < min || value > max) {
+    const double clamped = std::clamp(value, min, max);
+    Log::warningf("settings: {} = {} is outside [{}, {}]; using {}", key, value, min, max, clamped);
+    return clamped;
+  }
+  return value;
+}
+
+int integer(std::string_view key, int fallback) {
+  const double value = number(key, fallback, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  return static_cast<int>(std::lround(value));
+}
+
+bool flag(std::string_view key, bool fallback) {
+  const std::string value = raw(key);
+  if (value.empty()) return fallback;
+  if (value == "true" || value == "1") return true;
+  if (value == "false" || value == "0") return false;
+  Log::warningf("settings: {} = \"{}\" is not true or false; using {}", key, value, fallback);
+  return fallback;
+}
+
+std::string text(std::string_view key, std::string_view fallback) {
+  const std::string value = raw(key);
+  return value.empty() ? std::string(fallback) : value;
+}
+
+}  // namespace hd::sdk::settings

@@ -1,0 +1,33 @@
+#include "sdk/common/SimulatedAdNetwork.h"
+
+namespace hd::sdk {
+
+SimulatedAdNetwork::LoadAnswer SimulatedAdNetwork::answerLoad() {
+  const AdNetworkConfig& c = adConfig();
+  if (!c.online) return {false, c.offlineCode, c.offlineText};
+  if (!dice_.roll(c.fillRate)) return {false, c.noFillCode, c.noFillText};
+  return {true, 0, {}};
+}
+
+AdOverlay& SimulatedAdNetwork::openOverlay(AdOverlay::Kind kind, std::string placement, AdOverlay::Listener listener) {
+  const AdNetworkConfig& c = adConfig();
+  AdOverlay::Details details;
+  details.network = name();
+  details.kind = kind;
+  details.placement = std::move(placement);
+  details.seconds = kind == AdOverlay::Kind::Rewarded ? c.rewardedSeconds : c.interstitialSeconds;
+  details.closeAfterSeconds = c.closeAfterSeconds;
+  details.viewer = c.viewer;
+  overlay_ = std::make_unique<AdOverlay>(std::move(details), std::move(listener));
+  return *overlay_;
+}
+
+void SimulatedAdNetwork::advance(double realSeconds) {
+  // A closed overlay is dropped here, never inside its own listener.
+  if (overlay_ && !overlay_->open()) overlay_.reset();
+  if (paused_) return;
+  SimulatedService::advance(realSeconds);
+  if (overlay_) overlay_->advance(realSeconds);
+}
+
+}  // namespace hd::sdk

@@ -1,0 +1,20 @@
+#pragma once
+// Settings of the simulated mediation network, keys "sdk.mediation.<field>", on top of
+// those every ad network has.
+#include "sdk/common/AdNetworkConfig.h"
+
+#include <cstdint>
+#include <string>
+
+namespace hd::sdk {
+
+struct MediationConfig : AdNetworkConfig {
+  double rewardedRetrySeconds = 30;  // rewardedRetrySeconds: after a fetch finds no video
+  std::string rewardName = "Coins";  // rewardName, rewardAmount: the placement record's reward
+  std::int32_t rewardAmount = 1;
+  std::string advertiserId = "00000000-0000-0000-0000-000000000000";  // advertiserId
+
+  [[nodiscard]] static MediationConfig read();
+};
+
+}  // namespace hd::sdk

@@ -1,0 +1,54 @@
+#include "sdk/social/SocialConfig.h"
+
+#include "engine/core/Log.h"
+#include "sdk/common/SdkSettings.h"
+
+#include <algorithm>
+
+namespace hd::sdk {
+
+namespace {
+SocialConfig::Answer answer(std::string_view key, SocialConfig::Answer fallback, bool mayRefuse) {
+  const std::string text = settings::text(key, "");
+  if (text.empty()) return fallback;
+  if (text == "accept") return SocialConfig::Answer::Accept;
+  if (text == "cancel") return SocialConfig::Answer::Cancel;
+  if (text == "refuse" && mayRefuse) return SocialConfig::Answer::Refuse;
+  Log::warningf("settings: {} = \"{}\" is not {}; using the default", key, text,
+                mayRefuse ? "accept, refuse or cancel" : "accept or cancel");
+  return fallback;
+}
+
+std::vector<std::string> splitNames(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    std::string name = text.substr(start, comma - start);
+    const auto first = name.find_first_not_of(' ');
+    const auto last = name.find_last_not_of(' ');
+    if (first != std::string::npos) out.push_back(name.substr(first, last - first + 1));
+    start = comma + 1;
+  }
+  return out;
+}
+}  // namespace
+
+SocialConfig SocialConfig::read() {
+  SocialConfig c;
+  c.initSeconds = settings::number("sdk.social.initSeconds", c.initSeconds, 0, 3600);
+  c.initFails = settings::flag("sdk.social.initFails", c.initFails);
+  c.answerSeconds = settings::number("sdk.social.answerSeconds", c.answerSeconds, 0, 3600);
+  c.login = answer("sdk.social.login", c.login, true);
+  c.dialogs = answer("sdk.social.dialogs", c.dialogs, false);
+  c.userId = settings::text("sdk.social.userId", c.userId);
+  c.firstName = settings::text("sdk.social.firstName", c.firstName);
+  c.lastName = settings::text("sdk.social.lastName", c.lastName);
+  c.email = settings::text("sdk.social.email", c.email);
+  const std::string friends = settings::text("sdk.social.friends", "");
+  if (!friends.empty()) c.friends = splitNames(friends);
+  c.friendsPlaying = settings::integer("sdk.social.friendsPlaying", c.friendsPlaying);
+  return c;
+}
+
+}  // namespace hd::sdk
