@@ -43,12 +43,13 @@ int screenshot(World& world, front::Desktop& desktop, const RunOptions& options,
 }
 
 int benchmark(World& world, front::Desktop& desktop, const RunOptions& options, const DesktopOptions& d) {
-  // The game moves 1/60 s a frame, so a run of a thousand frames drives through most
-  // of a level; held all the way unless --hold says otherwise.
+  // The game steps the headless delta (--dt, 1/300 s: the game's own frame rate), so
+  // the frames timed are the frames a player gets: play is pressed and the pointer held
+  // all the way unless --hold says otherwise.
   RunOptions script = options;
   script.play = true;
   if (script.holdTo < script.holdFrom) script.holdFrom = 2, script.holdTo = d.benchmarkFrames;
-  constexpr float dt = 1.0f / 60.0f;
+  const float dt = options.dt;
   using Clock = std::chrono::steady_clock;
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(d.benchmarkFrames));

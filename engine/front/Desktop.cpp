@@ -16,13 +16,18 @@ namespace hd::front {
 
 // The renderer's place in the world's frame: step 9, after everything has moved and
 // before the end-of-frame destroys and scene loads.
+// The world owns this step and may outlive the desktop (or die first), so the two share
+// only a flag: the step draws while the desktop lives and does nothing after.
 class RenderStep : public FrameSystem {
 public:
-  explicit RenderStep(Desktop* desktop) : owner(desktop) {}
+  RenderStep(Desktop* desktop, std::shared_ptr<bool> alive) : owner_(desktop), alive_(std::move(alive)) {}
   void step(float) override {
-    if (owner) owner->draw();
+    if (*alive_) owner_->draw();
   }
-  Desktop* owner;
+
+private:
+  Desktop* owner_;
+  std::shared_ptr<bool> alive_;
 };
 
 std::unique_ptr<Desktop> Desktop::open(World& world, const DesktopConfig& config, std::string& error) {
@@ -55,11 +60,14 @@ std::unique_ptr<Desktop> Desktop::open(World& world, const DesktopConfig& config
   if (config.audio) {
     std::string why;
     d->audio_ = SdlAudio::open(why);
-    if (d->audio_) AudioOutput::install(d->audio_.get());
+    if (d->audio_) {
+      AudioOutput::install(d->audio_.get());
+      d->audio_->adopt(world);
+    }
     else Log::warningf("{}; the game runs silent", why);
   }
-  auto step = std::make_unique<RenderStep>(d.get());
-  d->step_ = step.get();
+  d->alive_ = std::make_shared<bool>(true);
+  auto step = std::make_unique<RenderStep>(d.get(), d->alive_);
   world.addSystem(FramePhase::Render, std::move(step));
   Log::infof("window open: {} ({}x{} pixels, {} samples)", d->window_->renderer(), static_cast<int>(d->targetSize().x),
              static_cast<int>(d->targetSize().y), samples);
@@ -67,7 +75,7 @@ std::unique_ptr<Desktop> Desktop::open(World& world, const DesktopConfig& config
 }
 
 Desktop::~Desktop() {
-  if (step_) step_->owner = nullptr;
+  if (alive_) *alive_ = false;
   if (audio_ && AudioOutput::installed() == audio_.get()) AudioOutput::install(nullptr);
 }
 
@@ -158,6 +166,8 @@ bool Desktop::frame(float dt) {
 }
 
 void Desktop::run() {
+  // A player at the window may leave for the store; scripted frames never do.
+  App::setOpensLinks(true);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (true) {

@@ -75,7 +75,7 @@ private:
   bool windowed_ = true;
   bool drawing_ = true;
   bool closed_ = false;
-  class RenderStep* step_ = nullptr;
+  std::shared_ptr<bool> alive_;  // shared with the render step the world owns
 };
 
 // Writes RGBA rows (top first) as a PNG; false with `error` when it can't.

@@ -38,7 +38,7 @@ void PointerRouter::apply(World& world) const {
 }
 
 bool PointerRouter::pause(World& world) {
-  for (const char* name : {"PauseButton", "ResumeButton"})
+  for (const char* name : {"ResumeButton", "PauseButton"})
     for (Button* b : world.findAll<Button>())
       if (b->entity().name == name && b->interactable && b->isActiveAndEnabled()) {
         b->click();

@@ -33,9 +33,10 @@ public:
   // Feeds the held state and the position to the world's pointer; called once a frame.
   void apply(World& world) const;
 
-  // The pause hook behind Escape: clicks the first active, interactable Button whose
-  // object is named "PauseButton", or else "ResumeButton", so Escape toggles the
-  // game's own pause through the same path as a tap. Without either it does nothing.
+  // The pause hook behind Escape: clicks the active, interactable Button whose object is
+  // named "ResumeButton" (only shown while paused), or else "PauseButton", so Escape
+  // toggles the game's own pause through the same path as a tap. Without either
+  // (the home screen) it does nothing.
   static bool pause(World& world);
 
 private:

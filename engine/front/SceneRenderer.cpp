@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace hd::front {
 
@@ -77,8 +78,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string& error) {
-  world_ = Shader::build("world", shaders::kWorldVertex, shaders::kWorldFragment, error);
-  if (!world_) return false;
+  plain_ = Shader::build("world", shaders::kWorldVertex, shaders::kWorldFragment, error);
+  if (!plain_) return false;
+  textured_ = Shader::build("textured world", shaders::kWorldVertex, shaders::kTexturedFragment, error);
+  if (!textured_) return false;
   particles_ = Shader::build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error);
   if (!particles_) return false;
   glGenBuffers(1, &instanceBuffer_);
@@ -107,8 +110,8 @@ bool SceneRenderer::init(std::string& error) {
   return true;
 }
 
-int SceneRenderer::subdivisionFor(float extent, float curve) {
-  if (curve <= 0 || extent <= 2 * kSegmentLength) return 0;
+int SceneRenderer::subdivisionFor(float extent) {
+  if (extent <= 2 * kSegmentLength) return 0;
   int times = 0;
   for (float pieces = 1; pieces * kSegmentLength < extent && times < 5; pieces *= 2) ++times;
   return times;
@@ -154,9 +157,11 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& ca
       continue;
     }
 
-    const GpuMesh& gpu = gpuMesh(*mesh, subdivisionFor(extent, cam.curve));
+    const GpuMesh& gpu = gpuMesh(*mesh, subdivisionFor(extent));
     Item item{};
     item.mesh = &gpu;
+    item.radius = radius;
+    item.distance = rel.length();
     std::memcpy(item.instance.model, world.m.data(), sizeof(item.instance.model));
     world.normalMatrix(item.instance.normal);
     for (std::size_t s = 0; s < gpu.subMeshCount(); ++s) {
@@ -205,36 +210,15 @@ void SceneRenderer::draw(World& world, int width, int height) {
   cam.nearClip = nearClip;
   const bool fogOn = RenderSettings::fog();
   cam.reach = fogOn ? std::min(farClip, fogEnd) : farClip;
+  cam.fogStart = fogStart;
+  cam.fogEnd = fogEnd;
   cam.curve = std::max(0.0f, RenderSettings::globalFloat("_CurveStrength")) * kCurveScale;
 
   items_.clear();
   for (const auto& root : world.roots()) collect(*root, Mat4::identity(), cam);
 
-  world_->use();
-  setMat4(world_->uniform("uViewProj"), cam.viewProj);
-  glUniform3f(world_->uniform("uCamPos"), cam.eye.x, cam.eye.y, cam.eye.z);
-  Vec3 heading{cam.forward.x, 0, cam.forward.z};
-  heading = heading.lengthSquared() > 1e-8f ? heading.normalized() : Vec3{0, 0, 1};
-  glUniform2f(world_->uniform("uCamHeading"), heading.x, heading.z);
-  glUniform1f(world_->uniform("uCurve"), cam.curve);
-  const Color fog = RenderSettings::fogColor();
-  glUniform3f(world_->uniform("uFogColor"), fog.r, fog.g, fog.b);
-  glUniform3f(world_->uniform("uFogRange"), fogStart, fogEnd, fogOn ? 1.0f : 0.0f);
-
-  Vec3 lightDir = Quat::euler(50, -30, 0).rotate(Vec3::forward());
-  const DirectionalLight defaults;
-  Color lightColor = defaults.color, ambient = defaults.ambient;
-  float intensity = defaults.intensity;
-  if (auto* light = world.findFirst<DirectionalLight>(); light && light->enabled()) {
-    lightDir = light->transform().forward();
-    lightColor = light->color;
-    ambient = light->ambient;
-    intensity = light->intensity;
-  }
-  glUniform3f(world_->uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(world_->uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
-  glUniform3f(world_->uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
-  glUniform1i(world_->uniform("uTexture"), 0);
+  setFrameUniforms(*plain_, cam, world);
+  setFrameUniforms(*textured_, cam, world);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -245,59 +229,102 @@ void SceneRenderer::draw(World& world, int width, int height) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  drawItems(false, cam);
+  drawItems(false);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawItems(true, cam);
+  drawItems(true);
   drawParticles(world, cam);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::drawItems(bool transparent, const CameraState& cam) {
-  std::vector<Item*> order;
-  order.reserve(items_.size());
+void SceneRenderer::setFrameUniforms(Shader& shader, const CameraState& cam, World& world) {
+  shader.use();
+  setMat4(shader.uniform("uViewProj"), cam.viewProj);
+  glUniform3f(shader.uniform("uCamPos"), cam.eye.x, cam.eye.y, cam.eye.z);
+  Vec3 heading{cam.forward.x, 0, cam.forward.z};
+  heading = heading.lengthSquared() > 1e-8f ? heading.normalized() : Vec3{0, 0, 1};
+  glUniform2f(shader.uniform("uCamHeading"), heading.x, heading.z);
+  glUniform1f(shader.uniform("uCurve"), cam.curve);
+  const Color fog = RenderSettings::fogColor();
+  glUniform3f(shader.uniform("uFogColor"), fog.r, fog.g, fog.b);
+  glUniform3f(shader.uniform("uFogRange"), cam.fogStart, cam.fogEnd, RenderSettings::fog() ? 1.0f : 0.0f);
+
+  const DirectionalLight defaults;
+  Vec3 lightDir = Quat::euler(50, -30, 0).rotate(Vec3::forward());
+  Color lightColor = defaults.color, ambient = defaults.ambient;
+  float intensity = defaults.intensity;
+  if (auto* light = world.findFirst<DirectionalLight>(); light && light->enabled()) {
+    lightDir = light->transform().forward();
+    lightColor = light->color;
+    ambient = light->ambient;
+    intensity = light->intensity;
+  }
+  glUniform3f(shader.uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+  glUniform3f(shader.uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
+  glUniform3f(shader.uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+  glUniform1i(shader.uniform("uTexture"), 0);
+}
+
+void SceneRenderer::drawItems(bool transparent) {
+  order_.clear();
   for (Item& i : items_)
-    if (i.transparent == transparent) order.push_back(&i);
-  if (order.empty()) return;
-  std::sort(order.begin(), order.end(), [](const Item* a, const Item* b) {
-    if (a->material != b->material) return a->material < b->material;
-    if (a->mesh != b->mesh) return a->mesh < b->mesh;
-    return a->subMesh < b->subMesh;
+    if (i.transparent == transparent) order_.push_back(&i);
+  if (order_.empty()) return;
+  const auto key = [](const Item* i) { return std::make_tuple(i->material, i->mesh, i->subMesh); };
+  std::sort(order_.begin(), order_.end(), [&](const Item* a, const Item* b) {
+    if (key(a) != key(b)) return key(a) < key(b);
+    return a->distance < b->distance;  // near first, so the depth test rejects what they hide
   });
+  // One draw per run of equal keys. Small things go first and the biggest (the ground)
+  // last: whatever stands on the ground has already claimed its pixels, so the ground's
+  // hidden pixels are never shaded. A software renderer pays for every shaded pixel.
+  struct Run {
+    std::size_t begin, end;
+    float radius;
+  };
+  std::vector<Run> runs;
+  for (std::size_t start = 0; start < order_.size();) {
+    std::size_t end = start + 1;
+    float radius = order_[start]->radius;
+    while (end < order_.size() && key(order_[end]) == key(order_[start])) radius = std::max(radius, order_[end++]->radius);
+    runs.push_back({start, end, radius});
+    start = end;
+  }
+  if (!transparent)
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.radius < b.radius; });
   batch_.clear();
-  for (Item* i : order) batch_.push_back(i->instance);
+  std::vector<std::size_t> offsets;
+  for (const Run& r : runs) {
+    offsets.push_back(batch_.size());
+    for (std::size_t k = r.begin; k < r.end; ++k) batch_.push_back(order_[k]->instance);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(InstanceData)), batch_.data(), GL_STREAM_DRAW);
 
   const Material* bound = nullptr;
-  for (std::size_t start = 0; start < order.size();) {
-    std::size_t end = start + 1;
-    while (end < order.size() && order[end]->material == order[start]->material && order[end]->mesh == order[start]->mesh &&
-           order[end]->subMesh == order[start]->subMesh)
-      ++end;
-    const Material* m = order[start]->material;
+  Shader* program = nullptr;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const Item& first = *order_[runs[r].begin];
+    const Material* m = first.material;
     if (m != bound) {
       bound = m;
-      glUniform4f(world_->uniform("uColor"), m->color.r, m->color.g, m->color.b, m->color.a);
-      glUniform1i(world_->uniform("uUnlit"), m->shader == "unlit" ? 1 : 0);
-      if (!m->texture.empty()) {
-        SpriteTexture tex = textures_.sprite(m->texture);
-        tex.texture->bind(0);
-        glUniform1i(world_->uniform("uTextured"), 1);
-      } else {
-        glUniform1i(world_->uniform("uTextured"), 0);
+      Shader* want = m->texture.empty() ? plain_.get() : textured_.get();
+      if (want != program) {
+        program = want;
+        program->use();
       }
+      glUniform4f(program->uniform("uColor"), m->color.r, m->color.g, m->color.b, m->color.a);
+      glUniform1i(program->uniform("uUnlit"), m->shader == "unlit" ? 1 : 0);
+      if (!m->texture.empty()) textures_.sprite(m->texture).texture->bind(0);
     }
-    order[start]->mesh->drawInstanced(instanceBuffer_, start * sizeof(InstanceData), static_cast<int>(end - start),
-                                      order[start]->subMesh);
+    const int count = static_cast<int>(runs[r].end - runs[r].begin);
+    first.mesh->drawInstanced(instanceBuffer_, offsets[r] * sizeof(InstanceData), count, first.subMesh);
     ++stats_.drawCalls;
-    stats_.instances += static_cast<int>(end - start);
-    start = end;
+    stats_.instances += count;
   }
-  (void)cam;
 }
 
 void SceneRenderer::drawParticles(World& world, const CameraState& cam) {

@@ -41,9 +41,10 @@ public:
   void draw(World& world, int width, int height);
   [[nodiscard]] const SceneStats& stats() const { return stats_; }
 
-  // How many times finer a mesh is cut so that the world curve bends it smoothly: long
-  // roads and ground planes get more corners, small props none. Public for tests.
-  [[nodiscard]] static int subdivisionFor(float extent, float curve);
+  // How many times finer a mesh is cut so that the world curve bends it and the fog
+  // fades along it smoothly: long roads and ground planes get more corners, small props
+  // none. Public for tests.
+  [[nodiscard]] static int subdivisionFor(float extent);
 
 private:
   struct Item {
@@ -51,6 +52,8 @@ private:
     std::size_t subMesh;
     const Material* material;
     bool transparent;
+    float radius;    // of the bounding sphere, world units
+    float distance;  // from the eye to its centre
     InstanceData instance;
   };
   struct CameraState {
@@ -58,18 +61,21 @@ private:
     Vec3 eye, forward, right, up;
     float tanHalfX = 1, nearClip = 0.3f, reach = 500;
     float curve = 0;
+    float fogStart = 60, fogEnd = 260;
   };
 
   void collect(Entity& e, const Mat4& parent, const CameraState& cam);
   const GpuMesh& gpuMesh(const Mesh& mesh, int subdivisions);
-  void drawItems(bool transparent, const CameraState& cam);
+  void drawItems(bool transparent);
+  void setFrameUniforms(Shader& shader, const CameraState& cam, World& world);
   void drawParticles(World& world, const CameraState& cam);
 
   TextureCache& textures_;
-  std::unique_ptr<Shader> world_, particles_;
+  std::unique_ptr<Shader> plain_, textured_, particles_;
   std::map<std::pair<const Mesh*, int>, std::unique_ptr<GpuMesh>> meshes_;
   std::vector<std::unique_ptr<Mesh>> subdivided_;
   std::vector<Item> items_;
+  std::vector<Item*> order_;
   std::vector<InstanceData> batch_;
   GLuint instanceBuffer_ = 0;
   GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;

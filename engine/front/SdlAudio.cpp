@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -123,6 +124,22 @@ int SdlAudio::channelsInUse() const {
   for (const auto& c : channels_)
     if (c.busy) ++n;
   return n;
+}
+
+}  // namespace hd::front
+
+namespace hd::front {
+
+void SdlAudio::adopt(World& world) {
+  for (AudioSource* s : world.findAll<AudioSource>())
+    if (s->isPlaying()) play(*s);
+}
+
+int SdlAudio::channelVolume(const AudioSource& source) const {
+  for (std::size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].busy && channels_[i].source.get() == &source && Mix_Playing(static_cast<int>(i)))
+      return Mix_Volume(static_cast<int>(i), -1);
+  return -1;
 }
 
 }  // namespace hd::front

@@ -15,7 +15,8 @@ struct Mix_Chunk;
 
 namespace hd {
 class AudioSource;
-}
+class World;
+}  // namespace hd
 
 namespace hd::front {
 
@@ -28,10 +29,15 @@ public:
   void play(AudioSource& source) override;
   void stop(AudioSource& source) override;
   void refresh(AudioSource& source) override;
+  // Starts, from the top, every source of `world` that already plays: those of a scene
+  // loaded before the device was opened.
+  void adopt(World& world);
   // Follows volume and mute changes made straight to the fields, frees the channels
   // of finished or destroyed sources. Called once a frame.
   void update();
   [[nodiscard]] int channelsInUse() const;
+  // The mixer volume (0 to 128) of the channel playing `source`, or -1 when none is.
+  [[nodiscard]] int channelVolume(const AudioSource& source) const;
 
 private:
   SdlAudio() = default;

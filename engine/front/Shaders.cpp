@@ -17,15 +17,20 @@ namespace hd::front::shaders {
   "  return w;\n"                                                       \
   "}\n"
 
+// How much of the fog colour covers a point: nothing before the fog's start, all of
+// it at its end, linear in the distance from the eye.
 #define HD_FOG                                                          \
-  "uniform vec3 uFogColor;\n"                                           \
   "uniform vec3 uFogRange;\n" /* start, end, on */                      \
-  "vec3 fog(vec3 c, vec3 world) {\n"                                    \
+  "float fogAmount(vec3 world) {\n"                                     \
   "  float d = length(world - uCamPos);\n"                              \
-  "  float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n" \
-  "  return mix(c, uFogColor, f * uFogRange.z);\n"                      \
+  "  return clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * uFogRange.z;\n" \
   "}\n"
 
+// Lighting and fog are worked out per corner: the props are flat-shaded low-poly
+// shapes, so per-corner light is the same as per-pixel on every flat face, and big
+// meshes are cut fine enough (see SceneRenderer) for the fog to fade smoothly along
+// them. That keeps the pixel stage to one multiply and one mix, which is what lets a
+// software renderer fill a 720x1280 screen at well over 120 frames a second.
 const char* const kWorldVertex = "#version 330 core\n"
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 1) in vec3 aNormal;\n"
@@ -38,46 +43,56 @@ const char* const kWorldVertex = "#version 330 core\n"
     "layout(location = 8) in vec3 iNormal1;\n"
     "layout(location = 9) in vec3 iNormal2;\n"
     "uniform mat4 uViewProj;\n"
+    "uniform int uUnlit;\n"
+    "uniform vec3 uLightDir;\n"   // the way the light travels
+    "uniform vec3 uLightColor;\n"
+    "uniform vec3 uAmbient;\n"
     HD_CURVE
-    "out vec3 vWorld;\n"
-    "out vec3 vNormal;\n"
+    HD_FOG
+    "out vec3 vLight;\n"
+    "out float vFog;\n"
     "out vec2 vUv;\n"
     "void main() {\n"
     "  vec3 w = (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0)).xyz;\n"
     "  w = bend(w);\n"
-    "  vWorld = w;\n"
-    "  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;\n"
+    "  if (uUnlit == 1) {\n"
+    "    vLight = vec3(1.0);\n"
+    "  } else {\n"
+    "    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);\n"
+    "    float sun = max(dot(n, -uLightDir), 0.0);\n"
+    // Faces turned up catch more of the sky than faces turned down: a soft
+    // hemisphere term keeps the flat-coloured props from looking cut out.
+    "    float sky = mix(0.72, 1.0, 0.5 + 0.5 * n.y);\n"
+    "    vLight = uAmbient * sky + uLightColor * sun;\n"
+    "  }\n"
+    "  vFog = fogAmount(w);\n"
     "  vUv = aUv;\n"
     "  gl_Position = uViewProj * vec4(w, 1.0);\n"
     "}\n";
 
 const char* const kWorldFragment = "#version 330 core\n"
-    "in vec3 vWorld;\n"
-    "in vec3 vNormal;\n"
+    "in vec3 vLight;\n"
+    "in float vFog;\n"
     "in vec2 vUv;\n"
     "uniform vec4 uColor;\n"
-    "uniform int uUnlit;\n"
-    "uniform int uTextured;\n"
-    "uniform sampler2D uTexture;\n"
-    "uniform vec3 uLightDir;\n"   // the way the light travels
-    "uniform vec3 uLightColor;\n"
-    "uniform vec3 uAmbient;\n"
-    "uniform vec3 uCamPos;\n"
-    HD_FOG
+    "uniform vec3 uFogColor;\n"
     "out vec4 outColor;\n"
     "void main() {\n"
-    "  vec3 base = uColor.rgb;\n"
-    "  if (uTextured == 1) base *= texture(uTexture, vUv).rgb;\n"
-    "  vec3 c = base;\n"
-    "  if (uUnlit == 0) {\n"
-    "    vec3 n = normalize(vNormal);\n"
-    "    float sun = max(dot(n, -uLightDir), 0.0);\n"
-    // Faces turned up catch more of the sky than faces turned down: a soft
-    // hemisphere term keeps the flat-coloured props from looking cut out.
-    "    float sky = mix(0.72, 1.0, 0.5 + 0.5 * n.y);\n"
-    "    c = base * (uAmbient * sky + uLightColor * sun);\n"
-    "  }\n"
-    "  outColor = vec4(fog(c, vWorld), uColor.a);\n"
+    "  outColor = vec4(mix(uColor.rgb * vLight, uFogColor, vFog), uColor.a);\n"
+    "}\n";
+
+// The same with the material's picture multiplied in, for the few textured materials.
+const char* const kTexturedFragment = "#version 330 core\n"
+    "in vec3 vLight;\n"
+    "in float vFog;\n"
+    "in vec2 vUv;\n"
+    "uniform vec4 uColor;\n"
+    "uniform vec3 uFogColor;\n"
+    "uniform sampler2D uTexture;\n"
+    "out vec4 outColor;\n"
+    "void main() {\n"
+    "  vec3 c = uColor.rgb * texture(uTexture, vUv).rgb * vLight;\n"
+    "  outColor = vec4(mix(c, uFogColor, vFog), uColor.a);\n"
     "}\n";
 
 const char* const kParticleVertex = "#version 330 core\n"
@@ -89,9 +104,10 @@ const char* const kParticleVertex = "#version 330 core\n"
     "uniform vec3 uCamRight;\n"
     "uniform vec3 uCamUp;\n"
     HD_CURVE
+    HD_FOG
     "out vec2 vCorner;\n"
     "out vec4 vColor;\n"
-    "out vec3 vWorld;\n"
+    "out float vFog;\n"
     "flat out float vSquare;\n"
     "void main() {\n"
     "  vec3 c = bend(iCentreSize.xyz);\n"
@@ -99,23 +115,22 @@ const char* const kParticleVertex = "#version 330 core\n"
     "  vCorner = aCorner * 2.0;\n"
     "  vColor = iColor;\n"
     "  vSquare = iSquare;\n"
-    "  vWorld = w;\n"
+    "  vFog = fogAmount(w);\n"
     "  gl_Position = uViewProj * vec4(w, 1.0);\n"
     "}\n";
 
 const char* const kParticleFragment = "#version 330 core\n"
     "in vec2 vCorner;\n"
     "in vec4 vColor;\n"
-    "in vec3 vWorld;\n"
+    "in float vFog;\n"
     "flat in float vSquare;\n"
-    "uniform vec3 uCamPos;\n"
-    HD_FOG
+    "uniform vec3 uFogColor;\n"
     "out vec4 outColor;\n"
     "void main() {\n"
     "  float a = vColor.a;\n"
     "  if (vSquare < 0.5) a *= 1.0 - smoothstep(0.55, 1.0, length(vCorner));\n"
     "  if (a < 0.01) discard;\n"
-    "  outColor = vec4(fog(vColor.rgb, vWorld), a);\n"
+    "  outColor = vec4(mix(vColor.rgb, uFogColor, vFog), a);\n"
     "}\n";
 
 // Screen pictures and text in one program: kind 0 samples an RGBA picture, kind 1 a

@@ -6,6 +6,7 @@ namespace hd::front::shaders {
 
 extern const char* const kWorldVertex;
 extern const char* const kWorldFragment;
+extern const char* const kTexturedFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kUiVertex;

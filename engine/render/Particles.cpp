@@ -104,7 +104,9 @@ void Particles::collect(std::vector<ParticleSample>& out) const {
     s.position = start + dir * travel + Vec3{0, -0.5f * gravity * age * age, 0};
     s.size = size + (endSize - size) * f;
     s.color = colors.empty() ? color : colors[static_cast<std::size_t>(hash01(seed_, id, 5) * static_cast<float>(colors.size())) % colors.size()];
-    if (fade) s.color.a *= 1 - f;
+    // Full colour for most of a life, then gone over its last third: confetti and
+    // sparks read as solid bits, not as a haze.
+    if (fade) s.color.a *= std::clamp((1 - f) * 3, 0.0f, 1.0f);
     s.age = f;
     out.push_back(s);
   }

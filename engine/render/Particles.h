@@ -37,7 +37,7 @@ public:
   float endSize = 0.0f;    // size at the end of a life
   Color color{1, 1, 1, 1};
   std::vector<Color> colors;  // when given, each particle takes one of them
-  bool fade = true;        // alpha falls to 0 over a life
+  bool fade = true;        // alpha falls to 0 over the last third of a life
   bool square = false;     // confetti squares instead of soft dots
 
   void play();

@@ -1,0 +1,112 @@
+// Presses reach the UI first: a tap on a button clicks it and does not drive; any
+// other press holds the pointer. Escape pauses through the game's own pause button.
+#include "engine/core/Time.h"
+#include "engine/front/PointerRouter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiLayout.h"
+#include "front/FrontFixture.h"
+#include "game/GameManager.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using namespace hd;
+using namespace hd::test;
+
+namespace {
+
+// The middle of an entity's box, in screen pixels with y up.
+Vec2 centreOf(const UiLayout& layout, const Entity& e) {
+  const UiElement* el = layout.find(e);
+  EXPECT_NE(el, nullptr) << e.path();
+  return el ? Vec2{(el->box.x0 + el->box.x1) / 2, (el->box.y0 + el->box.y1) / 2} : Vec2{};
+}
+
+class InputTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    tw = TestWorld::withShippedContent();
+    tw->load("game");
+    tw->step();
+    play = tw->world().find("Canvas/MainPanel/PlayButton");
+    ASSERT_NE(play, nullptr);
+    layout.build(tw->world(), {720, 1280});
+  }
+  std::unique_ptr<TestWorld> tw;
+  Entity* play = nullptr;
+  UiLayout layout;
+  front::PointerRouter router;
+};
+
+TEST_F(InputTest, ATapOnThePlayButtonStartsTheLevelAndDoesNotHoldThePointer) {
+  const Vec2 at = centreOf(layout, *play);
+  router.press(-1, at, layout);
+  EXPECT_FALSE(router.held());
+  router.release(-1, at, layout);
+  EXPECT_TRUE(GameManager::isGameStart);
+  EXPECT_FALSE(router.held());
+}
+
+TEST_F(InputTest, APressAwayFromButtonsHoldsUntilReleasedAndDraggingOffAButtonCancelsIt) {
+  router.press(7, {360, 200}, layout);  // a finger on the road
+  EXPECT_TRUE(router.held());
+  router.apply(tw->world());
+  tw->step();
+  EXPECT_TRUE(tw->world().pointer().held());
+  router.release(7, {360, 200}, layout);
+  EXPECT_FALSE(router.held());
+
+  router.press(-1, centreOf(layout, *play), layout);
+  router.release(-1, {360, 200}, layout);
+  EXPECT_FALSE(GameManager::isGameStart);
+
+  router.setKeyHeld(true);  // Space
+  EXPECT_TRUE(router.held());
+  router.releaseAll();  // the window lost focus
+  EXPECT_FALSE(router.held());
+}
+
+TEST_F(InputTest, EscapeClicksThePauseButtonThenTheResumeButton) {
+  EXPECT_FALSE(front::PointerRouter::pause(tw->world()));  // the home screen has no pause
+  router.press(-1, centreOf(layout, *play), layout);
+  router.release(-1, centreOf(layout, *play), layout);
+  tw->step();
+  ASSERT_TRUE(GameManager::isGameStart);
+  ASSERT_TRUE(front::PointerRouter::pause(tw->world()));
+  EXPECT_EQ(Time::scale(), 0);
+  ASSERT_TRUE(front::PointerRouter::pause(tw->world()));
+  EXPECT_EQ(Time::scale(), 1);
+}
+
+class DesktopInputTest : public FrontTest {};
+
+TEST_F(DesktopInputTest, ARealMouseClickOnTheWindowReachesTheButtonsBinding) {
+  auto tw = TestWorld::withShippedContent();
+  tw->load("game");
+  open(*tw);
+  desktop->frame(1.0f / 60);
+  Entity* play = tw->world().find("Canvas/MainPanel/PlayButton");
+  ASSERT_NE(play, nullptr);
+  const Vec2 p = centreOf(desktop->renderer().layout(), *play);
+  // Window coordinates run y down; the hidden window may differ in size from the picture.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(desktop->window().handle(), &ww, &wh);
+  const Vec2 target = desktop->targetSize();
+  const int x = static_cast<int>(p.x * static_cast<float>(ww) / target.x);
+  const int y = static_cast<int>((target.y - p.y) * static_cast<float>(wh) / target.y);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    e.button.windowID = SDL_GetWindowID(desktop->window().handle());
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    desktop->frame(1.0f / 60);
+  }
+  EXPECT_TRUE(GameManager::isGameStart);
+  EXPECT_FALSE(tw->world().pointer().held());
+}
+
+}  // namespace
