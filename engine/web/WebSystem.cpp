@@ -237,13 +237,17 @@ void WebSystem::decodePictures() {
   const auto began = Clock::now();
   bool first = true;
   while (!impl_->decoding.empty()) {
-    if (!first && std::chrono::duration<double>(Clock::now() - began).count() >= decodeBudget_) break;
+    // Another decode only if one more like the last still fits in the budget.
+    const double spent = std::chrono::duration<double>(Clock::now() - began).count();
+    if (!first && spent + lastDecodeSeconds_ > decodeBudget_) break;
     first = false;
     const std::shared_ptr<detail::WebTransfer> t = impl_->decoding.front();
     impl_->decoding.pop_front();
     t->system = nullptr;
     std::string error;
+    const auto decodeBegan = Clock::now();
     auto texture = Texture::decode({reinterpret_cast<const std::uint8_t*>(t->body.data()), t->body.size()}, error);
+    lastDecodeSeconds_ = std::chrono::duration<double>(Clock::now() - decodeBegan).count();
     if (!texture) {
       t->fail(detail::WebTransfer::Failure::Network, error);
       continue;

@@ -5,7 +5,8 @@
 //
 // Pictures are decoded on the main thread as their downloads complete. When several
 // complete together the decodes are spread over frames: each frame decodes at least
-// one and stops once the decode budget is spent.
+// one, and another only while one more like the last would still fit in the decode
+// budget.
 #include "engine/scene/FrameSystem.h"
 
 #include <cstddef>
@@ -46,6 +47,7 @@ private:
 
   std::unique_ptr<Impl> impl_;
   double decodeBudget_ = 0.001;
+  double lastDecodeSeconds_ = 0;
 };
 
 }  // namespace hd

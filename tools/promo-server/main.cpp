@@ -25,8 +25,8 @@
 
 namespace {
 
-// The game decodes a picture on its main thread in one go, and decoding costs about
-// 1.5 ms per 130 000 pixels; at this size a decode fits in a frame's budget.
+// The game decodes a picture on its main thread in one go; at this size that takes 1
+// to 2 ms, and the cost grows with the number of pixels.
 constexpr int kPortraitWidth = 270, kPortraitHeight = 480;
 
 // The game's token from its settings file, with the same environment override the game

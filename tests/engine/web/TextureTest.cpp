@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -57,6 +60,31 @@ TEST(TextureTest, DecodesPngIntoRgbaRowsFromTheTop) {
   EXPECT_EQ(t->pixel(2, 1), 0x80808040u);
 }
 
+TEST(TextureTest, WidensGreyAndRgbFilesToRgba) {
+  const std::uint8_t grey[] = {10, 200};
+  const std::uint8_t greyAlpha[] = {10, 20, 200, 255};
+  const std::uint8_t rgb[] = {1, 2, 3, 250, 251, 252};
+  const struct {
+    int channels;
+    const std::uint8_t* pixels;
+    std::uint32_t left, right;
+  } cases[] = {
+      {1, grey, 0x0A0A0AFFu, 0xC8C8C8FFu},
+      {2, greyAlpha, 0x0A0A0A14u, 0xC8C8C8FFu},
+      {3, rgb, 0x010203FFu, 0xFAFBFCFFu},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> png;
+    stbi_write_png_to_func(&append, &png, 2, 1, c.channels, c.pixels, 2 * c.channels);
+    std::string error;
+    auto t = Texture::decode(png, error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->pixels.size(), 8u);
+    EXPECT_EQ(t->pixel(0, 0), c.left) << c.channels << " channels";
+    EXPECT_EQ(t->pixel(1, 0), c.right) << c.channels << " channels";
+  }
+}
+
 TEST(TextureTest, DecodesJpegToo) {
   std::vector<std::uint8_t> rgb(16 * 8 * 3, 200), jpg;
   stbi_write_jpg_to_func(&append, &jpg, 16, 8, 3, rgb.data(), 90);
@@ -86,5 +114,24 @@ TEST(TextureTest, RefusesWhatIsNotAUsablePicture) {
     std::string error;
     EXPECT_EQ(Texture::decode(c.bytes, error), nullptr) << c.name;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+TEST(TextureTest, DecodesOnReusedScratchMemoryGiveTheSamePixels) {
+  const auto dir = std::filesystem::path(HOLDRIVE_CONTENT_DIR).parent_path() / "tools/promo-server/ads/pictures";
+  auto read = [&](const char* name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const auto portrait = read("orbit-bakery-portrait.png");
+  const auto landscape = read("crate-tumble-landscape.png");
+  std::string error;
+  const auto first = Texture::decode(portrait, error);
+  ASSERT_TRUE(first) << error;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(Texture::decode(landscape, error)) << error;
+    const auto again = Texture::decode(portrait, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->pixels, first->pixels);
   }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <fstream>
@@ -171,6 +172,22 @@ TEST_F(WebRequestTest, DecodedPictureHasTheFileSizeAndOpaquePixels) {
   EXPECT_EQ(texture->height, 480);
   EXPECT_EQ(texture->pixels.size(), 270u * 480u * 4u);
   EXPECT_EQ(texture->pixel(135, 240) & 0xFF, 0xFFu);
+}
+
+TEST_F(WebRequestTest, PicturesArrivingTogetherAreDecodedOnePerFrameWithNoBudget) {
+  WebSystem::of(tw.world()).setDecodeBudget(0);
+  std::vector<WebRequest> pictures;
+  for (int i = 0; i < 4; ++i) pictures.push_back(WebRequest::getTexture(http.url("/picture"), 1 << 20));
+  std::size_t done = 0;
+  for (int frame = 0; frame < 100000 && done < pictures.size(); ++frame) {
+    tw.step();
+    const auto now = static_cast<std::size_t>(
+        std::count_if(pictures.begin(), pictures.end(), [](const WebRequest& r) { return r.isDone(); }));
+    EXPECT_LE(now - done, 1u) << "frame " << frame;
+    done = now;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  for (const auto& p : pictures) EXPECT_TRUE(p.succeeded()) << p.error();
 }
 
 TEST_F(WebRequestTest, OnlyWebAddressesAreAccepted) {
