@@ -110,3 +110,18 @@ TEST_F(DesktopInputTest, ARealMouseClickOnTheWindowReachesTheButtonsBinding) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesktopInputTest, ClosingTheWindowEndsTheRunAfterTheFrame) {
+  auto tw = TestWorld::withShippedContent();
+  tw->load("game");
+  open(*tw);
+  EXPECT_TRUE(desktop->frame(1.0f / 60));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(desktop->frame(1.0f / 60));
+}
+
+}  // namespace
