@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/front/Shaders.h"
 #include "engine/front/TextureCache.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Mesh.h"
@@ -75,6 +76,8 @@ SceneRenderer::~SceneRenderer() {
   if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
   if (particleQuad_) glDeleteBuffers(1, &particleQuad_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+  if (shadowBuffer_) glDeleteBuffers(1, &shadowBuffer_);
+  if (shadowVao_) glDeleteVertexArrays(1, &shadowVao_);
 }
 
 bool SceneRenderer::init(std::string& error) {
@@ -106,6 +109,22 @@ bool SceneRenderer::init(std::string& error) {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
   glVertexAttribDivisor(3, 1);
+
+  shadows_ = Shader::build("shadows", shaders::kShadowVertex, shaders::kShadowFragment, error);
+  if (!shadows_) return false;
+  glGenVertexArrays(1, &shadowVao_);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glGenBuffers(1, &shadowBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribDivisor(2, 1);
   glBindVertexArray(0);
   return true;
 }
@@ -233,6 +252,8 @@ void SceneRenderer::draw(World& world, int width, int height) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  drawShadows(world, cam);
+  glEnable(GL_CULL_FACE);
   drawItems(true);
   drawParticles(world, cam);
   glDepthMask(GL_TRUE);
@@ -325,6 +346,39 @@ void SceneRenderer::drawItems(bool transparent) {
     ++stats_.drawCalls;
     stats_.instances += count;
   }
+}
+
+void SceneRenderer::drawShadows(World& world, const CameraState& cam) {
+  std::vector<float> data;
+  for (BlobShadow* b : world.findAll<BlobShadow>()) {
+    if (!b->enabled() || b->isBeingDestroyed() || b->opacity <= 0) continue;
+    const Vec3 p = b->transform().position();
+    const Vec3 rel = p - cam.eye;
+    const float ahead = dot(rel, cam.forward), reach = std::max(b->size.x, b->size.y);
+    if (ahead + reach < cam.nearClip || ahead - reach > cam.reach) continue;
+    Vec3 f = b->transform().forward();
+    f.y = 0;
+    f = f.lengthSquared() > 1e-8f ? f.normalized() : Vec3{0, 0, 1};
+    data.insert(data.end(), {p.x, b->height, p.z, std::min(b->opacity, 1.0f), b->size.x / 2, b->size.y / 2, f.z, f.x});
+  }
+  const int count = static_cast<int>(data.size() / 8);
+  stats_.shadows = count;
+  if (count == 0) return;
+  shadows_->use();
+  setMat4(shadows_->uniform("uViewProj"), cam.viewProj);
+  glUniform3f(shadows_->uniform("uCamPos"), cam.eye.x, cam.eye.y, cam.eye.z);
+  Vec3 heading{cam.forward.x, 0, cam.forward.z};
+  heading = heading.lengthSquared() > 1e-8f ? heading.normalized() : Vec3{0, 0, 1};
+  glUniform2f(shadows_->uniform("uCamHeading"), heading.x, heading.z);
+  glUniform1f(shadows_->uniform("uCurve"), cam.curve);
+  glUniform3f(shadows_->uniform("uFogRange"), cam.fogStart, cam.fogEnd, RenderSettings::fog() ? 1.0f : 0.0f);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
 }
 
 void SceneRenderer::drawParticles(World& world, const CameraState& cam) {

@@ -30,6 +30,7 @@ struct SceneStats {
   int instances = 0;
   int culled = 0;
   int particles = 0;
+  int shadows = 0;
 };
 
 class SceneRenderer {
@@ -69,9 +70,10 @@ private:
   void drawItems(bool transparent);
   void setFrameUniforms(Shader& shader, const CameraState& cam, World& world);
   void drawParticles(World& world, const CameraState& cam);
+  void drawShadows(World& world, const CameraState& cam);
 
   TextureCache& textures_;
-  std::unique_ptr<Shader> plain_, textured_, particles_;
+  std::unique_ptr<Shader> plain_, textured_, particles_, shadows_;
   std::map<std::pair<const Mesh*, int>, std::unique_ptr<GpuMesh>> meshes_;
   std::vector<std::unique_ptr<Mesh>> subdivided_;
   std::vector<Item> items_;
@@ -79,6 +81,7 @@ private:
   std::vector<InstanceData> batch_;
   GLuint instanceBuffer_ = 0;
   GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
+  GLuint shadowVao_ = 0, shadowBuffer_ = 0;
   SceneStats stats_;
   bool warnedNoCamera_ = false;
 };

@@ -133,6 +133,37 @@ const char* const kParticleFragment = "#version 330 core\n"
     "  outColor = vec4(mix(vColor.rgb, uFogColor, vFog), a);\n"
     "}\n";
 
+// Blob shadows: a flat quad per shadow (centre, half sizes, heading), darkest in the
+// middle and gone at its rim, bent and fogged like the ground it lies on.
+const char* const kShadowVertex = "#version 330 core\n"
+    "layout(location = 0) in vec2 aCorner;\n"
+    "layout(location = 1) in vec4 iCentre;\n"   // x, y, z, opacity
+    "layout(location = 2) in vec4 iShape;\n"    // half across, half along, cos, sin of the heading
+    "uniform mat4 uViewProj;\n"
+    HD_CURVE
+    HD_FOG
+    "out vec2 vCorner;\n"
+    "out float vOpacity;\n"
+    "void main() {\n"
+    "  vec2 local = aCorner * 2.0 * iShape.xy;\n"
+    "  vec2 turned = vec2(local.x * iShape.z + local.y * iShape.w, -local.x * iShape.w + local.y * iShape.z);\n"
+    "  vec3 w = bend(vec3(iCentre.x + turned.x, iCentre.y, iCentre.z + turned.y));\n"
+    "  vCorner = aCorner * 2.0;\n"
+    "  vOpacity = iCentre.w * (1.0 - fogAmount(w));\n"
+    "  gl_Position = uViewProj * vec4(w, 1.0);\n"
+    "}\n";
+
+const char* const kShadowFragment = "#version 330 core\n"
+    "in vec2 vCorner;\n"
+    "in float vOpacity;\n"
+    "out vec4 outColor;\n"
+    "void main() {\n"
+    "  float r = length(vCorner);\n"
+    "  float a = vOpacity * (1.0 - smoothstep(0.35, 1.0, r));\n"
+    "  if (a < 0.005) discard;\n"
+    "  outColor = vec4(0.0, 0.0, 0.0, a);\n"
+    "}\n";
+
 // Screen pictures and text in one program: kind 0 samples an RGBA picture, kind 1 a
 // font distance field (0.5 is the glyph's edge), with an optional outline colour.
 const char* const kUiVertex = "#version 330 core\n"

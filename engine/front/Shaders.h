@@ -7,6 +7,8 @@ namespace hd::front::shaders {
 extern const char* const kWorldVertex;
 extern const char* const kWorldFragment;
 extern const char* const kTexturedFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kUiVertex;

@@ -1,6 +1,7 @@
 // What scene data may say about the look of things: meshes, cameras, light, particles.
 #include "engine/render/RenderRegistry.h"
 
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/DirectionalLight.h"
@@ -54,6 +55,10 @@ void registerRenderComponents() {
       .field("square", &Particles::square)
       .op("Play", &Particles::play)
       .op("Stop", &Particles::stop);
+  r.add<BlobShadow>("BlobShadow")
+      .field("size", &BlobShadow::size)
+      .field("opacity", &BlobShadow::opacity)
+      .field("height", &BlobShadow::height);
   r.add<Spin>("Spin").field("degreesPerSecond", &Spin::degreesPerSecond);
 }
 

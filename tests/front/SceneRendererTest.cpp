@@ -1,0 +1,109 @@
+// What the renderer promises the game: shared materials, the fog, the world curve,
+// hidden views, particles and blob shadows, checked on real pictures.
+#include "engine/assets/Material.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/Particles.h"
+#include "engine/render/RenderSettings.h"
+#include "front/FrontFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace hd;
+using namespace hd::test;
+
+namespace {
+
+// A camera at the origin looking down +z over a white floor, a red and a blue post.
+class SceneRendererTest : public FrontTest {
+protected:
+  void SetUp() override {
+    tw.write("materials.json", R"({"Floor": {"color": [1, 1, 1, 1], "shader": "unlit"},
+                                   "Paint": {"color": [1, 0, 0, 1], "shader": "unlit"},
+                                   "Blue": {"color": [0, 0, 1, 1], "shader": "unlit"}})");
+    tw.write("scenes/main.json", R"({"objects": [
+      {"name": "Cam", "position": [0, 2, 0], "components": [{"type": "Camera", "fov": 60, "fogStart": 40, "fogEnd": 80}]},
+      {"name": "Floor", "position": [0, -0.5, 50], "scale": [60, 1, 100], "components": [{"type": "MeshView", "mesh": "mesh:box", "materials": ["material:Floor"]}]},
+      {"name": "Left", "position": [-2, 2, 12], "scale": [1.5, 1.5, 1.5], "components": [{"type": "MeshView", "mesh": "mesh:box", "materials": ["material:Paint"]}]},
+      {"name": "Right", "position": [2, 2, 12], "scale": [1.5, 1.5, 1.5], "components": [{"type": "MeshView", "mesh": "mesh:sphere", "materials": ["material:Paint"]}]},
+      {"name": "Far", "position": [0, 2, 120], "scale": [6, 6, 6], "components": [{"type": "MeshView", "mesh": "mesh:box", "materials": ["material:Blue"]}]},
+      {"name": "Shadow", "position": [0, 0, 6], "components": [{"type": "BlobShadow", "size": [2, 2], "opacity": 1}]},
+      {"name": "Fx", "position": [0, 3, 8], "components": [{"type": "Particles", "playOnCreate": false, "count": 60,
+         "speed": 0.01, "radius": 0.2, "size": 0.6, "color": [0, 1, 0, 1], "lifetime": 5}]}]})");
+    tw.load("main");
+    RenderSettings::setFogColor({0.2f, 0.6f, 0.2f, 1});
+    open(tw);
+  }
+  void TearDown() override { RenderSettings::reset(); }
+
+  // Where a world point lands on the 720×1280 picture (y down), for this camera.
+  static std::pair<int, int> project(Vec3 p) {
+    const float f = 1.0f / std::tan(30.0f * kDegToRad), aspect = 720.0f / 1280.0f;
+    const float x = p.x / p.z * f / aspect, y = (p.y - 2) / p.z * f;
+    return {static_cast<int>((x + 1) / 2 * 720), static_cast<int>((1 - y) / 2 * 1280)};
+  }
+  bool looksLike(const Shot& s, std::pair<int, int> at, Color c, int tolerance = 40) {
+    const std::uint8_t* p = s.at(at.first, at.second);
+    return std::abs(p[0] - static_cast<int>(c.r * 255)) <= tolerance && std::abs(p[1] - static_cast<int>(c.g * 255)) <= tolerance &&
+           std::abs(p[2] - static_cast<int>(c.b * 255)) <= tolerance;
+  }
+  TestWorld tw;
+};
+
+TEST_F(SceneRendererTest, RecolouringASharedMaterialRecoloursEveryViewThatUsesIt) {
+  run(tw, 1);
+  Shot s = shot();
+  const auto left = project({-2, 2, 12}), right = project({2, 2, 12});
+  EXPECT_TRUE(looksLike(s, left, {1, 0, 0, 1}));
+  EXPECT_TRUE(looksLike(s, right, {1, 0, 0, 1}));
+  tw->assets().get<Material>("Paint")->color = {1, 1, 0, 1};
+  run(tw, 1);
+  s = shot();
+  EXPECT_TRUE(looksLike(s, left, {1, 1, 0, 1}));
+  EXPECT_TRUE(looksLike(s, right, {1, 1, 0, 1}));
+
+  tw->find("Left")->get<MeshView>()->setEnabled(false);  // a picked-up coin
+  run(tw, 1);
+  EXPECT_TRUE(looksLike(shot(), left, RenderSettings::fogColor(), 6)) << "a disabled view is still drawn";
+}
+
+TEST_F(SceneRendererTest, TheFogHidesWhatIsBeyondItsEndInTheFogColour) {
+  run(tw, 1);
+  const Shot s = shot();
+  const Color fog = RenderSettings::fogColor();
+  EXPECT_TRUE(looksLike(s, project({0, 2, 120}), fog, 6)) << "the far box shows through the fog";
+  EXPECT_TRUE(looksLike(s, {360, 5}, fog, 6)) << "the sky is not the fog colour";
+  EXPECT_TRUE(looksLike(s, project({0, 0, 8}), {1, 1, 1, 1}, 70)) << "the near floor is fogged";
+}
+
+TEST_F(SceneRendererTest, TheWorldCurveBendsFarThingsDownAwayFromTheCamera) {
+  tw->find("Far")->transform().localPosition = {0, 2, 30};
+  tw->find("Far")->transform().localScale = {2, 2, 2};
+  const auto column = [&](const Shot& s) {  // the lowest blue row down the middle
+    int lowest = -1;
+    for (int y = 0; y < s.height; ++y)
+      if (looksLike(s, {360, y}, {0, 0, 1, 1}, 60)) lowest = y;
+    return lowest;
+  };
+  run(tw, 1);
+  const int flat = column(shot());
+  RenderSettings::setGlobalFloat("_CurveStrength", 0.01f);
+  run(tw, 1);
+  const int bent = column(shot());
+  ASSERT_GT(flat, 0);
+  EXPECT_GT(bent, flat + 20) << "the far box should sit lower on the screen";
+}
+
+TEST_F(SceneRendererTest, AShadowDarkensTheGroundAndParticlesShowOnceTheyPlay) {
+  const auto greenAt = project({0, 3, 8});
+  run(tw, 1);
+  Shot s = shot();
+  const std::uint8_t* under = s.at(project({0, 0, 6}).first, project({0, 0, 6}).second);
+  EXPECT_LT(under[0], 120) << "no shadow under the blob";
+  EXPECT_FALSE(looksLike(s, greenAt, {0, 1, 0, 1}));
+  tw->find("Fx")->get<Particles>()->play();
+  run(tw, 2);
+  s = shot();
+  EXPECT_TRUE(looksLike(s, greenAt, {0, 1, 0, 1}, 80)) << "the played particles are not drawn";
+}
+
+}  // namespace
