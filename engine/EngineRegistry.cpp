@@ -10,6 +10,7 @@
 #include "engine/tween/PathContainer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ShowHide.h"
@@ -51,6 +52,10 @@ void registerEngineComponents() {
       .field("offset", &UiRect::offset)
       .field("size", &UiRect::size)
       .field("stretch", &UiRect::stretch);
+  r.add<GridLayout>("GridLayout")
+      .field("cellSize", &GridLayout::cellSize)
+      .field("spacing", &GridLayout::spacing)
+      .field("columns", &GridLayout::columns);
   r.add<AnimationController>("AnimationController")
       .field("initial", &AnimationController::initial)
       .field("states", &AnimationController::states)

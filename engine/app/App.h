@@ -17,10 +17,24 @@ public:
   [[nodiscard]] static bool quitRequested() { return quitRequested_; }
   static void resetQuit() { quitRequested_ = false; }
 
+  // Asks the system to open `url` (a browser page or the store's page of a game). Only
+  // http, https and the store's own scheme (the setting "storeScheme") pass; anything
+  // else is logged and dropped, and false is returned. Accepted requests are recorded;
+  // the system's opener is started only once a real window run has switched it on, so
+  // tests and headless runs never leave the game.
+  static bool openLink(std::string_view url);
+  static void setOpensLinks(bool on) { opensLinks_ = on; }
+  [[nodiscard]] static bool opensLinks() { return opensLinks_; }
+  // The accepted requests of this run, oldest first.
+  [[nodiscard]] static const std::vector<std::string>& openedLinks() { return openedLinks_; }
+  static void clearOpenedLinks() { openedLinks_.clear(); }
+
 private:
   static inline int targetFps_ = -1;
   static inline int swapInterval_ = 1;
   static inline bool quitRequested_ = false;
+  static inline bool opensLinks_ = false;
+  static inline std::vector<std::string> openedLinks_;
 };
 
 }  // namespace hd

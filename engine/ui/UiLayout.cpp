@@ -3,6 +3,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 
@@ -55,7 +56,15 @@ void UiLayout::place(Entity& e, const UiBox& parent, Vec2 unit, float alpha, boo
     }
   }
   elements_.push_back({&e, box, childUnit, alpha, interactable, blocks});
-  for (const auto& child : e.children()) place(*child, box, childUnit, alpha, interactable, blocks);
+  const GridLayout* grid = e.get<GridLayout>();
+  if (grid && !grid->enabled()) grid = nullptr;
+  int slot = 0;
+  for (const auto& child : e.children()) {
+    if (grid && child->activeSelf() && !child->isBeingDestroyed())
+      place(*child, grid->cell(slot++, box, childUnit), childUnit, alpha, interactable, blocks);
+    else
+      place(*child, box, childUnit, alpha, interactable, blocks);
+  }
 }
 
 const UiElement* UiLayout::find(const Entity& entity) const {
