@@ -41,6 +41,7 @@ std::unique_ptr<Desktop> Desktop::open(World& world, const DesktopConfig& config
   d->windowed_ = !wc.hidden;
 
   const int samples = config.samples >= 0 ? config.samples : d->window_->softwareRenderer() ? 0 : 4;
+  d->samples_ = samples;
   if (wc.hidden) {
     d->offscreen_ = RenderTarget::create(config.offscreenWidth, config.offscreenHeight, samples);
     if (!d->offscreen_) d->offscreen_ = RenderTarget::create(config.offscreenWidth, config.offscreenHeight, 0);
@@ -98,7 +99,7 @@ void Desktop::draw() {
   if (w <= 0 || h <= 0) return;
   if (offscreen_ && windowed_ && (offscreen_->width() != w || offscreen_->height() != h)) {
     // The window was resized: a multisampled target of the new size.
-    if (auto t = RenderTarget::create(w, h, 4)) offscreen_ = std::move(t);
+    if (auto t = RenderTarget::create(w, h, samples_)) offscreen_ = std::move(t);
   }
   if (offscreen_) offscreen_->bind();
   else glBindFramebuffer(GL_FRAMEBUFFER, 0);

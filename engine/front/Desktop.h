@@ -73,6 +73,7 @@ private:
   PointerRouter router_;
   UiLayout inputLayout_;
   bool windowed_ = true;
+  int samples_ = 0;
   bool drawing_ = true;
   bool closed_ = false;
   std::shared_ptr<bool> alive_;  // shared with the render step the world owns

@@ -155,8 +155,21 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& ca
   const Transform& t = e.transform();
   const Mat4 world = parent * Mat4::trs(t.localPosition, t.localRotation, t.localScale);
   for (const auto& c : e.components()) {
+    if (!c->enabled() || c->isBeingDestroyed()) continue;
+    if (auto* p = dynamic_cast<const Particles*>(c.get())) {
+      if (p->isAlive()) particlesFound_.push_back(p);
+      continue;
+    }
+    if (auto* b = dynamic_cast<const BlobShadow*>(c.get())) {
+      shadowsFound_.push_back(b);
+      continue;
+    }
+    if (auto* l = dynamic_cast<const DirectionalLight*>(c.get())) {
+      if (!light_) light_ = l;
+      continue;
+    }
     auto* view = dynamic_cast<MeshView*>(c.get());
-    if (!view || !view->enabled() || view->isBeingDestroyed()) continue;
+    if (!view) continue;
     const Mesh* mesh = view->mesh.get();
     if (!mesh || mesh->indices.empty()) continue;
 
@@ -234,10 +247,13 @@ void SceneRenderer::draw(World& world, int width, int height) {
   cam.curve = std::max(0.0f, RenderSettings::globalFloat("_CurveStrength")) * kCurveScale;
 
   items_.clear();
+  particlesFound_.clear();
+  shadowsFound_.clear();
+  light_ = nullptr;
   for (const auto& root : world.roots()) collect(*root, Mat4::identity(), cam);
 
-  setFrameUniforms(*plain_, cam, world);
-  setFrameUniforms(*textured_, cam, world);
+  setFrameUniforms(*plain_, cam);
+  setFrameUniforms(*textured_, cam);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -252,16 +268,16 @@ void SceneRenderer::draw(World& world, int width, int height) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawShadows(world, cam);
+  drawShadows(cam);
   glEnable(GL_CULL_FACE);
   drawItems(true);
-  drawParticles(world, cam);
+  drawParticles(cam);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::setFrameUniforms(Shader& shader, const CameraState& cam, World& world) {
+void SceneRenderer::setFrameUniforms(Shader& shader, const CameraState& cam) {
   shader.use();
   setMat4(shader.uniform("uViewProj"), cam.viewProj);
   glUniform3f(shader.uniform("uCamPos"), cam.eye.x, cam.eye.y, cam.eye.z);
@@ -277,11 +293,11 @@ void SceneRenderer::setFrameUniforms(Shader& shader, const CameraState& cam, Wor
   Vec3 lightDir = Quat::euler(50, -30, 0).rotate(Vec3::forward());
   Color lightColor = defaults.color, ambient = defaults.ambient;
   float intensity = defaults.intensity;
-  if (auto* light = world.findFirst<DirectionalLight>(); light && light->enabled()) {
-    lightDir = light->transform().forward();
-    lightColor = light->color;
-    ambient = light->ambient;
-    intensity = light->intensity;
+  if (light_) {
+    lightDir = light_->transform().forward();
+    lightColor = light_->color;
+    ambient = light_->ambient;
+    intensity = light_->intensity;
   }
   glUniform3f(shader.uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
   glUniform3f(shader.uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
@@ -348,10 +364,10 @@ void SceneRenderer::drawItems(bool transparent) {
   }
 }
 
-void SceneRenderer::drawShadows(World& world, const CameraState& cam) {
+void SceneRenderer::drawShadows(const CameraState& cam) {
   std::vector<float> data;
-  for (BlobShadow* b : world.findAll<BlobShadow>()) {
-    if (!b->enabled() || b->isBeingDestroyed() || b->opacity <= 0) continue;
+  for (const BlobShadow* b : shadowsFound_) {
+    if (b->opacity <= 0) continue;
     const Vec3 p = b->transform().position();
     const Vec3 rel = p - cam.eye;
     const float ahead = dot(rel, cam.forward), reach = std::max(b->size.x, b->size.y);
@@ -381,11 +397,10 @@ void SceneRenderer::drawShadows(World& world, const CameraState& cam) {
   glBindVertexArray(0);
 }
 
-void SceneRenderer::drawParticles(World& world, const CameraState& cam) {
+void SceneRenderer::drawParticles(const CameraState& cam) {
   std::vector<ParticleSample> samples;
   std::vector<float> data;
-  for (Particles* p : world.findAll<Particles>()) {
-    if (!p->enabled() || p->isBeingDestroyed() || !p->isAlive()) continue;
+  for (const Particles* p : particlesFound_) {
     samples.clear();
     p->collect(samples);
     for (const auto& s : samples) {

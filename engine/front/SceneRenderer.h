@@ -19,6 +19,9 @@ class Entity;
 class Material;
 class Mesh;
 class Assets;
+class Particles;
+class BlobShadow;
+class DirectionalLight;
 }  // namespace hd
 
 namespace hd::front {
@@ -68,9 +71,9 @@ private:
   void collect(Entity& e, const Mat4& parent, const CameraState& cam);
   const GpuMesh& gpuMesh(const Mesh& mesh, int subdivisions);
   void drawItems(bool transparent);
-  void setFrameUniforms(Shader& shader, const CameraState& cam, World& world);
-  void drawParticles(World& world, const CameraState& cam);
-  void drawShadows(World& world, const CameraState& cam);
+  void setFrameUniforms(Shader& shader, const CameraState& cam);
+  void drawParticles(const CameraState& cam);
+  void drawShadows(const CameraState& cam);
 
   TextureCache& textures_;
   std::unique_ptr<Shader> plain_, textured_, particles_, shadows_;
@@ -78,6 +81,10 @@ private:
   std::vector<std::unique_ptr<Mesh>> subdivided_;
   std::vector<Item> items_;
   std::vector<Item*> order_;
+  // Found on the same walk over the tree as the meshes.
+  std::vector<const Particles*> particlesFound_;
+  std::vector<const BlobShadow*> shadowsFound_;
+  const DirectionalLight* light_ = nullptr;
   std::vector<InstanceData> batch_;
   GLuint instanceBuffer_ = 0;
   GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
