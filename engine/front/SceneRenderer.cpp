@@ -139,7 +139,7 @@ int SceneRenderer::subdivisionFor(float extent) {
 const GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh, int subdivisions) {
   auto key = std::make_pair(&mesh, subdivisions);
   auto it = meshes_.find(key);
-  if (it != meshes_.end()) return *it->second;
+  if (it != meshes_.end() && it->second.source.get() == &mesh) return *it->second.gpu;
   std::unique_ptr<GpuMesh> gpu;
   if (subdivisions > 0) {
     auto fine = subdivide(mesh, subdivisions);
@@ -147,7 +147,10 @@ const GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh, int subdivisions) {
   } else {
     gpu = std::make_unique<GpuMesh>(mesh);
   }
-  return *meshes_.emplace(key, std::move(gpu)).first->second;
+  Uploaded& slot = meshes_[key];
+  slot.source.reset(const_cast<Mesh*>(&mesh));
+  slot.gpu = std::move(gpu);
+  return *slot.gpu;
 }
 
 void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& cam) {

@@ -5,7 +5,9 @@
 // then the particles. Objects wholly beyond the fog or outside the view are skipped.
 #include "engine/front/Matrix.h"
 #include "engine/front/gl/GpuMesh.h"
+#include "engine/core/Ref.h"
 #include "engine/front/gl/Shader.h"
+#include "engine/render/Mesh.h"
 
 #include <map>
 #include <memory>
@@ -17,7 +19,6 @@ namespace hd {
 class World;
 class Entity;
 class Material;
-class Mesh;
 class Assets;
 class Particles;
 class BlobShadow;
@@ -77,7 +78,11 @@ private:
 
   TextureCache& textures_;
   std::unique_ptr<Shader> plain_, textured_, particles_, shadows_;
-  std::map<std::pair<const Mesh*, int>, std::unique_ptr<GpuMesh>> meshes_;
+  struct Uploaded {
+    Ref<Mesh> source;  // reads null once the asset is gone, so a reused address is caught
+    std::unique_ptr<GpuMesh> gpu;
+  };
+  std::map<std::pair<const Mesh*, int>, Uploaded> meshes_;
   std::vector<std::unique_ptr<Mesh>> subdivided_;
   std::vector<Item> items_;
   std::vector<Item*> order_;
