@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 namespace hd::test {
 
 GameScene::GameScene(int level) : tw_(TestWorld::withShippedContent()) {
@@ -14,8 +17,12 @@ GameScene::GameScene(int level) : tw_(TestWorld::withShippedContent()) {
   PlayerDataManager::Instance.reset();
   MainMenuScript::instance.reset();
   if (level > 0) GameManager::playerLevel = level;
-  tw_->load("game");
+  std::string error;
+  // A scene that does not load fails the test here with its errors, not later with a
+  // null flow controller.
+  if (!tw_->world().loadSceneNow("game", &error)) throw std::runtime_error("the game scene did not load:\n" + error);
   tw_->step();
+  if (!MainMenuScript::instance) throw std::runtime_error("the game scene has no flow controller");
 }
 
 void GameScene::pressPlay() { flow().btnPlay(); }
