@@ -12,6 +12,7 @@
 #include "game/Popup.h"
 #include "game/MainMenuScript.h"
 #include "garage/PlayerDataManager.h"
+#include "garage/ShopButtonScript.h"
 #include "garage/ShopManager.h"
 #include "player/CameraFollow.h"
 #include "player/FrameRate.h"
@@ -70,7 +71,11 @@ void registerGameComponents() {
       .op("onNextLevel", &MainMenuScript::onNextLevel)
       .op("SkipLevelCoins", &MainMenuScript::SkipLevelCoins)
       .op("skipLevel", &MainMenuScript::skipLevel)
-      .op("On2xClaim", &MainMenuScript::On2xClaim);
+      .op("On2xClaim", &MainMenuScript::On2xClaim)
+      .op("onSoundClick", &MainMenuScript::onSoundClick)
+      .op("onRateUsClick", &MainMenuScript::onRateUsClick)
+      .op("OnCancleRateUs", &MainMenuScript::OnCancleRateUs)
+      .op("OnOurGamesClick", &MainMenuScript::OnOurGamesClick);
   r.add<FinishPointSc>("FinishPointSc");
   r.add<Level>("Level")
       .field("LightColor", &Level::LightColor)
@@ -162,7 +167,34 @@ void registerGameComponents() {
       .field("_PlayerData", &PlayerDataManager::_PlayerData)
       .op("RetrivePlayerData", &PlayerDataManager::RetrivePlayerData)
       .op("UpdatePlayerData", &PlayerDataManager::UpdatePlayerData);
-  r.add<ShopManager>("ShopManager").field("AvailableCoinsText", &ShopManager::AvailableCoinsText).op("UpdateCoinsText", &ShopManager::UpdateCoinsText);
+  r.add<ShopManager>("ShopManager")
+      .field("SelectButton", &ShopManager::SelectButton)
+      .field("RequirementText", &ShopManager::RequirementText)
+      .field("Content", &ShopManager::Content)
+      .field("displayItemCar", &ShopManager::displayItemCar)
+      .field("carContent", &ShopManager::carContent)
+      .field("AvailableCoinsText", &ShopManager::AvailableCoinsText)
+      .field("buyParticles", &ShopManager::buyParticles)
+      .field("itemButtons", &ShopManager::itemButtons)
+      .field("selectionIndex", &ShopManager::selectionIndex)
+      .field("playerprefebs", &ShopManager::playerprefebs)
+      .field("PlayerPrefebImages", &ShopManager::PlayerPrefebImages)
+      .field("selectedColor", &ShopManager::selectedColor)
+      .field("UnLockColor", &ShopManager::UnLockColor)
+      .field("LockColor", &ShopManager::LockColor)
+      .op("SpawnItems", &ShopManager::SpawnItems)
+      .op("Spawn3dCar", &ShopManager::Spawn3dCar)
+      .op("updateColor", &ShopManager::updateColor)
+      .op("UpdateCoinsText", &ShopManager::UpdateCoinsText)
+      .op("BuyCar", &ShopManager::BuyCar);
+  r.add<ShopButtonScript>("ShopButtonScript")
+      .field("displayImage", &ShopButtonScript::displayImage)
+      .field("activeColor", &ShopButtonScript::activeColor)
+      .field("deactiveColor", &ShopButtonScript::deactiveColor)
+      .field("CurrentSelectColor", &ShopButtonScript::CurrentSelectColor)
+      .field("index", &ShopButtonScript::index)
+      .op("SetColorState", &ShopButtonScript::SetColorState)
+      .op("OnClickThis", &ShopButtonScript::OnClickThis);
 }
 
 }  // namespace hd

@@ -3,6 +3,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
@@ -206,5 +207,32 @@ void MainMenuScript::showToast(const std::string& msg, float time) {
 }
 
 void MainMenuScript::showAds(bool) {}
+
+// --- Menu extras: the sound switch, the rate-us answers, our other game ---
+
+void MainMenuScript::onSoundClick() {
+  // The sound player reads the switch before every sound, so the next one obeys it.
+  if (GameManager::isSoundOn) {
+    if (SoundImg) SoundImg->sprite = SoundOff;
+    GameManager::isSoundOn = false;
+  } else {
+    if (SoundImg) SoundImg->sprite = SoundOn;
+    GameManager::isSoundOn = true;
+  }
+}
+
+void MainMenuScript::onRateUsClick() {
+  // Stored first: the player has answered even if the store never opens.
+  GameManager::isRated = true;
+  App::openLink(Settings::getString("rateUsUrl"));
+}
+
+void MainMenuScript::OnCancleRateUs() {
+  if (rateUsPopup)
+    if (auto* popup = rateUsPopup->get<Popup>()) popup->ClosePopup();
+  GameManager::isUnrated = true;
+}
+
+void MainMenuScript::OnOurGamesClick() { App::openLink(Settings::getString("ourGamesUrl")); }
 
 }  // namespace hd

@@ -65,6 +65,15 @@ public:
   // advertisement shown: the ad networks are not wired in yet.
   void showAds(bool isCompleted);
 
+  // --- Menu extras: the sound switch, the rate-us answers, our other game ---
+  // Flips the stored sound switch and the sound button's picture.
+  void onSoundClick();
+  // The positive answer: never ask again, then off to the store's page of this game.
+  void onRateUsClick();
+  // The negative answer: the popup closes and stays closed for this run of the app.
+  void OnCancleRateUs();
+  void OnOurGamesClick();
+
   // The level just built (null before the build or when its template is missing).
   [[nodiscard]] Entity* currentLevel() const { return currentLevel_.get(); }
 

@@ -1,0 +1,107 @@
+// The home screen's small services, pressed through the shipped scene's own buttons.
+#include "engine/anim/AnimationController.h"
+#include "engine/app/App.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Button.h"
+#include "support/GameScene.h"
+
+#include <gtest/gtest.h>
+
+using namespace hd;
+using hd::test::GameScene;
+
+namespace {
+
+class MenuExtrasTest : public ::testing::Test {
+protected:
+  void SetUp() override { App::clearOpenedLinks(); }
+  void TearDown() override { App::clearOpenedLinks(); }
+
+  void click(GameScene& g, const char* path) {
+    Entity* e = g.world().find(path);
+    ASSERT_NE(e, nullptr) << path;
+    e->get<Button>()->click();
+  }
+  static std::string popupState(MainMenuScript& flow) {
+    return flow.rateUsPopup->get<AnimationController>()->currentState();
+  }
+  // Loads the scene again on the sixth template with a draw that opens the popup
+  // whenever nothing else forbids it.
+  static MainMenuScript& reloadWhereThePopupMayOpen(GameScene& g) {
+    g.world().loadScene("game");
+    g.tw().step();
+    auto* flow = g.world().findFirst<MainMenuScript>();
+    while (flow->Levels.size() < 6) flow->Levels.push_back(flow->Levels.front());
+    GameManager::playerLevel = 6;
+    Random::queue(0.99);
+    g.tw().step();
+    return *flow;
+  }
+};
+
+TEST_F(MenuExtrasTest, TwoPressesOfTheSoundButtonRestoreSwitchAndPicture) {
+  GameScene g;
+  ASSERT_TRUE(GameManager::isSoundOn);
+  click(g, "Canvas/MainPanel/SoundButton");
+  EXPECT_FALSE(GameManager::isSoundOn);
+  EXPECT_EQ(g.world().store().getInt("isSoundOn", -1), 0);
+  EXPECT_EQ(g.flow().SoundImg->sprite.get(), g.flow().SoundOff.get());
+  click(g, "Canvas/MainPanel/SoundButton");
+  EXPECT_TRUE(GameManager::isSoundOn);
+  EXPECT_EQ(g.world().store().getInt("isSoundOn", -1), 1);
+  EXPECT_EQ(g.flow().SoundImg->sprite.get(), g.flow().SoundOn.get());
+}
+
+TEST_F(MenuExtrasTest, RatingStoresTheAnswerOpensTheStoreAndThePopupNeverOpensAgain) {
+  GameScene g;
+  MainMenuScript& flow = reloadWhereThePopupMayOpen(g);
+  ASSERT_EQ(popupState(flow), "PopupFader");
+  click(g, "Canvas/RateUsPopup/RateButton");
+  EXPECT_EQ(g.world().store().getInt("isRated", -1), 1);
+  ASSERT_EQ(App::openedLinks().size(), 1u);
+  EXPECT_EQ(App::openedLinks().back(), Settings::getString("rateUsUrl"));
+  EXPECT_EQ(popupState(flow), "PopupFader") << "rating leaves the popup as it is";
+
+  EXPECT_NE(popupState(reloadWhereThePopupMayOpen(g)), "PopupFader");
+  GameManager::resetRunState();  // what a restart of the app forgets
+  EXPECT_NE(popupState(reloadWhereThePopupMayOpen(g)), "PopupFader") << "the answer is stored";
+}
+
+TEST_F(MenuExtrasTest, TheNegativeAnswerClosesThePopupForTheRestOfTheRun) {
+  GameScene g;
+  MainMenuScript& flow = reloadWhereThePopupMayOpen(g);
+  ASSERT_EQ(popupState(flow), "PopupFader");
+  click(g, "Canvas/RateUsPopup/LaterButton");
+  EXPECT_EQ(popupState(flow), "PopupFaderOut");
+  EXPECT_TRUE(GameManager::isUnrated);
+  EXPECT_EQ(g.world().store().getInt("isRated", -1), -1) << "not stored";
+  EXPECT_TRUE(App::openedLinks().empty());
+  for (int load = 0; load < 3; ++load) {
+    EXPECT_NE(popupState(reloadWhereThePopupMayOpen(g)), "PopupFader");
+  }
+  GameManager::resetRunState();
+  EXPECT_EQ(popupState(reloadWhereThePopupMayOpen(g)), "PopupFader") << "a new run may ask again";
+}
+
+TEST_F(MenuExtrasTest, TheHomeScreenLinksGoToOurOtherGameAndToTheRating) {
+  GameScene g;
+  click(g, "Canvas/MainPanel/OurGamesButton");
+  ASSERT_EQ(App::openedLinks().size(), 1u);
+  EXPECT_EQ(App::openedLinks().back(), Settings::getString("ourGamesUrl"));
+  EXPECT_FALSE(GameManager::isRated);
+  click(g, "Canvas/MainPanel/RateUsButton");
+  EXPECT_EQ(App::openedLinks().back(), Settings::getString("rateUsUrl"));
+  EXPECT_TRUE(GameManager::isRated);
+}
+
+TEST_F(MenuExtrasTest, ALinkTheGameMayNotOpenIsLoggedAndTheAnswerStillStored) {
+  GameScene g;
+  Settings::set("rateUsUrl", "file:///etc/passwd");
+  g.flow().onRateUsClick();
+  EXPECT_TRUE(GameManager::isRated) << "stored before the link is tried";
+  EXPECT_TRUE(App::openedLinks().empty());
+  EXPECT_TRUE(g.tw().log().contains("link not opened"));
+}
+
+}  // namespace
