@@ -69,22 +69,24 @@ TEST(LevelStartup, MigrationRunsOnceAndLaterStartsChangeNothing) {
   EXPECT_EQ(GameManager::playerLevel, 2) << "the flag is set, so no second migration";
 }
 
+// Stored levels outside the templates; kOnePastTheEnd stands for the count + 1.
+constexpr int kOnePastTheEnd = 1 << 20;
 class FallbackCases : public ::testing::TestWithParam<int> {};
 
 TEST_P(FallbackCases, OutOfRangeLevelsFallBackToTheFirstTemplateAfterTheOldOnes) {
   auto tw = test::TestWorld::withShippedContent();
   GameManager::isLevelUpgraded100 = true;
-  GameManager::playerLevel = GetParam();
   MainMenuScript::instance.reset();
   tw->load("game");
   auto* flow = tw->world().findFirst<MainMenuScript>();
+  GameManager::playerLevel = GetParam() == kOnePastTheEnd ? static_cast<int>(flow->Levels.size()) + 1 : GetParam();
   flow->totalLastApkLevel = 1;  // so the fallback, 2, names a shipped template
   tw->step();
   EXPECT_EQ(GameManager::playerLevel, 2) << "stored";
   EXPECT_EQ(flow->currentLevel()->name, flow->Levels[1]->root->name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, FallbackCases, ::testing::Values(0, -3, 4, 99));
+INSTANTIATE_TEST_SUITE_P(Stored, FallbackCases, ::testing::Values(0, -3, kOnePastTheEnd, 1000));
 
 TEST(LevelStartup, AFallbackPastTheTemplatesBuildsTheLastOneAndLogsIt) {
   auto tw = test::TestWorld::withShippedContent();
