@@ -2,6 +2,8 @@
 // order, and the operations buttons and delayed calls may name.
 #include "game/GameRegistry.h"
 
+#include "ads/CacheAdsController.h"
+#include "ads/MediationAdsScript.h"
 #include "audio/PlayButtonClick.h"
 #include "audio/audiomanager.h"
 #include "engine/EngineRegistry.h"
@@ -14,6 +16,7 @@
 #include "garage/PlayerDataManager.h"
 #include "garage/ShopButtonScript.h"
 #include "garage/ShopManager.h"
+#include "online/SocialManager.h"
 #include "player/CameraFollow.h"
 #include "player/FrameRate.h"
 #include "player/ObjectShake.h"
@@ -195,6 +198,24 @@ void registerGameComponents() {
       .field("index", &ShopButtonScript::index)
       .op("SetColorState", &ShopButtonScript::SetColorState)
       .op("OnClickThis", &ShopButtonScript::OnClickThis);
+
+  // ads/
+  r.add<MediationAdsScript>("MediationAdsScript");
+  r.add<CacheAdsController>("CacheAdsController")
+      .op("RequestInterstitial", &CacheAdsController::RequestInterstitial)
+      .op("showInterstitial", &CacheAdsController::showInterstitial);
+
+  // online/
+  r.add<SocialManager>("SocialManager")
+      .field("shareTitle", &SocialManager::shareTitle)
+      .field("shareDescription", &SocialManager::shareDescription)
+      .op("InitSocial", &SocialManager::InitSocial)
+      .op("LoginSocial", &SocialManager::LoginSocial)
+      .op("LogoutSocial", &SocialManager::LogoutSocial)
+      .op("ShareOnSocial", &SocialManager::ShareOnSocial)
+      .op("ShareGameLink", &SocialManager::ShareGameLink)
+      .op("getUserDetail", &SocialManager::getUserDetail)
+      .op("getFriendList", &SocialManager::getFriendList);
 }
 
 }  // namespace hd
