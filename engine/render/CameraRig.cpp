@@ -20,34 +20,40 @@ Quat yawOf(const Quat& q) {
 void CameraRig::onStart() {
   baseRotation_ = transform().rotation();
   hasBase_ = true;
+  if (Entity* target = follow.get()) heading_ = yawOf(target->transform().rotation());
 }
 
 void CameraRig::snap() {
   if (!hasBase_) onStart();
-  moveTowardTarget(1);
+  if (Entity* target = follow.get()) heading_ = yawOf(target->transform().rotation());
+  moveTowardTarget(1, 1);
 }
 
 void CameraRig::onAfterUpdate() {
   // Real time: the camera settles on its target even while the game is paused.
   const float dt = Time::unscaledDelta();
   const float blend = damping <= 0 ? 1.0f : 1.0f - std::exp(-dt / damping);
-  moveTowardTarget(blend);
+  const float turnBlend = turnDamping <= 0 ? 1.0f : 1.0f - std::exp(-dt / turnDamping);
+  moveTowardTarget(blend, turnBlend);
 }
 
-void CameraRig::moveTowardTarget(float blend) {
+void CameraRig::moveTowardTarget(float blend, float turnBlend) {
   Entity* target = follow.get();
   if (!target) return;
   const Transform& t = target->transform();
-  const Quat heading = turnWithTarget ? yawOf(t.rotation()) : Quat::identity();
+  // The heading the offset turns with eases round on its own, slower clock, so a sharp
+  // bend of the path swings the view instead of snapping it.
+  if (turnWithTarget) heading_ = slerp(heading_, yawOf(t.rotation()), turnBlend);
+  const Quat heading = turnWithTarget ? heading_ : Quat::identity();
   const Vec3 goal = t.position() + heading.rotate(offset);
   const Vec3 here = transform().position();
   transform().setPosition(lerp(here, goal, blend));
   if (lookAtTarget) {
     const Vec3 at = t.position() + heading.rotate(lookOffset);
     const Vec3 dir = at - transform().position();
-    if (dir.lengthSquared() > 1e-8f) transform().setRotation(slerp(transform().rotation(), Quat::lookRotation(dir), blend));
+    if (dir.lengthSquared() > 1e-8f) transform().setRotation(slerp(transform().rotation(), Quat::lookRotation(dir), turnBlend));
   } else if (turnWithTarget && hasBase_) {
-    transform().setRotation(slerp(transform().rotation(), heading * baseRotation_, blend));
+    transform().setRotation(heading * baseRotation_);
   }
 }
 

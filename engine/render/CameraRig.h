@@ -18,6 +18,7 @@ public:
   Vec3 offset{0, 9, -11};
   float damping = 0.12f;
   bool turnWithTarget = false;
+  float turnDamping = 0.35f;  // seconds to swing round after the target's heading
   bool lookAtTarget = false;  // also turn the rig to face the target
   Vec3 lookOffset{0, 1, 4};   // the point looked at, from the target (its own axes)
 
@@ -30,8 +31,9 @@ protected:
   void onAfterUpdate() override;
 
 private:
-  void moveTowardTarget(float blend);
+  void moveTowardTarget(float blend, float turnBlend);
   Quat baseRotation_;
+  Quat heading_;  // the eased heading the offset turns with
   bool hasBase_ = false;
 };
 

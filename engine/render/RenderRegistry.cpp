@@ -28,6 +28,7 @@ void registerRenderComponents() {
       .field("offset", &CameraRig::offset)
       .field("damping", &CameraRig::damping)
       .field("turnWithTarget", &CameraRig::turnWithTarget)
+      .field("turnDamping", &CameraRig::turnDamping)
       .field("lookAtTarget", &CameraRig::lookAtTarget)
       .field("lookOffset", &CameraRig::lookOffset)
       .op("snap", &CameraRig::snap);

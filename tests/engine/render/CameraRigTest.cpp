@@ -64,3 +64,18 @@ TEST_F(CameraRigTest, TheBackgroundIsTheFogColourUntilTheCameraSetsItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CameraRigTest, TurningWithTheTargetSwingsTheOffsetAndTheViewRoundItsHeading) {
+  auto* rig3 = rig->get<CameraRig>();
+  rig3->turnWithTarget = true;
+  car->transform().setEulerAngles({0, 90, 0});  // now facing +x
+  tw.stepSeconds(3);
+  const Vec3 p = rig->transform().position();
+  EXPECT_NEAR(p.x, -5.0f, 0.05f);  // behind the car is now -x
+  EXPECT_NEAR(p.z, 0.0f, 0.05f);
+  EXPECT_NEAR(rig->transform().forward().x, 1.0f, 0.01f);
+}
+
+}  // namespace
