@@ -27,6 +27,7 @@ std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::
   Random::seed(options.seed ? *options.seed
                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+  for (const auto& [key, value] : options.storeInts) store->setInt(key, value);
   if (options.level) store->setInt(GameManager::playerLevel.key(), *options.level);
 
   auto session = std::unique_ptr<GameSession>(new GameSession());

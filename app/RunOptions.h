@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hd {
 
@@ -23,6 +25,15 @@ struct RunOptions {
   int holdFrom = 0, holdTo = -1;
   // Start at this level template (written to the store before the scene loads).
   std::optional<int> level;
+  // Progress values written to the store before the scene loads (a replay's start).
+  std::vector<std::pair<std::string, int>> storeInts;
+
+  // The autoplay player drives instead of --hold.
+  bool autoplay = false;
+  int attempts = 0;     // --levels: attempts in a row (0: one, or every template with --report)
+  bool report = false;  // print stops and waiting time per template after the run
+  std::filesystem::path recordFile;
+  std::filesystem::path replayFile;
 };
 
 }  // namespace hd
