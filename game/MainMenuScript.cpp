@@ -181,6 +181,8 @@ void MainMenuScript::LevelComplete() {
     const Vec3 at = finish->transform().position();
     world().spawn(*WinParticle, nullptr, {at.x, 0, at.z}, WinParticle->root->transform().localRotation);
   }
+  // Play hid this panel with the rest of the menus; it fades in from hidden.
+  setActive(levlcompltepanel, true);
   if (levlcompltepanel)
     if (auto* popup = levlcompltepanel->get<Popup>()) popup->OpenPopup();
   GameManager::LogEvent("LEVEL_COMPLETED_" + std::to_string(GameManager::displayPlayerLevel.get()));
