@@ -1,0 +1,171 @@
+// Recordings: an autoplay attempt recorded and played back in a fresh run of the game
+// ends in the same state to the bit, and a damaged recording is refused with a reason.
+#include "app/GameSession.h"
+#include "app/autoplay/AutoplayRun.h"
+#include "app/replay/Recording.h"
+#include "app/replay/ReplayRun.h"
+#include "engine/core/Log.h"
+#include "game/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace hd::test {
+namespace {
+
+class ReplayTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Log::setQuiet(true);
+    root_ = std::filesystem::temp_directory_path() /
+            ("holdrive-replay-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(root_);
+    Log::setQuiet(false);
+  }
+  RunOptions options(const std::string& dir) const {
+    RunOptions o;
+    o.headless = true;
+    o.contentDir = HOLDRIVE_CONTENT_DIR;
+    o.dataDir = root_ / dir;
+    return o;
+  }
+  std::filesystem::path root_;
+};
+
+// Records through the same path the command line takes: a session, the autoplay run and
+// the store values it started from.
+Recording recordAttempts(const RunOptions& o, int attempts, EndState& end) {
+  std::string error;
+  auto session = GameSession::start(o, error);
+  EXPECT_TRUE(session) << error;
+  Recording rec;
+  rec.seed = *o.seed;
+  rec.dt = session->world().fixedDelta();
+  for (const char* key : recordedStoreKeys())
+    if (session->world().store().has(key)) rec.store.emplace_back(key, session->world().store().getInt(key));
+  const auto result = playAutomatically(session->world(), attempts, &rec, 60);
+  rec.end = result.end;
+  end = result.end;
+  return rec;
+}
+
+EndState replayed(const RunOptions& base, const Recording& rec) {
+  RunOptions o = base;
+  o.seed = rec.seed;
+  o.dt = rec.dt;
+  o.storeInts = rec.store;
+  std::string error;
+  auto session = GameSession::start(o, error);
+  EXPECT_TRUE(session) << error;
+  const auto result = replay(session->world(), rec);
+  EXPECT_TRUE(result.ok) << result.error;
+  return result.end;
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST_F(ReplayTest, ReproducesTheRecordedAttemptsBitForBit) {
+  // Two attempts on a level with traffic: a press between attempts and a scene reload
+  // are part of what must repeat.
+  RunOptions o = options("record");
+  o.seed = 4242;
+  o.level = 4;
+  EndState recorded;
+  const Recording rec = recordAttempts(o, 2, recorded);
+  ASSERT_NE(recorded.outcome, "none");
+  ASSERT_FALSE(rec.holds.empty());
+
+  // Through the file format, into a store of its own.
+  std::string error;
+  const auto back = Recording::fromJson(rec.toJson(), error);
+  ASSERT_TRUE(back) << error;
+  const EndState end = replayed(options("replay"), *back);
+  EXPECT_EQ(end.outcome, recorded.outcome);
+  EXPECT_EQ(end.coins, recorded.coins);
+  EXPECT_EQ(end.levelCoins, recorded.levelCoins);
+  EXPECT_TRUE(sameBits(end.car.x, recorded.car.x) && sameBits(end.car.y, recorded.car.y) &&
+              sameBits(end.car.z, recorded.car.z))
+      << "recorded " << recorded.describe() << "\nreplayed " << end.describe();
+}
+
+TEST_F(ReplayTest, ThePointerAloneDecides) {
+  // The same recording with its holds cut short ends elsewhere: the replay really
+  // follows the input rather than driving by itself.
+  RunOptions o = options("record");
+  o.seed = 7;
+  o.level = 1;
+  EndState recorded;
+  Recording rec = recordAttempts(o, 1, recorded);
+  ASSERT_EQ(recorded.outcome, "complete");
+  rec.holds.resize(1);
+  rec.holds[0].second = rec.holds[0].first + 30;
+  const EndState end = replayed(options("replay"), rec);
+  EXPECT_EQ(end.outcome, "none");
+  EXPECT_FALSE(sameBits(end.car.z, recorded.car.z));
+}
+
+TEST(RecordingFile, RunLengthsOfHoldsRoundTrip) {
+  Recording rec;
+  for (int f = 1; f <= 10; ++f) rec.recordHold(f, f >= 3 && f != 6);
+  ASSERT_EQ(rec.holds.size(), 2u);
+  EXPECT_EQ(rec.holds[0], (std::pair<int, int>{3, 5}));
+  EXPECT_EQ(rec.holds[1], (std::pair<int, int>{7, 10}));
+  rec.recordPress(2, "btnPlay");
+  rec.end = EndState{"complete", 12, 4, {1.5f, 0.0f, 0.1f}};
+  std::string error;
+  const auto back = Recording::fromJson(rec.toJson(), error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->frames, 10);
+  EXPECT_EQ(back->holds, rec.holds);
+  EXPECT_EQ(back->presses, rec.presses);
+  ASSERT_TRUE(back->end);
+  EXPECT_EQ(*back->end, *rec.end);
+  for (int f = 1; f <= 10; ++f) EXPECT_EQ(back->heldAt(f), f >= 3 && f != 6) << f;
+}
+
+struct Malformed {
+  const char* name;
+  std::string text;
+  const char* reason;
+};
+
+TEST(RecordingFile, MalformedFilesAreRefusedWithTheReason) {
+  const std::string good = R"("format":"holdrive-replay","version":1,"seed":1,"dt":"0x1.b4e81cp-9","scene":"game",)"
+                           R"("store":{},"frames":10,)";
+  const Malformed cases[] = {
+      {"not json", "{\"format\": ", "not JSON"},
+      {"not an object", "[1, 2]", "not a JSON object"},
+      {"other format", R"({"format":"savegame"})", "\"format\""},
+      {"newer version", R"({"format":"holdrive-replay","version":9})", "version 9"},
+      {"no seed", R"({"format":"holdrive-replay","version":1,"dt":0.01})", "\"seed\""},
+      {"negative dt", "{" + good.substr(0, good.find("\"dt\"")) + R"("dt":-1,"scene":"game","store":{},"frames":1,"holds":[],"presses":[]})", "\"dt\""},
+      {"holds out of order", "{" + good + R"("holds":[[5,6],[2,3]],"presses":[]})", "out of order"},
+      {"hold past the end", "{" + good + R"("holds":[[5,60]],"presses":[]})", "past the last frame"},
+      {"hold not a pair", "{" + good + R"("holds":[[5]],"presses":[]})", "pair"},
+      {"press without name", "{" + good + R"("holds":[],"presses":[[1,2]]})", "operation name"},
+      {"store not numbers", "{" + good.substr(0, good.find("\"store\"")) + R"("store":{"Coins":"lots"},"frames":1,"holds":[],"presses":[]})", "\"Coins\""},
+      {"broken end", "{" + good + R"("holds":[],"presses":[],"end":{"outcome":"complete"}})", "\"end\""},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Recording::fromJson(c.text, error)) << c.name;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
+  }
+}
+
+TEST(RecordingFile, AMissingFileNamesIt) {
+  std::string error;
+  EXPECT_FALSE(Recording::load("/nonexistent/run.json", error));
+  EXPECT_NE(error.find("/nonexistent/run.json"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace hd::test
