@@ -38,6 +38,12 @@ std::unique_ptr<Desktop> Desktop::open(World& world, const DesktopConfig& config
   wc.samples = 0;  // multisampling is done in our own target, once the renderer is known
   d->window_ = Window::open(wc, error);
   if (!d->window_) return nullptr;
+  if (!wc.hidden && !d->window_->onScreen()) {
+    // SDL found no screen but a video system that draws nowhere: a window there would
+    // run unseen until killed.
+    error = "no display (only SDL's '" + d->window_->videoDriver() + "' video system)";
+    return nullptr;
+  }
   d->windowed_ = !wc.hidden;
 
   const int samples = config.samples >= 0 ? config.samples : d->window_->softwareRenderer() ? 0 : 4;
@@ -70,7 +76,7 @@ std::unique_ptr<Desktop> Desktop::open(World& world, const DesktopConfig& config
   d->alive_ = std::make_shared<bool>(true);
   auto step = std::make_unique<RenderStep>(d.get(), d->alive_);
   world.addSystem(FramePhase::Render, std::move(step));
-  Log::infof("window open: {} ({}x{} pixels, {} samples)", d->window_->renderer(), static_cast<int>(d->targetSize().x),
+  Log::infof("window open: {} on {} ({}x{} pixels, {} samples)", d->window_->renderer(), d->window_->videoDriver(), static_cast<int>(d->targetSize().x),
              static_cast<int>(d->targetSize().y), samples);
   return d;
 }

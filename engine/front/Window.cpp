@@ -104,3 +104,17 @@ bool Window::softwareRenderer() const {
 }
 
 }  // namespace hd::front
+
+namespace hd::front {
+
+std::string Window::videoDriver() const {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d ? d : "none";
+}
+
+bool Window::onScreen() const {
+  const std::string d = videoDriver();
+  return d != "offscreen" && d != "dummy" && d != "evdev";
+}
+
+}  // namespace hd::front

@@ -36,6 +36,10 @@ public:
   void setSwapInterval(int interval);
   [[nodiscard]] const std::string& renderer() const { return renderer_; }
   [[nodiscard]] bool softwareRenderer() const;
+  // SDL's name for the video system in use ("x11", "wayland", "offscreen", ...).
+  [[nodiscard]] std::string videoDriver() const;
+  // False for the drivers that draw nowhere a person could see.
+  [[nodiscard]] bool onScreen() const;
   [[nodiscard]] SDL_Window* handle() const { return window_; }
 
 private:
