@@ -59,6 +59,7 @@ void BM_AutoplayDecisionHardestLevel(benchmark::State& state) {
     world.pointer().setHeld(hold);
     world.step();
     if (GameManager::isGameComplete || GameManager::isGameOver) {
+      session.reset();
       session = startSession("decision", level);
       MainMenuScript::instance->btnPlay();
       player.reset();
