@@ -41,7 +41,9 @@ std::unique_ptr<Texture> Texture::load(const std::filesystem::path& file, std::s
     error = why ? why : "unreadable picture";
     return nullptr;
   }
-  auto t = std::make_unique<Texture>(w, h, pixels, true, true);
+  // No mipmaps: a nine-slice squeezes its middle band hard in one direction, and a
+  // blurred mip level would bleed the edge of the picture past its outline.
+  auto t = std::make_unique<Texture>(w, h, pixels, true, false);
   stbi_image_free(pixels);
   return t;
 }
