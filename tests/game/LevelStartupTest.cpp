@@ -94,9 +94,11 @@ TEST(LevelStartup, AFallbackPastTheTemplatesBuildsTheLastOneAndLogsIt) {
   GameManager::playerLevel = 0;
   MainMenuScript::instance.reset();
   tw->load("game");
+  auto* flow = tw->world().findFirst<MainMenuScript>();
+  const int count = static_cast<int>(flow->Levels.size());
+  flow->totalLastApkLevel = count + 10;  // a fallback past the shipped templates
   tw->step();
-  auto* flow = MainMenuScript::instance.get();
-  EXPECT_EQ(GameManager::playerLevel, 51);
+  EXPECT_EQ(GameManager::playerLevel, count + 11);
   ASSERT_NE(flow->currentLevel(), nullptr);
   EXPECT_EQ(flow->currentLevel()->name, flow->Levels.back()->root->name);
   EXPECT_TRUE(tw->log().contains("does not exist"));
