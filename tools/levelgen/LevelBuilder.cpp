@@ -1,0 +1,760 @@
+#include "LevelBuilder.h"
+
+#include "PathPlan.h"
+#include "Rng.h"
+#include "Traffic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace levelgen {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Sizes of the shipped templates that the checks depend on (content/templates).
+constexpr double kCarHalfLength = 2.2;  // the player's car, along the path
+constexpr double kCarHalfWidth = 1.1;
+constexpr double kLaneSpacing = 4.5;
+constexpr double kWallBeyondStart = 7;  // lane walls sit this far past the start points
+constexpr double kTrainFront = 5, kTrainBack = -24.5;
+constexpr double kTrainWallBeyondStart = 13;
+constexpr double kAircraftSpeed = 40;     // TakeOffAircraft
+constexpr double kAircraftHalfSpan = 8.3;  // its wings, along the path while it crosses
+constexpr double kAircraftLowRun = 70;    // after this far it flies above a car
+constexpr double kMargin = 1.0;
+
+const char* const kCarMaterials[] = {"material:CarRed",   "material:CarYellow", "material:CarBlue",
+                                     "material:CarWhite", "material:CarOrange", "material:CarGreen"};
+
+double round3(double v) {
+  const double r = std::round(v * 1000) / 1000;
+  return r == 0 ? 0.0 : r;  // no "-0" in the files
+}
+
+Json vec3(double x, double y, double z) { return Json::array({round3(x), round3(y), round3(z)}); }
+double degrees(double radians) { return radians * 180 / std::numbers::pi; }
+
+Json placed(const std::string& name, Vec2 p, double y, double headingRad) {
+  Json o;
+  o["name"] = name;
+  o["position"] = vec3(p.x, y, p.z);
+  o["rotation"] = vec3(0, degrees(headingRad), 0);
+  return o;
+}
+
+Json fromTemplate(const std::string& tmpl, const std::string& name, Vec2 p, double y, double headingRad) {
+  Json o;
+  o["template"] = tmpl;
+  o["name"] = name;
+  o["position"] = vec3(p.x, y, p.z);
+  o["rotation"] = vec3(0, degrees(headingRad), 0);
+  return o;
+}
+
+Json box(const std::string& name, Json position, Json rotation, Json scale, const std::string& material) {
+  Json o;
+  o["name"] = name;
+  o["position"] = std::move(position);
+  if (!rotation.is_null()) o["rotation"] = std::move(rotation);
+  o["scale"] = std::move(scale);
+  o["components"] = Json::array({{{"type", "MeshView"}, {"mesh", "mesh:box"}, {"materials", {"material:" + material}}}});
+  return o;
+}
+
+Json materialList() {
+  Json list = Json::array();
+  for (const char* m : kCarMaterials) list.push_back(m);
+  return list;
+}
+
+// ---- colours ----
+
+Rgb toHsv(Rgb c) {
+  const double mx = std::max({c[0], c[1], c[2]}), mn = std::min({c[0], c[1], c[2]}), d = mx - mn;
+  double h = 0;
+  if (d > 0) {
+    if (mx == c[0]) h = std::fmod((c[1] - c[2]) / d + 6, 6.0);
+    else if (mx == c[1]) h = (c[2] - c[0]) / d + 2;
+    else h = (c[0] - c[1]) / d + 4;
+  }
+  return {h / 6, mx > 0 ? d / mx : 0, mx};
+}
+
+Rgb fromHsv(Rgb hsv) {
+  const double h = std::fmod(hsv[0] + 1, 1.0) * 6, s = std::clamp(hsv[1], 0.0, 1.0), v = std::clamp(hsv[2], 0.0, 1.0);
+  const int i = static_cast<int>(h) % 6;
+  const double f = h - std::floor(h), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  switch (i) {
+    case 0: return {v, t, p};
+    case 1: return {q, v, p};
+    case 2: return {p, v, t};
+    case 3: return {p, q, v};
+    case 4: return {t, p, v};
+    default: return {v, p, q};
+  }
+}
+
+// One shared nudge of hue for the whole palette keeps its three colours in harmony;
+// small separate nudges of saturation and brightness make each level its own.
+Json colour(Rgb c, double hueShift, Rng& rng, double jitter) {
+  Rgb hsv = toHsv(c);
+  hsv[0] += hueShift;
+  hsv[1] += rng.range(-jitter, jitter);
+  hsv[2] += rng.range(-jitter, jitter) * 0.5;
+  const Rgb out = fromHsv(hsv);
+  return Json::array({round3(out[0]), round3(out[1]), round3(out[2]), 1});
+}
+
+// ---- hazards ----
+
+enum class VehicleKind { car, truck, bus };
+
+struct VehicleShape {
+  const char* tmpl;
+  double back, front, halfWidth;
+};
+
+VehicleShape shapeOf(VehicleKind k) {
+  switch (k) {
+    case VehicleKind::truck: return {"LaneTruck", -3.8, 3.6, 1.2};
+    case VehicleKind::bus: return {"LaneBus", -4.55, 4.55, 1.2};
+    default: return {"LaneCar", -2.2, 2.2, 1.0};
+  }
+}
+
+struct Lane {
+  double z = 0;  // across the road, along the path
+  bool fromLeft = true;
+  VehicleKind kind = VehicleKind::car;
+  Stream stream;
+  bool horn = false;
+  bool spareCar = false;  // an idle car first in the pool, for variety of models
+  std::vector<int> models;
+};
+
+struct TakeOff {
+  double x = 0, z = 0;
+  bool eastbound = true;
+};
+
+struct Segment {
+  HazardKind kind = HazardKind::road;
+  double s = 0;
+  double halfDepth = 0;   // danger zone along the path, from its middle to where a car stops
+  double halfLength = 0;  // how far it reaches to the sides
+  std::vector<Lane> lanes;
+  double speed = 0;       // lanes and trains
+  std::vector<TakeOff> takeOffs;
+  Clearance clear;
+  std::string name;
+};
+
+HazardKind pickWeighted(Rng& rng, const std::vector<HazardKind>& kinds, const Rules& rules) {
+  double total = 0;
+  for (HazardKind k : kinds) total += rules.weights[static_cast<std::size_t>(k)];
+  double r = rng.range(0, total);
+  for (HazardKind k : kinds) {
+    r -= rules.weights[static_cast<std::size_t>(k)];
+    if (r < 0) return k;
+  }
+  return kinds.back();
+}
+
+int unlockOf(const Rules& rules, HazardKind k) {
+  switch (k) {
+    case HazardKind::rail: return rules.unlockRail;
+    case HazardKind::airfield: return rules.unlockAirfield;
+    case HazardKind::gate: return rules.unlockGate;
+    default: return rules.unlockRoad;
+  }
+}
+
+// Which hazards a level has, in path order. A kind that has just been unlocked is
+// always in its first levels, so every new hazard is met on its own terms first.
+std::vector<HazardKind> chooseHazards(const Rules& rules, int index, double t, Rng& rng) {
+  std::vector<HazardKind> unlocked;
+  for (HazardKind k : {HazardKind::road, HazardKind::rail, HazardKind::airfield, HazardKind::gate})
+    if (index >= unlockOf(rules, k)) unlocked.push_back(k);
+  if (unlocked.empty()) unlocked.push_back(HazardKind::road);
+
+  std::vector<HazardKind> pool = unlocked;
+  HazardKind newest = unlocked.front();
+  for (HazardKind k : unlocked)
+    if (unlockOf(rules, k) > unlockOf(rules, newest)) newest = k;
+  const bool fresh = index - unlockOf(rules, newest) < 2 && unlocked.size() > 1;
+  if (index < rules.mixAll && pool.size() > 2) {
+    HazardKind other = newest;
+    std::vector<HazardKind> rest;
+    for (HazardKind k : unlocked)
+      if (k != newest) rest.push_back(k);
+    other = pickWeighted(rng, rest, rules);
+    pool = {newest, other};
+  }
+
+  const int count = std::max(1, static_cast<int>(std::lround(rules.segments.at(t) + rng.range(-0.5, 0.5))));
+  std::vector<HazardKind> out;
+  int airfields = 0, gates = 0;
+  for (int i = 0; i < count; ++i) {
+    HazardKind k = (fresh && i == 0) ? newest : pickWeighted(rng, pool, rules);
+    // One aircraft is enough for a level, and gates are pauses, not the point of it.
+    if ((k == HazardKind::airfield && airfields >= 1) || (k == HazardKind::gate && gates >= 2)) k = HazardKind::road;
+    if (k == HazardKind::road && index < rules.unlockRoad) k = pool.front();
+    airfields += k == HazardKind::airfield;
+    gates += k == HazardKind::gate;
+    out.push_back(k);
+  }
+  return out;
+}
+
+struct Layout {
+  PathPlan plan;
+  std::vector<Segment> segments;
+  double finishS = 0;
+};
+
+double dangerDepth(const Segment& seg) {
+  switch (seg.kind) {
+    case HazardKind::road: {
+      double reach = 0;
+      for (const Lane& l : seg.lanes) reach = std::max(reach, std::abs(l.z) + shapeOf(l.kind).halfWidth);
+      return reach + kCarHalfLength + kMargin;
+    }
+    case HazardKind::rail: return 1.5 + kCarHalfLength + kMargin;
+    case HazardKind::airfield: {
+      double reach = 0;
+      for (const TakeOff& o : seg.takeOffs) reach = std::max(reach, std::abs(o.z) + kAircraftHalfSpan);
+      return reach + kCarHalfLength + kMargin;
+    }
+    case HazardKind::gate: return 0.25 + kCarHalfLength + kMargin;
+  }
+  return 5;
+}
+
+// Draws the traffic of a road until every lane together leaves the safe windows the
+// rules ask for; each failed draw thins the traffic a little.
+void fillRoad(Segment& seg, const Rules& rules, int index, double t, Rng& rng) {
+  const int lo = static_cast<int>(std::lround(rules.lanesMin.at(t)));
+  const int hi = std::max(lo, static_cast<int>(std::lround(rules.lanesMax.at(t))));
+  const int lanes = std::clamp(rng.between(lo, hi), 1, 4);
+  const double S = rules.roadHalfLength;
+  seg.speed = rules.laneSpeed.at(t) * rng.range(0.85, 1.15);
+  seg.halfLength = S + kWallBeyondStart + 20;
+  const double window = rules.minClearWindow.at(t), maxWait = rules.maxWait.at(t);
+  double gapSeconds = rules.gapSeconds.at(t);
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    seg.lanes.clear();
+    std::vector<Stream> streams;
+    for (int i = 0; i < lanes; ++i) {
+      Lane lane;
+      lane.z = (i - (lanes - 1) / 2.0) * kLaneSpacing;
+      lane.fromLeft = lane.z < 0 || (lane.z == 0 && rng.chance(0.5));
+      const double k = rng.unit();
+      lane.kind = index < 12 || k < 0.7 ? VehicleKind::car : (k < 0.85 ? VehicleKind::truck : VehicleKind::bus);
+      const VehicleShape shape = shapeOf(lane.kind);
+      // Each lane runs a little faster or slower than the road's speed.
+      const double speed = seg.speed * (lanes > 1 ? rng.range(0.8, 1.2) : 1.0);
+      Stream& st = lane.stream;
+      st.start = S;
+      st.cycle = S + (S + kWallBeyondStart) - 1 - shape.front;
+      st.speed = speed;
+      st.back = shape.back;
+      st.front = shape.front;
+      const double gap = gapSeconds * speed * rng.range(0.85, 1.2);
+      const int count = std::max(1, static_cast<int>(std::lround(st.cycle / gap)));
+      // Cars of one lane keep a gap of a few lengths, so none ever closes on the next.
+      st.phases = spreadPhases(rng, st.cycle, count, shape.front - shape.back + 8, 0.35);
+      lane.horn = index >= rules.unlockHorn && rng.chance(rules.hornChance.at(t));
+      lane.spareCar = lane.kind == VehicleKind::car && rng.chance(0.5);
+      for (std::size_t c = 0; c < st.phases.size() + (lane.spareCar ? 1 : 0); ++c) lane.models.push_back(rng.between(0, 5));
+      streams.push_back(st);
+      seg.lanes.push_back(lane);
+    }
+    seg.clear = clearance(streams, window, kCarHalfWidth + kMargin);
+    if (seg.clear.longestWait <= maxWait) return;
+    gapSeconds *= 1.08;
+  }
+  throw std::runtime_error("no safe traffic for a road of " + std::to_string(lanes) + " lanes");
+}
+
+void fillRail(Segment& seg, const Rules& rules, double t, Rng& rng) {
+  const double T = rules.trackHalfLength;
+  seg.speed = rules.trainSpeed.at(t) * rng.range(0.9, 1.1);
+  seg.halfLength = T + kTrainWallBeyondStart + 30;
+  Lane track;
+  track.fromLeft = rng.chance(0.5);
+  Stream& st = track.stream;
+  st.start = T;
+  st.cycle = T + (T + kTrainWallBeyondStart) - 1 - kTrainFront;
+  st.speed = seg.speed;
+  st.back = kTrainBack;
+  st.front = kTrainFront;
+  st.phases = {rng.range(0, st.cycle)};
+  seg.lanes = {track};
+  seg.clear = clearance({st}, rules.minClearWindow.at(t), kCarHalfWidth + kMargin);
+}
+
+void fillAirfield(Segment& seg, double t, Rng& rng) {
+  const int points = t > 0.3 && rng.chance(0.6) ? 2 : 1;
+  const bool firstEast = rng.chance(0.5);
+  for (int i = 0; i < points; ++i) {
+    TakeOff o;
+    o.eastbound = (i == 0) == firstEast;
+    const double d = rng.range(35, 60);
+    o.x = o.eastbound ? -d : d;
+    o.z = rng.range(-2, 2);
+    seg.takeOffs.push_back(o);
+  }
+  seg.halfLength = 60 + kAircraftLowRun + 10;
+}
+
+bool corridorClear(const PathPlan& plan, const std::vector<Vec2>& samples, const Segment& seg) {
+  const Pose at = plan.at(seg.s);
+  const Vec2 a = offset(at, -seg.halfLength, 0), b = offset(at, seg.halfLength, 0);
+  const double step = plan.length() / static_cast<double>(samples.size() - 1);
+  for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+    const double s = i * step;
+    if (std::abs(s - seg.s) < seg.halfDepth + 25) continue;  // its own crossing
+    if (segmentDistance(a, b, samples[i], samples[i + 1]) < seg.halfDepth + 6) return false;
+  }
+  return true;
+}
+
+bool corridorsApart(const PathPlan& plan, const Segment& u, const Segment& v) {
+  const Pose pu = plan.at(u.s), pv = plan.at(v.s);
+  const double d = segmentDistance(offset(pu, -u.halfLength, 0), offset(pu, u.halfLength, 0),
+                                   offset(pv, -v.halfLength, 0), offset(pv, v.halfLength, 0));
+  return d > u.halfDepth + v.halfDepth + 4;
+}
+
+// Lays the path out around the hazards. Bends are drawn freely first; a layout whose
+// hazard corridors would cross the path a second time or each other is drawn again,
+// and late attempts keep the path straight, where corridors run parallel.
+Layout layOut(const Rules& rules, const std::vector<HazardKind>& kinds, int index, double t, Rng& rng, int& attempts) {
+  const double maxHeading = rules.maxHeading * std::numbers::pi / 180;
+  for (attempts = 1; attempts <= 60; ++attempts) {
+    Layout lay;
+    const bool bends = attempts <= 45;
+    lay.plan.straight(rules.startRun + rng.range(0, 10));
+    bool ok = true;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      Segment seg;
+      seg.kind = kinds[i];
+      switch (seg.kind) {
+        case HazardKind::road: fillRoad(seg, rules, index, t, rng); break;
+        case HazardKind::rail: fillRail(seg, rules, t, rng); break;
+        case HazardKind::airfield: fillAirfield(seg, t, rng); break;
+        case HazardKind::gate: seg.halfLength = 8; break;
+      }
+      seg.halfDepth = dangerDepth(seg);
+      if (bends && rng.chance(rules.bendChance.at(t))) {
+        const double heading = lay.plan.headingAtEnd();
+        auto turn = [&](double angle) {
+          // Turn back toward the start heading when a bend would lead too far off it.
+          if (std::abs(heading + angle) > maxHeading) angle = -angle;
+          lay.plan.bend(rng.range(35, 70), angle);
+          lay.plan.straight(rng.range(4, 12));
+          return angle;
+        };
+        const double first = turn((rng.chance(0.5) ? 1 : -1) * rng.range(0.35, 1.0));
+        if (rng.chance(0.4)) turn(-first * rng.range(0.8, 1.2));  // an S-curve
+      }
+      const double approach = seg.halfDepth + rules.stopRoom + rng.range(0, 12);
+      const double exit = seg.halfDepth + rules.stopRoom * 0.5 + rng.range(0, 8);
+      seg.s = lay.plan.length() + approach;
+      lay.plan.straight(approach + exit);
+      lay.segments.push_back(seg);
+    }
+    lay.plan.straight(rules.finishRun + rules.pastFinish);
+    lay.finishS = lay.plan.length() - rules.pastFinish;
+
+    const std::vector<Vec2> samples = lay.plan.samples(2.0);
+    for (std::size_t i = 0; ok && i < lay.segments.size(); ++i) {
+      ok = corridorClear(lay.plan, samples, lay.segments[i]);
+      for (std::size_t j = i + 1; ok && j < lay.segments.size(); ++j)
+        ok = corridorsApart(lay.plan, lay.segments[i], lay.segments[j]);
+    }
+    if (ok) return lay;
+  }
+  throw std::runtime_error("no layout passes the corridor checks");
+}
+
+// ---- writing ----
+
+struct Writer {
+  const Rules& rules;
+  const Layout& lay;
+  std::string root;
+  Rng& rng;
+  std::vector<Vec2> samples;
+  std::vector<Vec2> taken;  // scenery and props already placed
+
+  double pathDistance(Vec2 q) const {
+    double best = 1e9;
+    for (std::size_t i = 0; i + 1 < samples.size(); ++i) best = std::min(best, distanceToSegment(q, samples[i], samples[i + 1]));
+    return best;
+  }
+  bool inCorridor(Vec2 q, double margin) const {
+    for (const Segment& seg : lay.segments) {
+      const Pose at = lay.plan.at(seg.s);
+      const double s = std::sin(at.heading), c = std::cos(at.heading);
+      const double dx = q.x - at.p.x, dz = q.z - at.p.z;
+      const double lateral = dx * c - dz * s, forward = dx * s + dz * c;
+      const double depth = seg.kind == HazardKind::road ? std::max(seg.halfDepth, 9.0) : std::max(seg.halfDepth, 8.0);
+      if (std::abs(lateral) < seg.halfLength + margin && std::abs(forward) < depth + margin) return true;
+    }
+    return false;
+  }
+  bool inDanger(double s, double margin) const {
+    for (const Segment& seg : lay.segments)
+      if (std::abs(s - seg.s) < seg.halfDepth + margin) return true;
+    return false;
+  }
+  bool roomFor(Vec2 q, double fromPath, double fromOthers) const {
+    if (pathDistance(q) < fromPath || inCorridor(q, 4)) return false;
+    for (const Vec2& o : taken)
+      if (distance(o, q) < fromOthers) return false;
+    return true;
+  }
+
+  Json pathContainer() const {
+    Json path = {{"name", "Path"}, {"components", Json::array({{{"type", "PathContainer"}}})}};
+    Json points = Json::array();
+    const std::vector<Vec2> wps = lay.plan.waypoints(20, 6);
+    for (std::size_t i = 0; i < wps.size(); ++i)
+      points.push_back({{"name", "P" + std::to_string(i)}, {"position", vec3(wps[i].x, 0, wps[i].z)}});
+    path["children"] = points;
+    return path;
+  }
+
+  Json pavement() const {
+    Json track = {{"name", "Pavement"}};
+    Json pieces = Json::array();
+    const std::vector<Vec2> wps = lay.plan.waypoints(20, 6);
+    for (std::size_t i = 0; i + 1 < wps.size(); ++i) {
+      const Vec2 a = wps[i], b = wps[i + 1];
+      const double len = distance(a, b), yaw = std::atan2(b.x - a.x, b.z - a.z);
+      const double mx = (a.x + b.x) / 2, mz = (a.z + b.z) / 2;
+      pieces.push_back(box("Asphalt" + std::to_string(i), vec3(mx, -0.06, mz), vec3(0, degrees(yaw), 0),
+                           vec3(9, 0.1, len + 0.8), "Asphalt"));
+      pieces.push_back(box("Mark" + std::to_string(i), vec3(mx, 0.0, mz), vec3(0, degrees(yaw), 0),
+                           vec3(0.25, 0.02, len * 0.55), "LaneMark"));
+    }
+    track["children"] = pieces;
+    return track;
+  }
+
+  std::string ref(const std::string& path) const { return "@" + root + "/" + path; }
+
+  Json road(const Segment& seg) const {
+    const Pose at = lay.plan.at(seg.s);
+    Json o = placed(seg.name, at.p, 0, at.heading);
+    Json kids = Json::array();
+    const double reach = rules.roadHalfLength + kWallBeyondStart + 20;
+    const bool wide = seg.lanes.size() > 2;
+    int deck = 0;
+    for (double x = -reach; x <= reach + 1e-6; x += 20)
+      for (double z : wide ? std::vector<double>{-4.5, 4.5} : std::vector<double>{0}) {
+        Json d = {{"template", "Road"}, {"name", "Deck" + std::to_string(deck++)}, {"position", vec3(x, 0.002, z)},
+                  {"rotation", vec3(0, 90, 0)}};
+        kids.push_back(d);
+      }
+    const double S = rules.roadHalfLength;
+    for (std::size_t li = 0; li < seg.lanes.size(); ++li) {
+      const Lane& lane = seg.lanes[li];
+      const std::string laneName = "Lane" + std::to_string(li);
+      Json l = {{"name", laneName}};
+      l["components"] = Json::array({{{"type", "LaneManager"},
+                                      {"LeftStartPoint", vec3(-S, 0, 0)},
+                                      {"RightStartPoint", vec3(S, 0, 0)},
+                                      {"cars", ref(seg.name + "/" + laneName + "/Cars")},
+                                      {"LaneSpeed", round3(lane.stream.speed)},
+                                      {"timeGape", round3(rules.gapSeconds.easy)}}});
+      Json cars = Json::array();
+      const VehicleShape shape = shapeOf(lane.kind);
+      const double dir = lane.fromLeft ? 1 : -1;
+      std::size_t model = 0;
+      auto car = [&](const std::string& name, double x, bool active) {
+        Json c = {{"template", shape.tmpl}, {"name", name}};
+        if (!active) c["active"] = false;
+        c["position"] = vec3(x, 0, lane.z);
+        c["rotation"] = vec3(0, lane.fromLeft ? 90 : -90, 0);
+        c["components"] = Json::array({{{"type", "VehicleMovement"}, {"isLeftCar", lane.fromLeft}, {"vehicleMat", materialList()}}});
+        if (lane.kind == VehicleKind::car)
+          c["children"] = Json::array({{{"template", "CarModel" + std::to_string(lane.models[model])},
+                                        {"name", "Model"},
+                                        {"tag", "Untagged"}}});
+        ++model;
+        cars.push_back(c);
+      };
+      // The idle car goes first in the pool, so the lane swaps it in at the first recycle.
+      if (lane.spareCar) car("Spare", -S * dir, false);
+      for (std::size_t c = 0; c < lane.stream.phases.size(); ++c)
+        car("Car" + std::to_string(c), dir * lane.stream.position(c, 0), true);
+      l["children"] = Json::array({{{"name", "Cars"}, {"children", cars}}});
+      kids.push_back(l);
+      if (lane.horn) {
+        Json h = {{"template", "HornZone"}, {"name", "Horn" + std::to_string(li)},
+                  {"position", vec3(-dir * 14, 0, lane.z)}};
+        kids.push_back(h);
+      }
+    }
+    // Lane walls are 16 deep; a road of three or four lanes gets a pair at each end.
+    for (double side : {-1.0, 1.0})
+      for (double z : wide ? std::vector<double>{-4.5, 4.5} : std::vector<double>{0}) {
+        Json w = {{"template", "LaneEnd"},
+                  {"name", std::string(side < 0 ? "WestEnd" : "EastEnd") + (wide ? (z < 0 ? "A" : "B") : "")},
+                  {"position", vec3(side * (S + kWallBeyondStart), 0, z)}};
+        kids.push_back(w);
+      }
+    o["children"] = kids;
+    return o;
+  }
+
+  Json rail(const Segment& seg) const {
+    const Pose at = lay.plan.at(seg.s);
+    const Lane& track = seg.lanes.front();
+    const double T = rules.trackHalfLength, dir = track.fromLeft ? 1 : -1;
+    Json o = placed(seg.name, at.p, 0, at.heading);
+    o["components"] = Json::array({{{"type", "TrainManager"},
+                                    {"LeftStartPoint", vec3(-T, 0, 0)},
+                                    {"RightStartPoint", vec3(T, 0, 0)},
+                                    {"train", ref(seg.name + "/Train")},
+                                    {"Crossing", ref(seg.name + "/Signal")},
+                                    {"LaneSpeed", round3(seg.speed)},
+                                    {"timeGape", 5}}});
+    Json kids = Json::array();
+    int piece = 0;
+    for (double x = -(T + 30); x <= T + 30 + 1e-6; x += 20)
+      kids.push_back({{"template", "Rails"}, {"name", "Rails" + std::to_string(piece++)}, {"position", vec3(x, 0, 0)},
+                      {"rotation", vec3(0, 90, 0)}});
+    kids.push_back({{"template", "RailTrain"},
+                    {"name", "Train"},
+                    {"position", vec3(dir * track.stream.position(0, 0), 0, 0)},
+                    {"rotation", vec3(0, track.fromLeft ? 90 : -90, 0)},
+                    {"components", Json::array({{{"type", "Train"},
+                                                 {"isLeftCar", track.fromLeft},
+                                                 {"myMesh", ref(seg.name + "/Train/Engine/Body#MeshView")},
+                                                 {"vehicleMat", {"material:TrainRed", "material:CarBlue", "material:CarGreen"}}}})}});
+    kids.push_back({{"template", "RailSignal"}, {"name", "Signal"}, {"position", vec3(6, 0, -5)}});
+    // The alert rises about a second and a half before the train reaches the road.
+    const double alert = std::clamp(seg.speed * 1.5, 45.0, T - 10);
+    for (auto [tag, x] : {std::pair{"AlertOn", -alert}, std::pair{"AlertOff", alert}})
+      kids.push_back({{"name", std::string(tag) + "Zone"},
+                      {"tag", tag},
+                      {"position", vec3(x, 0, 0)},
+                      {"components", Json::array({{{"type", "BoxCollider"}, {"trigger", true}, {"size", vec3(1, 6, 8)},
+                                                   {"center", vec3(0, 3, 0)}}})}});
+    // Only the far end has a wall: one at the start would catch the train as it reappears.
+    kids.push_back({{"template", "LaneEnd"}, {"name", "End"}, {"position", vec3(dir * (T + kTrainWallBeyondStart), 0, 0)}});
+    o["children"] = kids;
+    return o;
+  }
+
+  Json airfield(const Segment& seg) {
+    const Pose at = lay.plan.at(seg.s);
+    Json o = placed(seg.name, at.p, 0, at.heading);
+    Json points = Json::array();
+    Json kids = Json::array();
+    for (int i = 0; i < 5; ++i)
+      kids.push_back({{"template", "Runway"}, {"name", "Runway" + std::to_string(i)}, {"position", vec3(-120 + 60 * i, 0.004, 0)},
+                      {"rotation", vec3(0, 90, 0)}});
+    for (std::size_t i = 0; i < seg.takeOffs.size(); ++i) {
+      const TakeOff& t = seg.takeOffs[i];
+      const std::string name = "TakeOff" + std::to_string(i);
+      kids.push_back({{"name", name}, {"position", vec3(t.x, 0, t.z)}, {"rotation", vec3(-1.5, t.eastbound ? 90 : -90, 0)}});
+      points.push_back(ref(seg.name + "/" + name));
+    }
+    o["components"] = Json::array({{{"type", "AirPortScript"}, {"planePos", points}, {"aircraftPrefab", "template:TakeOffAircraft"}}});
+    // The tower and a hangar stand back from the runway, on whichever side has room.
+    int placedCount = 0;
+    for (int tries = 0; tries < 20 && placedCount < 2; ++tries) {
+      const double side = rng.chance(0.5) ? 1 : -1, fwd = (rng.chance(0.5) ? 1 : -1) * rng.range(24, 34);
+      const double lat = side * rng.range(25, 55);
+      const Vec2 q = offset(at, lat, fwd);
+      if (pathDistance(q) < 16) continue;
+      bool near = false;
+      for (const Vec2& v : taken) near = near || distance(v, q) < 14;
+      if (near) continue;
+      taken.push_back(q);
+      kids.push_back({{"template", placedCount == 0 ? "Tower" : "Building"}, {"name", placedCount == 0 ? "Tower" : "Hangar"},
+                      {"position", vec3(lat, 0, fwd)}});
+      ++placedCount;
+    }
+    o["children"] = kids;
+    return o;
+  }
+
+  Json gate(const Segment& seg) const {
+    const Pose at = lay.plan.at(seg.s);
+    return fromTemplate("BoomGate", seg.name, at.p, 0, at.heading);
+  }
+
+  Json coins(int rows, int& count) {
+    Json list = Json::array();
+    auto coinAt = [&](double s) {
+      const Pose p = lay.plan.at(s);
+      list.push_back({{"template", "LevelCoin"}, {"name", "Coin" + std::to_string(count++)}, {"position", vec3(p.p.x, 1.2, p.p.z)}});
+    };
+    // Arcs of coins follow some of the bends.
+    for (double s0 : lay.plan.bendStarts()) {
+      if (!rng.chance(0.6)) continue;
+      const double len = lay.plan.bendLengthAt(s0);
+      for (double s = s0 + 3; s < s0 + len - 2; s += 6)
+        if (!inDanger(s, 4)) coinAt(s);
+    }
+    // Rows on the straights, never inside a danger zone.
+    for (int r = 0, tries = 0; r < rows && tries < 60; ++tries) {
+      const int n = rng.between(4, 8);
+      const double spacing = 5, s0 = rng.range(8, lay.finishS - 8 - n * spacing);
+      bool clear = lay.plan.straightBetween(s0, s0 + n * spacing);
+      for (int i = 0; clear && i < n; ++i) clear = !inDanger(s0 + i * spacing, 4);
+      if (!clear) continue;
+      for (int i = 0; i < n; ++i) coinAt(s0 + i * spacing);
+      ++r;
+    }
+    return list;
+  }
+
+  Json obstacles(int wanted) {
+    Json list = Json::array();
+    int n = 0;
+    for (int tries = 0; tries < 200 && n < wanted; ++tries) {
+      const double s = rng.range(10, lay.plan.length() - 5);
+      if (inDanger(s, 8)) continue;
+      const Pose p = lay.plan.at(s);
+      const double side = rng.chance(0.5) ? 1 : -1;
+      const double lateral = side * rng.range(6.5, 9);
+      const Vec2 q = offset(p, lateral, 0);
+      // Barriers crash the car on touch: they stand well clear of the whole path.
+      if (!roomFor(q, 6.0, 4)) continue;
+      taken.push_back(q);
+      const char* kinds[] = {"LevelBarrier", "RoadBlock", "TrafficCone", "Rock"};
+      const std::string kind = kinds[rng.between(0, 3)];
+      const double y = kind == "LevelBarrier" ? 0.8 : 0;
+      list.push_back(fromTemplate(kind, "Obstacle" + std::to_string(n++), q, y, p.heading + (kind == "Rock" ? rng.range(0, 6.28) : 0)));
+    }
+    return list;
+  }
+
+  Json scenery() {
+    Json list = Json::array();
+    const double len = lay.plan.length();
+    int trees = 0, buildings = 0;
+    const int treeGoal = static_cast<int>(len / 5), buildingGoal = std::max(3, static_cast<int>(len / 45));
+    const char* treeKinds[] = {"Tree", "PineTree", "Bush"};
+    for (int tries = 0; tries < treeGoal * 6 && trees < treeGoal; ++tries) {
+      const Pose p = lay.plan.at(rng.range(-10, len + 20));
+      const Vec2 q = offset(p, (rng.chance(0.5) ? 1 : -1) * rng.range(9, 45), rng.range(-5, 5));
+      if (!roomFor(q, 8, 3)) continue;
+      taken.push_back(q);
+      Json t = fromTemplate(treeKinds[rng.between(0, 2)], "Tree" + std::to_string(trees++), q, 0, rng.range(0, 6.28));
+      const double sc = rng.range(0.8, 1.35);
+      t["scale"] = vec3(sc, sc, sc);
+      list.push_back(t);
+    }
+    for (int tries = 0; tries < buildingGoal * 10 && buildings < buildingGoal; ++tries) {
+      const Pose p = lay.plan.at(rng.range(0, len));
+      const Vec2 q = offset(p, (rng.chance(0.5) ? 1 : -1) * rng.range(20, 55), rng.range(-8, 8));
+      if (!roomFor(q, 18, 12)) continue;
+      taken.push_back(q);
+      const double w = rng.range(6, 10), d = rng.range(6, 10), h = rng.range(5, 14);
+      Json b = placed("Building" + std::to_string(buildings++), q, 0, p.heading);
+      b["children"] = Json::array({box("Body", vec3(0, h / 2, 0), nullptr, vec3(w, h, d), "WorldDark"),
+                                   box("Roof", vec3(0, h + 0.3, 0), nullptr, vec3(w + 0.6, 0.6, d + 0.6), "WorldLight"),
+                                   box("Door", vec3(0, 1.1, -d / 2 - 0.02), nullptr, vec3(1.4, 2.2, 0.1), "WorldLight")});
+      list.push_back(b);
+    }
+    return list;
+  }
+
+  Json ground() const {
+    double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    for (const Vec2& p : samples) {
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+      minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+    }
+    const double pad = 200;
+    Json g = {{"name", "Ground"},
+              {"position", vec3((minX + maxX) / 2, -0.2, (minZ + maxZ) / 2)},
+              {"scale", vec3(maxX - minX + 2 * pad, 0.2, maxZ - minZ + 2 * pad)}};
+    g["components"] = Json::array({{{"type", "MeshView"}, {"mesh", "mesh:box"}, {"materials", {"material:WorldGrass"}}},
+                                   {{"type", "BoxCollider"}, {"size", vec3(1, 1, 1)}}});
+    return g;
+  }
+};
+
+const char* kindName(HazardKind k) {
+  switch (k) {
+    case HazardKind::rail: return "Rail";
+    case HazardKind::airfield: return "Airfield";
+    case HazardKind::gate: return "Gate";
+    default: return "Road";
+  }
+}
+
+}  // namespace
+
+Json buildLevel(const Rules& rules, int index, std::uint64_t seed, LevelReport& report) {
+  Rng rng(seed);
+  const double t = rules.difficulty(index);
+  const std::vector<HazardKind> kinds = chooseHazards(rules, index, t, rng);
+  int attempts = 0;
+  Layout lay = layOut(rules, kinds, index, t, rng, attempts);
+
+  report = {};
+  report.name = rules.levelName(index);
+  report.seed = seed;
+  report.length = lay.plan.length();
+  report.layoutAttempts = attempts;
+  for (std::size_t i = 0; i < lay.segments.size(); ++i) {
+    Segment& seg = lay.segments[i];
+    seg.name = std::string(kindName(seg.kind)) + std::to_string(i + 1);
+    std::string what = seg.name;
+    if (seg.kind == HazardKind::road) what += "(" + std::to_string(seg.lanes.size()) + " lanes)";
+    report.segments.push_back(what);
+    if (seg.kind == HazardKind::road || seg.kind == HazardKind::rail)
+      report.crossings.push_back({seg.name, seg.clear.longestWait, seg.clear.clearShare});
+  }
+
+  // Colours: a palette of the rule set, turned by a small hue shift of its own.
+  const Palette& pal = rules.palettes[static_cast<std::size_t>(index) % rules.palettes.size()];
+  const double hue = rng.range(-rules.paletteJitter, rules.paletteJitter);
+
+  Json level;
+  level["name"] = report.name;
+  level["// made by"] = "tools/levelgen: levelgen --seed " + std::to_string(seed) + " --index " + std::to_string(index) +
+                        " (palette " + pal.name + ")";
+  level["components"] = Json::array({{{"type", "Level"},
+                                      {"LightColor", colour(pal.light, hue, rng, rules.paletteJitter)},
+                                      {"DarkColor", colour(pal.dark, hue, rng, rules.paletteJitter)},
+                                      {"TreeColor", colour(pal.tree, hue, rng, rules.paletteJitter)}}});
+
+  Writer w{rules, lay, report.name, rng, lay.plan.samples(2.0), {}};
+  Json kids = Json::array();
+  kids.push_back(w.pathContainer());
+  const Pose fin = lay.plan.at(lay.finishS);
+  kids.push_back(fromTemplate("LevelFinish", "Finish", fin.p, 0, fin.heading));
+  kids.push_back(w.pavement());
+  for (const Segment& seg : lay.segments) {
+    switch (seg.kind) {
+      case HazardKind::road: kids.push_back(w.road(seg)); break;
+      case HazardKind::rail: kids.push_back(w.rail(seg)); break;
+      case HazardKind::airfield: kids.push_back(w.airfield(seg)); break;
+      case HazardKind::gate: kids.push_back(w.gate(seg)); break;
+    }
+  }
+  int coinCount = 0;
+  kids.push_back({{"name", "Coins"}, {"children", w.coins(static_cast<int>(std::lround(rules.coinRows.at(t))), coinCount)}});
+  report.coins = coinCount;
+  kids.push_back({{"name", "Obstacles"}, {"children", w.obstacles(static_cast<int>(std::lround(rules.obstacles.at(t))))}});
+  kids.push_back({{"name", "Scenery"}, {"children", w.scenery()}});
+  kids.push_back(w.ground());
+  level["children"] = kids;
+  return level;
+}
+
+}  // namespace levelgen

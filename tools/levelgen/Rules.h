@@ -1,0 +1,80 @@
+#pragma once
+// The rule set: everything a designer tunes, read from rules.json. A Span holds a value
+// for the first generated level and one for the last; levels in between get a straight
+// blend by their place in the run, so difficulty rises with the template index.
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace levelgen {
+
+struct Span {
+  double easy = 0, hard = 0;
+  [[nodiscard]] double at(double t) const { return easy + (hard - easy) * t; }
+};
+
+using Rgb = std::array<double, 3>;
+
+struct Palette {
+  std::string name;
+  Rgb light{}, dark{}, tree{};
+};
+
+enum class HazardKind { road, rail, airfield, gate };
+
+struct Rules {
+  std::uint64_t setSeed = 1;
+  int firstIndex = 8;  // 1-based template numbers written by a full run
+  int lastIndex = 60;
+  std::string namePrefix = "Level";
+
+  // Difficulty, blended from the first to the last generated level.
+  Span segments{2, 7};        // hazard segments crossing the path
+  Span lanesMin{1, 2};        // lanes of one road
+  Span lanesMax{1, 4};
+  Span laneSpeed{12, 28};     // units per second
+  Span gapSeconds{4.5, 2.2};  // mean time between two cars of one lane at the crossing
+  Span trainSpeed{30, 55};
+  Span minClearWindow{1.4, 0.8};  // seconds every road/track must be wholly clear ...
+  Span maxWait{5, 8};             // ... at least once in every this many seconds
+  Span bendChance{0.25, 0.8};
+  Span obstacles{1, 6};
+  Span gateMinSeconds{3, 1};
+  Span gateMaxSeconds{5, 4};
+  Span hornChance{0.3, 0.7};
+  Span coinRows{3, 6};
+
+  // From which template number on each hazard appears; before mixAll a level uses at
+  // most two kinds.
+  int unlockRoad = 8, unlockRail = 10, unlockAirfield = 13, unlockGate = 15, unlockHorn = 9;
+  int mixAll = 22;
+  std::array<double, 4> weights{5, 2.5, 1, 1.5};  // road, rail, airfield, gate
+
+  // Geometry.
+  double startRun = 30;        // straight before the first hazard
+  double stopRoom = 14;        // clear path between two danger zones (a stopped car fits)
+  double finishRun = 40;       // straight holding the finish
+  double pastFinish = 15;      // path beyond the finish
+  double maxHeading = 65;      // degrees either side of the start heading
+  double roadHalfLength = 60;  // lane start points; the walls sit 7 further out
+  double trackHalfLength = 100;
+
+  std::vector<Palette> palettes;
+  double paletteJitter = 0.04;
+
+  [[nodiscard]] int levelCount() const { return lastIndex - firstIndex + 1; }
+  // 0 for the first generated level, 1 for the last.
+  [[nodiscard]] double difficulty(int index) const;
+  [[nodiscard]] std::string levelName(int index) const;
+};
+
+// Reads a rule set; keys left out keep the built-in values. Throws std::runtime_error
+// naming the key when a value has the wrong type.
+Rules loadRules(const std::filesystem::path& file);
+Rules rulesFromJson(const nlohmann::ordered_json& json);
+
+}  // namespace levelgen
