@@ -26,6 +26,7 @@ void registerEngineComponents() {
       .field("mute", &AudioSource::mute)
       .field("loop", &AudioSource::loop)
       .field("playOnCreate", &AudioSource::playOnCreate)
+      .field("playOnEnable", &AudioSource::playOnEnable)
       .op("Play", &AudioSource::play)
       .op("Stop", &AudioSource::stop);
   r.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick).op("click", &Button::click);

@@ -23,6 +23,15 @@
 #include "player/PathFollower.h"
 #include "player/PlayerCar.h"
 #include "player/WorldCurver.h"
+#include "world/AirPortScript.h"
+#include "world/AircraftMoving.h"
+#include "world/FatakScript.h"
+#include "world/Horn.h"
+#include "world/LaneManager.h"
+#include "world/RightCar.h"
+#include "world/Train.h"
+#include "world/TrainManager.h"
+#include "world/VehicleMovement.h"
 
 namespace hd {
 
@@ -145,6 +154,51 @@ void registerGameComponents() {
       .op("MoveCar", &PlayerCar::MoveCar);
   r.add<FrameRate>("FrameRate").field("frameRateVal", &FrameRate::frameRateVal);
   r.add<WorldCurver>("WorldCurver").field("curveStrength", &WorldCurver::curveStrength);
+
+  // world/
+  r.add<LaneManager>("LaneManager")
+      .field("CarPoolObjects", &LaneManager::CarPoolObjects)
+      .field("LeftStartPoint", &LaneManager::LeftStartPoint)
+      .field("RightStartPoint", &LaneManager::RightStartPoint)
+      .field("cars", &LaneManager::cars)
+      .field("LaneSpeed", &LaneManager::LaneSpeed)
+      .field("timeGape", &LaneManager::timeGape)
+      .op("addCarInPool", &LaneManager::addCarInPool);
+  r.add<VehicleMovement>("VehicleMovement")
+      .field("isSplineCar", &VehicleMovement::isSplineCar)
+      .field("isLeftCar", &VehicleMovement::isLeftCar)
+      .field("EndPoint_x", &VehicleMovement::EndPoint_x)
+      .field("Speed", &VehicleMovement::Speed)
+      .field("isFall", &VehicleMovement::isFall)
+      .field("myMesh", &VehicleMovement::myMesh)
+      .field("vehicleMat", &VehicleMovement::vehicleMat)
+      .op("OnGamePausebt", &VehicleMovement::OnGamePausebt);
+  r.add<RightCar>("RightCar").field("speed", &RightCar::speed).op("MoveEnemy", &RightCar::MoveEnemy);
+  r.add<TrainManager>("TrainManager")
+      .field("LeftStartPoint", &TrainManager::LeftStartPoint)
+      .field("RightStartPoint", &TrainManager::RightStartPoint)
+      .field("train", &TrainManager::train)
+      .field("Crossing", &TrainManager::Crossing)
+      .field("LaneSpeed", &TrainManager::LaneSpeed)
+      .field("timeGape", &TrainManager::timeGape)
+      .op("AlertOn", &TrainManager::AlertOn)
+      .op("AlertOff", &TrainManager::AlertOff);
+  r.add<Train>("Train")
+      .field("isLeftCar", &Train::isLeftCar)
+      .field("Speed", &Train::Speed)
+      .field("isFall", &Train::isFall)
+      .field("myMesh", &Train::myMesh)
+      .field("vehicleMat", &Train::vehicleMat)
+      .op("OnGamePausebt", &Train::OnGamePausebt);
+  r.add<AirPortScript>("AirPortScript")
+      .field("planePos", &AirPortScript::planePos)
+      .field("aircraftPrefab", &AirPortScript::aircraftPrefab)
+      .op("TakeOffPlane", &AirPortScript::TakeOffPlane);
+  r.add<AircraftMoving>("AircraftMoving")
+      .field("Speed", &AircraftMoving::Speed)
+      .field("AutodestroyTime", &AircraftMoving::AutodestroyTime);
+  r.add<Horn>("Horn");
+  r.add<FatakScript>("FatakScript").field("minNo", &FatakScript::minNo).field("maxNo", &FatakScript::maxNo);
 
   // audio/
   r.add<audiomanager>("audiomanager")

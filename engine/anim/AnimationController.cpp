@@ -11,7 +11,7 @@ namespace hd {
 
 void FieldCodec<AnimState>::read(const Json& j, AnimState& out, LoadContext& ctx) {
   if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
-    ctx.fail("a state is { \"name\": ..., \"duration\": s, \"alpha\": [from, to], \"scale\": [from, to] }");
+    ctx.fail("a state is { \"name\": ..., \"duration\": s, \"alpha\": [from, to], \"scale\": [from, to], \"rotation\": [[x, y, z], [x, y, z]] }");
     return;
   }
   out.name = j["name"].get<std::string>();
@@ -23,6 +23,16 @@ void FieldCodec<AnimState>::read(const Json& j, AnimState& out, LoadContext& ctx
   if (j.contains("scale")) {
     out.scales = true;
     FieldCodec<Vec2>::read(j["scale"], out.scale, ctx);
+  }
+  if (j.contains("rotation")) {
+    const Json& r = j["rotation"];
+    if (!r.is_array() || r.size() != 2) {
+      ctx.fail("a state's rotation is [[x, y, z], [x, y, z]]: from and to, in degrees");
+    } else {
+      out.turns = true;
+      FieldCodec<Vec3>::read(r[0], out.rotationFrom, ctx);
+      FieldCodec<Vec3>::read(r[1], out.rotationTo, ctx);
+    }
   }
   if (j.contains("unscaledTime")) FieldCodec<bool>::read(j["unscaledTime"], out.unscaledTime, ctx);
 }
@@ -109,6 +119,7 @@ void AnimationController::apply() {
     const float k = s->scale.x + (s->scale.y - s->scale.x) * t;
     transform().localScale = {k, k, k};
   }
+  if (s->turns) transform().localRotation = slerp(Quat::euler(s->rotationFrom), Quat::euler(s->rotationTo), t);
 }
 
 }  // namespace hd

@@ -1,11 +1,13 @@
 #pragma once
 // Named animation states declared in data, played by name, and bool parameters that
 // switch states through data-declared transitions. A state may fade the object's
-// CanvasGroup and scale the object uniformly over its duration; the front end shows
-// the result, the game only names the states.
+// CanvasGroup, scale the object uniformly and turn it (local Euler degrees, from and
+// to) over its duration; the front end shows the result, the game only names the
+// states.
 //
 //   { "type": "AnimationController", "initial": "idle",
-//     "states": [ { "name": "PopupFader", "duration": 0.3, "alpha": [0, 1], "scale": [0.8, 1] } ],
+//     "states": [ { "name": "PopupFader", "duration": 0.3, "alpha": [0, 1], "scale": [0.8, 1] },
+//                 { "name": "Open", "duration": 0.5, "rotation": [[0, 0, 0], [0, 0, 80]] } ],
 //     "bools": [ { "name": "isOpen", "value": false } ],
 //     "transitions": [ { "bool": "isOpen", "value": true, "to": "Open" } ] }
 #include "engine/math/Vec3.h"
@@ -25,6 +27,8 @@ struct AnimState {
   Vec2 alpha{1, 1};  // from, to
   bool scales = false;
   Vec2 scale{1, 1};  // from, to
+  bool turns = false;
+  Vec3 rotationFrom{}, rotationTo{};  // local Euler degrees
   bool unscaledTime = false;
 };
 

@@ -46,6 +46,10 @@ void AudioSource::onCreate() {
   if (playOnCreate && clip) play();
 }
 
+void AudioSource::onEnable() {
+  if (playOnEnable && clip && !playing_) play();
+}
+
 void AudioSource::onUpdate() { advance(Time::unscaledDelta()); }
 void AudioSource::onDisable() { stop(); }
 void AudioSource::onDestroy() { stop(); }

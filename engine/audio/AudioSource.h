@@ -13,6 +13,9 @@ public:
   bool mute = false;
   bool loop = false;
   bool playOnCreate = true;
+  // Starts again each time the source is switched back on (an object recycled by
+  // switching it off and on, like a train at the end of its run).
+  bool playOnEnable = false;
 
   void play();
   void stop();
@@ -26,6 +29,7 @@ public:
 
 protected:
   void onCreate() override;
+  void onEnable() override;
   void onUpdate() override;
   void onDisable() override;
   void onDestroy() override;

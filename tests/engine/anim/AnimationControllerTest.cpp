@@ -66,4 +66,30 @@ TEST_F(AnimationControllerTest, UnknownStateIsLoggedAndChangesNothing) {
   EXPECT_TRUE(tw.log().contains("no animation state 'Nope'"));
 }
 
+TEST(AnimationControllerTurn, AStateTurnsItsObjectFromOneRotationToTheOther) {
+  TestWorld tw;
+  tw.write("scenes/s.json", R"({"objects": [{"name": "Barrier", "rotation": [0, 30, 0], "components": [
+      {"type": "AnimationController", "initial": "Down",
+       "states": [{"name": "Down"}, {"name": "Up", "duration": 0.5, "rotation": [[0, 0, 0], [0, 0, 80]]}]}]}]})");
+  tw.load("s");
+  tw.step(5);
+  Entity& barrier = *tw->find("Barrier");
+  EXPECT_LT(angleBetween(barrier.transform().localRotation, Quat::euler(0, 30, 0)), 0.1f) << "a state without a turn leaves it";
+  barrier.get<AnimationController>()->play("Up");
+  EXPECT_LT(angleBetween(barrier.transform().localRotation, Quat::identity()), 0.1f);
+  tw.stepSeconds(0.25);
+  EXPECT_NEAR(angleBetween(barrier.transform().localRotation, Quat::identity()), 40.0f, 0.5f);
+  tw.stepSeconds(0.3);
+  EXPECT_LT(angleBetween(barrier.transform().localRotation, Quat::euler(0, 0, 80)), 0.1f);
+}
+
+TEST(AnimationControllerTurn, ARotationNeedsAFromAndATo) {
+  TestWorld tw;
+  tw.write("scenes/s.json", R"({"objects": [{"name": "Barrier", "components": [
+      {"type": "AnimationController", "states": [{"name": "Up", "rotation": [0, 0, 80]}]}]}]})");
+  std::string error;
+  EXPECT_FALSE(tw->loadSceneNow("s", &error));
+  EXPECT_NE(error.find("rotation is [[x, y, z], [x, y, z]]"), std::string::npos) << error;
+}
+
 }  // namespace
