@@ -16,6 +16,7 @@
 #include "game/FinishPointSc.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
+#include "game/LevelCheck.h"
 #include "game/Popup.h"
 #include "player/PathFollower.h"
 #include "player/PlayerCar.h"
@@ -81,8 +82,22 @@ void MainMenuScript::LoadCurrentLevel() {
     Log::errorf("level template {} does not exist ({} listed); building the last one", position, count);
     position = count;
   }
-  const Template& level = *Levels[static_cast<std::size_t>(position - 1)];
-  Entity* built = world().spawn(level, levelContent.get(), {0, 0, 0}, Quat::identity());
+  // A template that lacks what a level needs is named with the reason and passed over
+  // for the next one that has it, so one bad content file never strands the player.
+  // The stored progress is left as it is.
+  const Template* level = nullptr;
+  for (int tried = 0; tried < count && !level; ++tried) {
+    const int at = (position - 1 + tried) % count;
+    const Template* candidate = Levels[static_cast<std::size_t>(at)].get();
+    const std::string why = !candidate || !candidate->root ? "is missing" : checkLevelTemplate(*candidate->root);
+    if (why.empty()) level = candidate;
+    else Log::errorf("level template {} ({}) {}; trying the next one", at + 1, candidate ? candidate->name : "none", why);
+  }
+  if (!level) {
+    Log::errorf("none of the {} level templates can be played", count);
+    return;
+  }
+  Entity* built = world().spawn(*level, levelContent.get(), {0, 0, 0}, Quat::identity());
   currentLevel_ = built;
   if (!built) return;
 

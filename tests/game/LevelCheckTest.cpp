@@ -4,6 +4,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Template.h"
 #include "game/LevelCheck.h"
+#include "support/GameScene.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,35 @@ TEST(BrokenLevel, DanglingReferenceFailsTheLoadAndSaysWhere) {
     {"name": "Road", "components": [{"type": "LaneManager", "cars": "@Dangling/Road/Nowhere"}]}]})");
   EXPECT_EQ(tw.world().assets().get<Template>("Dangling"), nullptr);
   EXPECT_NE(tw.world().assets().lastError().find("Nowhere"), std::string::npos) << tw.world().assets().lastError();
+}
+
+}  // namespace
+
+namespace {
+
+// A level without a finish listed in place of the second template: the flow controller
+// names it and builds the third instead.
+TEST(LevelCheckAtLoad, ABrokenTemplateIsNamedAndTheNextOneBuilt) {
+  test::GameScene g(2);
+  Json broken = Json::array({Json::parse(R"({"name": "NoFinish", "components": [{"type": "Level"}], "children": [
+    {"name": "Path", "components": [{"type": "PathContainer"}],
+     "children": [{"name": "P0"}, {"name": "P1", "position": [0, 0, 40]}]}]})")});
+  LoadedObjects loaded = loadObjects(broken, "NoFinish.json", g.world().assets());
+  ASSERT_TRUE(loaded.errors.empty()) << joinErrors(loaded.errors);
+  Template bad;
+  bad.name = "NoFinish";
+  bad.root = std::move(loaded.roots.front());
+  ASSERT_GE(g.flow().Levels.size(), 3u);
+  const Ref<Template> third = g.flow().Levels[2];
+  g.flow().Levels[1] = &bad;
+
+  g.flow().LoadCurrentLevel();
+  g.tw().step();
+  EXPECT_TRUE(g.tw().log().contains("level template 2 (NoFinish) has 0 finish points")) << "the reason is logged";
+  ASSERT_NE(g.flow().currentLevel(), nullptr);
+  EXPECT_EQ(g.flow().currentLevel()->name, third->root->name);
+  EXPECT_NE(g.car().finishobj.get(), nullptr);
+  g.flow().Levels[1] = nullptr;  // before `bad` goes
 }
 
 }  // namespace
