@@ -53,7 +53,7 @@ int benchmark(World& world, front::Desktop& desktop, const RunOptions& options, 
   using Clock = std::chrono::steady_clock;
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(d.benchmarkFrames));
-  long drawCalls = 0, instances = 0;
+  long drawCalls = 0, instances = 0, triangles = 0;
   for (int frame = 1; frame <= d.benchmarkFrames; ++frame) {
     const auto start = Clock::now();
     scriptedStep(world, script, frame, dt);
@@ -61,6 +61,7 @@ int benchmark(World& world, front::Desktop& desktop, const RunOptions& options, 
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     drawCalls += desktop.renderer().sceneStats().drawCalls + desktop.renderer().uiDrawCalls();
     instances += desktop.renderer().sceneStats().instances;
+    triangles += desktop.renderer().sceneStats().triangles;
   }
   // The first frames bake glyphs and upload meshes; they are not what a player sees.
   const std::size_t warm = std::min<std::size_t>(ms.size() / 10, 30);
@@ -75,7 +76,7 @@ int benchmark(World& world, front::Desktop& desktop, const RunOptions& options, 
               desktop.window().renderer().c_str());
   std::printf("  %.1f frames per second; frame time p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, worst %.2f ms\n",
               1000.0 * static_cast<double>(steady.size()) / total, pct(0.5), pct(0.9), pct(0.99), steady.back());
-  std::printf("  per frame: %ld draw calls, %ld meshes drawn\n", drawCalls / n, instances / n);
+  std::printf("  per frame: %ld draw calls, %ld meshes, %ld triangles\n", drawCalls / n, instances / n, triangles / n);
   return 0;
 }
 

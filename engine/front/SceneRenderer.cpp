@@ -26,6 +26,7 @@ namespace {
 // the drop per unit² ahead used by the shaders.
 constexpr float kCurveScale = 0.1f;
 constexpr float kSegmentLength = 6.0f;  // world units between corners on a bent mesh
+constexpr int kGridVariant = 1 << 20;   // marks a grid-cut box or plane among the variants
 
 const Material& defaultMaterial() {
   static Material m;
@@ -136,13 +137,16 @@ int SceneRenderer::subdivisionFor(float extent) {
   return times;
 }
 
-const GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh, int subdivisions) {
-  auto key = std::make_pair(&mesh, subdivisions);
+const GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh, int variant) {
+  auto key = std::make_pair(&mesh, variant);
   auto it = meshes_.find(key);
   if (it != meshes_.end() && it->second.source.get() == &mesh) return *it->second.gpu;
   std::unique_ptr<GpuMesh> gpu;
-  if (subdivisions > 0) {
-    auto fine = subdivide(mesh, subdivisions);
+  if (variant & kGridVariant) {
+    auto fine = Mesh::grid(mesh.name, variant & 63, (variant >> 6) & 63, (variant >> 12) & 63);
+    gpu = std::make_unique<GpuMesh>(fine ? *fine : mesh);
+  } else if (variant > 0) {
+    auto fine = subdivide(mesh, variant);
     gpu = std::make_unique<GpuMesh>(*fine);
   } else {
     gpu = std::make_unique<GpuMesh>(mesh);
@@ -151,6 +155,23 @@ const GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh, int subdivisions) {
   slot.source.reset(const_cast<Mesh*>(&mesh));
   slot.gpu = std::move(gpu);
   return *slot.gpu;
+}
+
+int SceneRenderer::variantFor(const Mesh& mesh, Vec3 extents) {
+  // Boxes and planes (every road, the ground) get a grid cut only along their long
+  // sides; anything else is cut evenly, which costs more corners but is rare for big
+  // things.
+  if (!mesh.placeholder && (mesh.name == "box" || mesh.name == "plane")) {
+    const auto cells = [](float extent) {
+      int n = 1;
+      while (n < 32 && static_cast<float>(n) * kSegmentLength < extent) n *= 2;
+      return n;
+    };
+    const int nx = cells(extents.x), ny = cells(extents.y), nz = cells(extents.z);
+    if (nx == 1 && ny == 1 && nz == 1) return 0;
+    return kGridVariant | nx | (ny << 6) | (nz << 12);
+  }
+  return subdivisionFor(std::max({extents.x, extents.y, extents.z}));
 }
 
 void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& cam) {
@@ -180,7 +201,6 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& ca
     // the distance where the fog (or the far plane) hides everything.
     const Vec3 size = mesh->boundsMax - mesh->boundsMin;
     const Vec3 sx = world.column(0) * size.x, sy = world.column(1) * size.y, sz = world.column(2) * size.z;
-    const float extent = std::max({sx.length(), sy.length(), sz.length()});
     const float radius = 0.5f * std::sqrt(sx.lengthSquared() + sy.lengthSquared() + sz.lengthSquared());
     const Vec3 centre = world.transformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
     const Vec3 rel = centre - cam.eye;
@@ -192,7 +212,7 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& ca
       continue;
     }
 
-    const GpuMesh& gpu = gpuMesh(*mesh, subdivisionFor(extent));
+    const GpuMesh& gpu = gpuMesh(*mesh, variantFor(*mesh, {sx.length(), sy.length(), sz.length()}));
     Item item{};
     item.mesh = &gpu;
     item.radius = radius;
@@ -364,6 +384,7 @@ void SceneRenderer::drawItems(bool transparent) {
     first.mesh->drawInstanced(instanceBuffer_, offsets[r] * sizeof(InstanceData), count, first.subMesh);
     ++stats_.drawCalls;
     stats_.instances += count;
+    stats_.triangles += static_cast<long>(count) * first.mesh->triangles(first.subMesh);
   }
 }
 

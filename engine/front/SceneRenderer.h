@@ -35,6 +35,7 @@ struct SceneStats {
   int culled = 0;
   int particles = 0;
   int shadows = 0;
+  long triangles = 0;
 };
 
 class SceneRenderer {
@@ -50,6 +51,8 @@ public:
   // fades along it smoothly: long roads and ground planes get more corners, small props
   // none. Public for tests.
   [[nodiscard]] static int subdivisionFor(float extent);
+  // Which cut of `mesh` to draw at these world-space extents: 0 for the mesh as it is.
+  [[nodiscard]] static int variantFor(const Mesh& mesh, Vec3 extents);
 
 private:
   struct Item {
@@ -70,7 +73,7 @@ private:
   };
 
   void collect(Entity& e, const Mat4& parent, const CameraState& cam);
-  const GpuMesh& gpuMesh(const Mesh& mesh, int subdivisions);
+  const GpuMesh& gpuMesh(const Mesh& mesh, int variant);
   void drawItems(bool transparent);
   void setFrameUniforms(Shader& shader, const CameraState& cam);
   void drawParticles(const CameraState& cam);

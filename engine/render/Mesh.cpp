@@ -15,7 +15,7 @@ namespace hd {
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr int kRoundSegments = 20;
+constexpr int kRoundSegments = 16;  // round enough for the flat-coloured look, cheap to draw
 
 class Builder {
 public:
@@ -149,6 +149,22 @@ void buildWedge(Builder& b) {
   b.flatFace({b0, b3, t0}, c);
 }
 
+// One face of a box as an nu × nv grid of quads: `centre` plus u and v (half extents).
+void gridFace(Builder& b, Vec3 centre, Vec3 u, Vec3 v, Vec3 n, int nu, int nv) {
+  std::vector<std::uint32_t> ids;
+  for (int j = 0; j <= nv; ++j)
+    for (int i = 0; i <= nu; ++i) {
+      const float fu = 2 * static_cast<float>(i) / static_cast<float>(nu) - 1, fv = 2 * static_cast<float>(j) / static_cast<float>(nv) - 1;
+      ids.push_back(b.vertex(centre + u * fu + v * fv, n, {(fu + 1) / 2, (fv + 1) / 2}));
+    }
+  const auto at = [&](int i, int j) { return ids[static_cast<std::size_t>(j * (nu + 1) + i)]; };
+  for (int j = 0; j < nv; ++j)
+    for (int i = 0; i < nu; ++i) {
+      b.triangle(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+      b.triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+}
+
 void buildPlane(Builder& b) {
   const Vec3 n{0, 1, 0};
   const auto v0 = b.vertex({-0.5f, 0, -0.5f}, n, {0, 0});
@@ -229,12 +245,33 @@ std::unique_ptr<Mesh> Mesh::primitive(std::string_view shape) {
   if (shape == "box") buildBox(b);
   else if (shape == "plane") buildPlane(b);
   else if (shape == "cylinder") buildCylinder(b);
-  else if (shape == "sphere") b.sphere(14, 0);
-  else if (shape == "capsule") b.sphere(14, 0.5f);
+  else if (shape == "sphere") b.sphere(10, 0);
+  else if (shape == "capsule") b.sphere(10, 0.5f);
   else if (shape == "cone") buildCone(b);
   else if (shape == "wedge") buildWedge(b);
   else if (shape == "taper") buildTaper(b);
   else return nullptr;
+  m->finish();
+  return m;
+}
+
+std::unique_ptr<Mesh> Mesh::grid(std::string_view shape, int nx, int ny, int nz) {
+  if (shape != "box" && shape != "plane") return nullptr;
+  nx = std::max(1, nx), ny = std::max(1, ny), nz = std::max(1, nz);
+  auto m = std::make_unique<Mesh>();
+  Builder b(*m);
+  const float h = 0.5f;
+  const Vec3 X{h, 0, 0}, Y{0, h, 0}, Z{0, 0, h};
+  if (shape == "plane") {
+    gridFace(b, {}, X, Z, {0, 1, 0}, nx, nz);
+  } else {
+    gridFace(b, Y, X, Z, {0, 1, 0}, nx, nz);
+    gridFace(b, -Y, X, Z, {0, -1, 0}, nx, nz);
+    gridFace(b, X, Z, Y, {1, 0, 0}, nz, ny);
+    gridFace(b, -X, Z, Y, {-1, 0, 0}, nz, ny);
+    gridFace(b, Z, X, Y, {0, 0, 1}, nx, ny);
+    gridFace(b, -Z, X, Y, {0, 0, -1}, nx, ny);
+  }
   m->finish();
   return m;
 }

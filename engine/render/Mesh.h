@@ -44,6 +44,10 @@ public:
 
   // The shape of that name, or null for a name that is no built-in shape.
   static std::unique_ptr<Mesh> primitive(std::string_view shape);
+  // "box" or "plane" cut into a grid of nx × ny × nz cells (the same shape, more
+  // corners), for long roads and wide ground that the world curve bends; null for
+  // other shapes.
+  static std::unique_ptr<Mesh> grid(std::string_view shape, int nx, int ny, int nz);
   // { "positions": [x, y, z, ...], "indices": [...], optional "normals", "uvs",
   //   "submeshes": [{ "first": i, "count": n }], "smooth": false }. Without normals the
   // faces are shaded flat (each triangle gets its own corners), which suits the game's

@@ -24,6 +24,9 @@ public:
   // Draws `count` copies whose InstanceData start at byte `offset` of `instances`.
   void drawInstanced(GLuint instances, std::size_t offset, int count, std::size_t subMesh) const;
   [[nodiscard]] std::size_t subMeshCount() const { return subMeshes_.size(); }
+  [[nodiscard]] std::uint32_t triangles(std::size_t subMesh) const {
+    return subMesh < subMeshes_.size() ? subMeshes_[subMesh].indexCount / 3 : 0;
+  }
 
 private:
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;

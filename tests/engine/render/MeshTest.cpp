@@ -38,6 +38,23 @@ TEST(MeshTest, BuiltInShapesAreUnitSizedAndFaceOutward) {
   EXPECT_EQ(Mesh::primitive("teapot"), nullptr);
 }
 
+TEST(MeshTest, AGridCutBoxIsTheSameBoxWithMoreCornersAlongItsLongSides) {
+  auto grid = Mesh::grid("box", 2, 1, 8);
+  ASSERT_NE(grid, nullptr);
+  auto plain = Mesh::primitive("box");
+  EXPECT_EQ(grid->boundsMin, plain->boundsMin);
+  EXPECT_EQ(grid->boundsMax, plain->boundsMax);
+  EXPECT_EQ(grid->indices.size() / 3, 2u * (2 * 2 * 8 + 2 * 8 * 1 + 2 * 2 * 1));
+  for (std::size_t t = 0; t < grid->indices.size(); t += 3) {
+    const auto& a = grid->vertices[grid->indices[t]];
+    const auto& b = grid->vertices[grid->indices[t + 1]];
+    const auto& c = grid->vertices[grid->indices[t + 2]];
+    ASSERT_GT(dot(cross(b.position - a.position, c.position - a.position), a.normal), 0);
+  }
+  EXPECT_EQ(Mesh::grid("plane", 4, 1, 4)->indices.size() / 3, 32u);
+  EXPECT_EQ(Mesh::grid("sphere", 2, 2, 2), nullptr);
+}
+
 TEST(MeshTest, DataMeshesAreFlatShadedUnlessTheyAskForSmooth) {
   const char* quad = R"({"positions": [0,0,0, 1,0,0, 1,0,1, 0,0,1], "indices": [0,2,1, 0,3,2]})";
   std::string error;
