@@ -186,8 +186,12 @@ void PhysicsScene::dispatch(const std::vector<ContactEvent>& events) {
     // A hook of an earlier event may have disabled, switched off or re-enabled one of
     // these colliders; then this pair is no longer the one that touched.
     if (!stillIn(e.a) || !stillIn(e.b)) continue;
-    deliver(e.a, e.b, e, e.normal);
+    // The side made later hears first. Things spawned into a scene (a level's traffic)
+    // come after the scene's standing objects (the player's car), so a hazard's own
+    // reaction to being hit runs before the car's reaction can end the level and
+    // freeze every mover.
     deliver(e.b, e.a, e, -e.normal);
+    deliver(e.a, e.b, e, e.normal);
   }
 }
 

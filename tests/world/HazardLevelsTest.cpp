@@ -158,25 +158,30 @@ INSTANTIATE_TEST_SUITE_P(HazardLevels, HoldingAllTheWay, ::testing::Values(kTwoL
 
 // The player's crash reaction runs first for its touch, so the vehicle it hits neither
 // tips over nor sounds a horn; the level being over stops it all the same.
-TEST(HazardLevels, WhatThePlayerRunsIntoStaysAsItWasAndStops) {
+// The hazard hears the touch before the car's crash ends the level, so what the player
+// runs into reacts as its own rules say: a lane car tips over, a train stops and sounds
+// its horn.
+TEST(HazardLevels, WhatThePlayerRunsIntoReactsBeforeTheLevelEnds) {
   {
     GameScene g(kTwoLaneRoad);
     g.pressPlay();
     g.holdUntilOutcome();
     ASSERT_TRUE(GameManager::isGameOver);
-    for (auto* car : inLevel<VehicleMovement>(g)) EXPECT_FALSE(car->isFall) << car->entity().path();
+    int fallen = 0;
+    for (auto* car : inLevel<VehicleMovement>(g)) fallen += car->isFall;
+    EXPECT_EQ(fallen, 1);
   }
   {
     GameScene g(kRailCrossing);
     g.pressPlay();
     g.holdUntilOutcome();
     ASSERT_TRUE(GameManager::isGameOver);
+    EXPECT_EQ(g.soundsPlaying("trainhorn"), 1);
     auto trains = inLevel<Train>(g);
-    const Vec3 at = trains[0]->transform().position();
+    std::vector<Vec3> at;
+    for (auto* t : trains) at.push_back(t->transform().position());
     g.release(100);
-    EXPECT_FALSE(trains[0]->isFall);
-    EXPECT_EQ(g.soundsPlaying("trainhorn"), 0);
-    EXPECT_EQ(trains[0]->transform().position(), at);
+    for (std::size_t i = 0; i < trains.size(); ++i) EXPECT_EQ(trains[i]->transform().position(), at[i]) << "stopped";
   }
 }
 
