@@ -34,13 +34,32 @@ constexpr float kMinLook = 0.15f;
 // Frames between checks along a predicted travel.
 constexpr int kCheckEvery = 3;
 constexpr int kRefreshFrames = 20;
+// Metres of road per culling chunk.
+constexpr float kChunkLength = 8.0f;
+// The car's top speed (its throttle times 100) bounds how far ahead it can get.
+constexpr float kTopSpeed = 100.0f;
 
-Vec3 absRotated(const Quat& q, Vec3 half) {
-  const Vec3 ax = q * Vec3{half.x, 0, 0};
-  const Vec3 ay = q * Vec3{0, half.y, 0};
-  const Vec3 az = q * Vec3{0, 0, half.z};
-  return {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
-          std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+Vec3 flatUnit(Vec3 v, Vec3 fallback) {
+  const Vec3 f{v.x, 0, v.z};
+  const float l = f.length();
+  return l > 1e-6f ? f / l : fallback;
+}
+
+// Half the width of an upright box's footprint along the unit direction `l`.
+float extentAlong(Vec3 axis, Vec3 half, Vec3 l) {
+  return half.x * std::fabs(axis.x * l.x + axis.z * l.z) + half.z * std::fabs(axis.z * l.x - axis.x * l.z);
+}
+
+// Whether two upright boxes, each grown by `margin` all round in plan, overlap seen from
+// above (separating axes: the two boxes' own sides).
+template <class B>
+bool overlapInPlan(const B& a, const B& b, float margin) {
+  const Vec3 d{b.center.x - a.center.x, 0, b.center.z - a.center.z};
+  const Vec3 axes[4] = {a.axis, {-a.axis.z, 0, a.axis.x}, b.axis, {-b.axis.z, 0, b.axis.x}};
+  for (const Vec3& l : axes)
+    if (std::fabs(d.x * l.x + d.z * l.z) > extentAlong(a.axis, a.half, l) + extentAlong(b.axis, b.half, l) + margin)
+      return false;
+  return true;
 }
 
 bool isHazardTag(const std::string& tag) { return tag == "Vehicle" || tag == "Obstacle"; }
@@ -59,9 +78,12 @@ void AutoPlayer::reset() {
   s_ = 0;
   smooth_ = 0;
   held_ = false;
+  goUntil_ = 0;
   hazards_.clear();
   unsafe_.clear();
+  chunks_.clear();
   framesToRefresh_ = 0;
+  hint_ = 0;
 }
 
 void AutoPlayer::learnLevel(World& world) {
@@ -78,6 +100,16 @@ void AutoPlayer::learnLevel(World& world) {
   length_ = path_.length();
   pathKey_ = follower->pathContainer.get();
   unsafe_.assign(static_cast<std::size_t>(length_) + 2, 0);
+  int hint = 0;
+  for (float from = 0; from < length_ || chunks_.empty(); from += kChunkLength) {
+    const float to = std::min(length_, from + kChunkLength);
+    Chunk c{path_.positionAt(0.5f * (from + to), &hint), 0};
+    for (float x = from; x <= to + 0.5f; x += 1.0f) {
+      const Vec3 p = path_.positionAt(std::min(x, to), &hint);
+      c.radius = std::max(c.radius, std::hypot(p.x - c.center.x, p.z - c.center.z));
+    }
+    chunks_.push_back(c);
+  }
 
   Entity& car = flow->pc->entity();
   for (const auto& component : car.components())
@@ -113,9 +145,62 @@ void AutoPlayer::refreshHazards(World& world) {
     h.collider = c;
     h.owner = owner;
     if (auto* fatak = c->entity().findInParents<FatakScript>()) h.gate = fatak->get<AnimationController>();
+    h.still = !h.gate && !owner->get<RigidBody>();
     next.push_back(std::move(h));
   }
   hazards_ = std::move(next);
+  // A still hazard that has moved after all (a script carried it) is watched every frame
+  // from now on.
+  for (Hazard& h : hazards_)
+    if (h.still && h.active && h.collider && h.collider->isActiveAndEnabled()) {
+      const Box now = readBox(*h.collider);
+      const Vec3 d = now.center - h.box.center;
+      if (d.lengthSquared() > 1e-6f || (now.half - h.box.half).lengthSquared() > 1e-6f) h.still = false;
+    }
+}
+
+AutoPlayer::Box AutoPlayer::readBox(const Collider& c) {
+  const Transform& tr = c.transform();
+  const Vec3 scale = tr.lossyScale();
+  const ColliderShape shape = c.shape(scale);
+  Vec3 half = shape.halfExtents;
+  if (shape.kind == ColliderShape::Kind::Sphere) half = {shape.radius, shape.radius, shape.radius};
+  if (shape.kind == ColliderShape::Kind::Capsule) {
+    const float r = shape.radius, a = std::max(r, shape.height * 0.5f);
+    half = shape.axis == CapsuleAxis::X ? Vec3{a, r, r} : shape.axis == CapsuleAxis::Y ? Vec3{r, a, r} : Vec3{r, r, a};
+  }
+  const Quat rot = tr.rotation();
+  Box box;
+  box.center = tr.position() + rot * Vec3{c.center.x * scale.x, c.center.y * scale.y, c.center.z * scale.z};
+  // Seen from above the box turns about the vertical by its heading; any tilt is taken
+  // into its extents in that turned frame, which keeps them exact for a box that only
+  // turns about the vertical and covering for one that tilts.
+  box.axis = flatUnit(rot * Vec3{1, 0, 0}, {1, 0, 0});
+  const Vec3 fwd{-box.axis.z, 0, box.axis.x};
+  const Vec3 ex = rot * Vec3{half.x, 0, 0}, ey = rot * Vec3{0, half.y, 0}, ez = rot * Vec3{0, 0, half.z};
+  auto along = [](Vec3 a, Vec3 v) { return std::fabs(a.x * v.x + a.y * v.y + a.z * v.z); };
+  box.half = {along(box.axis, ex) + along(box.axis, ey) + along(box.axis, ez),
+              std::fabs(ex.y) + std::fabs(ey.y) + std::fabs(ez.y), along(fwd, ex) + along(fwd, ey) + along(fwd, ez)};
+  box.reach = {extentAlong(box.axis, box.half, {1, 0, 0}), box.half.y, extentAlong(box.axis, box.half, {0, 0, 1})};
+  return box;
+}
+
+bool AutoPlayer::nearChunk(const Box& b, float reach, int chunk) const {
+  const Chunk& c = chunks_[static_cast<std::size_t>(chunk)];
+  const float r = c.radius + reach + b.reach.x + b.reach.z;
+  const float dx = b.center.x - c.center.x, dz = b.center.z - c.center.z;
+  return dx * dx + dz * dz < r * r;
+}
+
+void AutoPlayer::placeStill(Hazard& h) {
+  const float reach = std::hypot(carHalf_.x, carHalf_.z) + kMargin + 1.0f;
+  h.chunkFrom = 0;
+  h.chunkTo = -1;
+  for (int i = 0; i < static_cast<int>(chunks_.size()); ++i)
+    if (nearChunk(h.box, reach, i)) {
+      if (h.chunkTo < h.chunkFrom) h.chunkFrom = i;
+      h.chunkTo = i;
+    }
 }
 
 void AutoPlayer::observe(float dt) {
@@ -127,18 +212,19 @@ void AutoPlayer::observe(float dt) {
       h.seenLastFrame = false;
       continue;
     }
-    const Transform& tr = c->transform();
-    const Vec3 scale = tr.lossyScale();
-    const ColliderShape shape = c->shape(scale);
-    Vec3 half = shape.halfExtents;
-    if (shape.kind == ColliderShape::Kind::Sphere) half = {shape.radius, shape.radius, shape.radius};
-    if (shape.kind == ColliderShape::Kind::Capsule) {
-      const float r = shape.radius, a = std::max(r, shape.height * 0.5f);
-      half = shape.axis == CapsuleAxis::X ? Vec3{a, r, r} : shape.axis == CapsuleAxis::Y ? Vec3{r, a, r} : Vec3{r, r, a};
+    if (h.still && h.active) {
+      h.seenLastFrame = true;
+      continue;
     }
-    const Quat rot = tr.rotation();
-    Box box{tr.position() + rot * Vec3{c->center.x * scale.x, c->center.y * scale.y, c->center.z * scale.z},
-            absRotated(rot, half)};
+    const Box box = readBox(*c);
+    if (h.still) {
+      h.box = box;
+      h.velocity = {};
+      h.seenLastFrame = true;
+      h.active = true;
+      placeStill(h);
+      continue;
+    }
     if (h.seenLastFrame && dt > 0) {
       const Vec3 v = (box.center - h.box.center) / dt;
       h.velocity = v.length() < kMaxSpeed ? v : Vec3{};
@@ -181,7 +267,7 @@ void AutoPlayer::markStrip(Hazard& h) {
   if (unsafe_.empty()) return;
   const Vec3 n{-h.stripDir.z, 0, h.stripDir.x};
   const float reach = std::sqrt(carHalf_.x * carHalf_.x + carHalf_.z * carHalf_.z);
-  const float w = std::fabs(n.x) * h.box.half.x + std::fabs(n.z) * h.box.half.z + reach + kStripMargin;
+  const float w = extentAlong(h.box.axis, h.box.half, n) + reach + kStripMargin;
   int hint = 0;
   for (std::size_t i = 0; i < unsafe_.size(); ++i) {
     const Vec3 p = path_.positionAt(static_cast<float>(i), &hint);
@@ -191,19 +277,21 @@ void AutoPlayer::markStrip(Hazard& h) {
 }
 
 void AutoPlayer::markBox(const Box& b) {
-  for (std::size_t i = 0; i < unsafe_.size(); ++i) {
-    const Box car = carBoxAt(static_cast<float>(i));
-    const Vec3 d = car.center - b.center;
-    if (std::fabs(d.x) < car.half.x + b.half.x + kStripMargin && std::fabs(d.z) < car.half.z + b.half.z + kStripMargin)
-      unsafe_[i] = 1;
-  }
+  for (std::size_t i = 0; i < unsafe_.size(); ++i)
+    if (overlapInPlan(carBoxAt(static_cast<float>(i)), b, kStripMargin)) unsafe_[i] = 1;
 }
 
 AutoPlayer::Box AutoPlayer::carBoxAt(float s) const {
-  const Vec3 p = path_.positionAt(s);
-  const Vec3 d = path_.directionAt(s);
-  const float fx = std::fabs(d.x), fz = std::fabs(d.z);
-  return {{p.x, p.y + carLift_, p.z}, {fz * carHalf_.x + fx * carHalf_.z, carHalf_.y, fx * carHalf_.x + fz * carHalf_.z}};
+  // The car's own box turned to its heading along the road, not the square around it:
+  // on a diagonal that square is far wider than the car.
+  const Vec3 p = path_.positionAt(s, &hint_);
+  const Vec3 d = flatUnit(path_.directionAt(s, &hint_), {0, 0, 1});
+  Box b;
+  b.center = {p.x, p.y + carLift_, p.z};
+  b.half = carHalf_;
+  b.axis = {d.z, 0, -d.x};  // the car's right: its forward turned a quarter to the side
+  b.reach = {extentAlong(b.axis, b.half, {1, 0, 0}), b.half.y, extentAlong(b.axis, b.half, {0, 0, 1})};
+  return b;
 }
 
 bool AutoPlayer::safeToWait(float s) const {
@@ -215,7 +303,7 @@ bool AutoPlayer::safeToWait(float s) const {
   return true;
 }
 
-float AutoPlayer::firstTouch(bool holding, float horizon, float dt, bool untilSafe) const {
+float AutoPlayer::firstTouch(bool holding, float horizon, float dt, bool untilSafe, float untilS, float* safeAt) const {
   float smooth = smooth_, s = s_;
   const int frames = static_cast<int>(horizon / dt);
   Box car = carBoxAt(s);
@@ -231,15 +319,19 @@ float AutoPlayer::firstTouch(bool holding, float horizon, float dt, bool untilSa
     for (int idx : near_) {
       const Hazard& h = hazards_[static_cast<std::size_t>(idx)];
       if (t < h.blockFrom) continue;
-      const Vec3 c = h.box.center + h.velocity * t;
-      const float m = kMargin + 0.03f * h.velocity.length();
-      if (std::fabs(car.center.x - c.x) < car.half.x + h.box.half.x + m &&
-          std::fabs(car.center.z - c.z) < car.half.z + h.box.half.z + m &&
-          std::fabs(car.center.y - c.y) < car.half.y + h.box.half.y + 0.1f)
-        return t;
+      Box moved = h.box;
+      moved.center = h.box.center + h.velocity * t;
+      if (std::fabs(car.center.y - moved.center.y) >= car.half.y + h.box.half.y + 0.1f) continue;
+      if (overlapInPlan(car, moved, kMargin + 0.03f * h.velocity.length())) return t;
     }
-    if (untilSafe && holding && t >= kMinLook && (safeToWait(s) || s >= length_)) return kNever;
+    if (holding && untilS >= 0) {
+      if (s >= untilS || s >= length_) return kNever;
+    } else if (untilSafe && holding && t >= kMinLook && (safeToWait(s) || s >= length_)) {
+      if (safeAt) *safeAt = s;
+      return kNever;
+    }
   }
+  if (safeAt) *safeAt = s;
   return kNever;
 }
 
@@ -262,17 +354,45 @@ bool AutoPlayer::decide(World& world, float dt) {
   observe(dt);
   s_ = follower->tween ? follower->tween.progress() * length_ : 0.0f;
 
-  const Vec3 carPos = flow->pc->transform().position();
+  // Only hazards that can reach the road the car may cover before the horizon are
+  // swept: still ones by the stretch of road they lie by, moving ones by how far they
+  // can go in that time.
   near_.clear();
+  const int chunkCount = static_cast<int>(chunks_.size());
+  const int fromChunk = std::clamp(static_cast<int>((s_ - carHalf_.z) / kChunkLength), 0, chunkCount - 1);
+  const int toChunk =
+      std::clamp(static_cast<int>((s_ + kTopSpeed * kHorizon + carHalf_.z) / kChunkLength), 0, chunkCount - 1);
+  const float carReach = std::hypot(carHalf_.x, carHalf_.z) + kMargin + 1.0f;
   for (std::size_t i = 0; i < hazards_.size(); ++i) {
     const Hazard& h = hazards_[i];
     if (!h.active) continue;
-    const float reach = (100.0f + h.velocity.length()) * kHorizon + h.box.half.x + h.box.half.z + 10.0f;
-    const Vec3 d = h.box.center - carPos;
-    if (d.x * d.x + d.z * d.z < reach * reach) near_.push_back(static_cast<int>(i));
+    if (h.still) {
+      if (h.chunkFrom <= toChunk && h.chunkTo >= fromChunk) near_.push_back(static_cast<int>(i));
+      continue;
+    }
+    const float speed = h.velocity.length();
+    const float reach = carReach + speed * (kHorizon + 0.03f);
+    for (int k = fromChunk; k <= toChunk; ++k)
+      if (nearChunk(h.box, reach, k)) {
+        near_.push_back(static_cast<int>(i));
+        break;
+      }
   }
 
-  bool hold = firstTouch(true, kHorizon, dt, true) >= kNever;
+  // A decision to go holds until the car reaches the place to wait it was made for.
+  // Asked afresh each frame, the question "is the road clear to the next place to wait
+  // after a short look" moves its own goal on as the car creeps, and the answer flips
+  // between go and stop frame after frame; on the way only a touch predicted before
+  // that place (something new, or faster than seen) lets go.
+  bool hold = false;
+  if (held_ && s_ < goUntil_) {
+    hold = firstTouch(true, kHorizon, dt, true, goUntil_) >= kNever;
+  } else {
+    float safeAt = s_;
+    hold = firstTouch(true, kHorizon, dt, true, -1, &safeAt) >= kNever;
+    goUntil_ = hold ? safeAt : 0;
+  }
+  if (!hold) goUntil_ = 0;
   if (!hold && !safeToWait(s_)) {
     // Caught where traffic runs: whichever choice is hit later, or not at all.
     hold = firstTouch(true, kHorizon, dt, false) > firstTouch(false, 2.0f, dt, false);

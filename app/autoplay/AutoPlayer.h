@@ -34,8 +34,13 @@ public:
   static constexpr float kHorizon = 1.5f;
 
 private:
+  // An upright box seen from above: `half.x` across `axis`, `half.z` along its normal,
+  // `half.y` up. `reach` is its footprint's extent along world x and z, for coarse
+  // culling and marking.
   struct Box {
     Vec3 center, half;
+    Vec3 axis{1, 0, 0};
+    Vec3 reach;
   };
   struct Hazard {
     Ref<Collider> collider;
@@ -45,21 +50,37 @@ private:
     Vec3 velocity{};
     bool seenLastFrame = false;
     bool active = false;
+    // Nothing moves it (no body of its own or above it, no gate): its box is read once
+    // per attempt and checked again only when the hazards are refreshed.
+    bool still = false;
     bool hasClosedBox = false;
     Box closedBox{};      // a gate's arm where it lies across the road
     Vec3 stripDir{};      // direction of the strip last marked on the road
     float blockFrom = 0;  // a gate blocks from this many seconds ahead
+    int chunkFrom = 0, chunkTo = -1;  // a still hazard: the stretch of road it is near
+  };
+  // A stretch of road as a circle around its middle, to cull hazards that are far
+  // from the road ahead.
+  struct Chunk {
+    Vec3 center;
+    float radius = 0;
   };
 
   void learnLevel(World& world);
   void refreshHazards(World& world);
   void observe(float dt);
+  [[nodiscard]] static Box readBox(const Collider& c);
   void markStrip(Hazard& h);
   void markBox(const Box& b);
+  void placeStill(Hazard& h);
+  [[nodiscard]] bool nearChunk(const Box& b, float reach, int chunk) const;
   [[nodiscard]] Box carBoxAt(float s) const;
   // Seconds until the first predicted touch along the car's travel (holding or not);
-  // a large number when nothing touches within `horizon`.
-  [[nodiscard]] float firstTouch(bool holding, float horizon, float dt, bool untilSafe) const;
+  // a large number when nothing touches within `horizon`. When holding, the check ends
+  // at `untilS` if given, otherwise (with `untilSafe`) at the first place to wait that
+  // the car reaches after a short look, which is written to `safeAt`.
+  [[nodiscard]] float firstTouch(bool holding, float horizon, float dt, bool untilSafe, float untilS = -1,
+                                 float* safeAt = nullptr) const;
   [[nodiscard]] bool safeToWait(float s) const;
 
   const void* pathKey_ = nullptr;
@@ -68,11 +89,15 @@ private:
   float s_ = 0;
   float smooth_ = 0;  // the car's throttle, mirrored from the known ramp
   bool held_ = false;
+  // Where the standing decision to go was made for: a place to wait on.
+  float goUntil_ = 0;
   Vec3 carHalf_{1.1f, 0.8f, 2.2f};
   float carLift_ = 0.8f;
   std::vector<Hazard> hazards_;
   std::vector<std::uint8_t> unsafe_;  // per metre of road: a place not to wait on
+  std::vector<Chunk> chunks_;
   int framesToRefresh_ = 0;
+  mutable int hint_ = 0;
   std::vector<int> near_;  // indices of hazards worth predicting this frame
 };
 

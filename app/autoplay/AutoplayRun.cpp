@@ -6,9 +6,11 @@
 #include "engine/scene/World.h"
 #include "game/GameManager.h"
 #include "game/MainMenuScript.h"
+#include "player/PlayerCar.h"
 
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace hd {
 
@@ -20,6 +22,16 @@ enum class Phase { WaitForPlay, Driving, Outcome, WaitForLevel };
 constexpr double kOutcomeLookSeconds = 0.5;
 // Longest a button may take to show up before the run gives up.
 constexpr double kButtonPatienceSeconds = 10;
+// Frames the car must stand, let go and not moving, before it counts as a stop: a
+// frame's lift of the thumb that the car does not feel is no stop.
+constexpr int kStopFrames = 4;
+
+// Where the player's car is, or nowhere when there is none.
+std::optional<Vec3> carPosition() {
+  const MainMenuScript* flow = MainMenuScript::instance.get();
+  if (!flow || !flow->pc) return std::nullopt;
+  return flow->pc->transform().position();
+}
 
 bool levelOnScreen() {
   const MainMenuScript* flow = MainMenuScript::instance.get();
@@ -42,7 +54,8 @@ AutoplayResult playAutomatically(World& world, int attempts, Recording* record, 
   AutoPlayer player;
   Phase phase = Phase::WaitForPlay;
   AttemptResult current;
-  bool wasHeld = false;
+  int standing = 0;  // frames let go with the car not moving
+  std::optional<Vec3> lastCar;
   double phaseSeconds = 0;
   const float dt = world.fixedDelta();
 
@@ -68,7 +81,8 @@ AutoplayResult playAutomatically(World& world, int attempts, Recording* record, 
           current.shownLevel = GameManager::displayPlayerLevel.get();
           current.templateName = flow->currentLevel()->name;
           player.reset();
-          wasHeld = false;
+          standing = 0;
+          lastCar = carPosition();
           phase = Phase::Driving;
           phaseSeconds = 0;
         } else if (phaseSeconds > kButtonPatienceSeconds) {
@@ -79,9 +93,16 @@ AutoplayResult playAutomatically(World& world, int attempts, Recording* record, 
         break;
       case Phase::Driving: {
         current.seconds += dt;
-        if (wasHeld && !held) ++current.stops;
-        if (!held) current.waitingSeconds += dt;
-        wasHeld = held;
+        const std::optional<Vec3> car = carPosition();
+        const bool moved = !car || !lastCar || (*car - *lastCar).lengthSquared() > 1e-8f;
+        lastCar = car;
+        standing = !held && !moved ? standing + 1 : 0;
+        if (standing == kStopFrames) {
+          ++current.stops;
+          current.waitingSeconds += kStopFrames * dt;
+        } else if (standing > kStopFrames) {
+          current.waitingSeconds += dt;
+        }
         const bool won = GameManager::isGameComplete, lost = GameManager::isGameOver;
         if (won || lost || current.seconds >= maxAttemptSeconds) {
           current.outcome = won ? "complete" : lost ? "failed" : "timeout";

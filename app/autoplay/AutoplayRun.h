@@ -19,8 +19,8 @@ struct AttemptResult {
   std::string outcome;  // "complete", "failed" or "timeout"
   int coins = 0;        // picked up in this attempt
   double seconds = 0;   // game time from play to the outcome
-  int stops = 0;        // times the player let go
-  double waitingSeconds = 0;
+  int stops = 0;        // times the car came to stand, let go, for a few frames
+  double waitingSeconds = 0;  // time it stood so
 };
 
 struct AutoplayResult {
