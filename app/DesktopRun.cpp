@@ -1,9 +1,11 @@
 #include "app/DesktopRun.h"
 
 #include "app/HeadlessRun.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/front/Desktop.h"
 #include "engine/scene/World.h"
+#include "game/GameManager.h"
 
 #include <CLI/CLI.hpp>
 
@@ -26,10 +28,18 @@ void scriptedStep(World& world, const RunOptions& options, int frame, float dt) 
 
 int screenshot(World& world, front::Desktop& desktop, const RunOptions& options, const DesktopOptions& d) {
   const int frames = std::max(1, options.frames);
+  RunOptions script = options;
+  if (options.autoplay) script.play = true;
+  AutoPlayer player;
   for (int frame = 1; frame <= frames; ++frame) {
     // Only the kept frame is drawn; the model moves the same either way.
     desktop.setDrawing(frame == frames);
-    scriptedStep(world, options, frame, options.dt);
+    if (options.autoplay && frame > 1) {
+      world.pointer().setHeld(player.decide(world, options.dt));
+      world.step(options.dt);
+    } else {
+      scriptedStep(world, script, frame, options.dt);
+    }
   }
   int w = 0, h = 0;
   const auto pixels = desktop.capture(w, h);
@@ -44,24 +54,37 @@ int screenshot(World& world, front::Desktop& desktop, const RunOptions& options,
 
 int benchmark(World& world, front::Desktop& desktop, const RunOptions& options, const DesktopOptions& d) {
   // The game steps the headless delta (--dt, 1/300 s: the game's own frame rate), so
-  // the frames timed are the frames a player gets: play is pressed and the pointer held
-  // all the way unless --hold says otherwise.
+  // the frames timed are the frames a player gets. Play is pressed after the first
+  // frame; then the pointer is held all the way (or as --hold says), or, with
+  // --autoplay, the autoplay player drives and the run ends a second after the level's
+  // outcome, so every frame timed is a frame of real play.
   RunOptions script = options;
   script.play = true;
   if (script.holdTo < script.holdFrom) script.holdFrom = 2, script.holdTo = d.benchmarkFrames;
   const float dt = options.dt;
+  AutoPlayer player;
+  int framesAfterOutcome = -1;
   using Clock = std::chrono::steady_clock;
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(d.benchmarkFrames));
   long drawCalls = 0, instances = 0, triangles = 0;
   for (int frame = 1; frame <= d.benchmarkFrames; ++frame) {
     const auto start = Clock::now();
-    scriptedStep(world, script, frame, dt);
+    if (options.autoplay && frame > 1) {
+      world.pointer().setHeld(player.decide(world, dt));
+      world.step(dt);
+    } else {
+      scriptedStep(world, script, frame, dt);
+      if (frame == 1) player.reset();
+    }
     desktop.finish();
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     drawCalls += desktop.renderer().sceneStats().drawCalls + desktop.renderer().uiDrawCalls();
     instances += desktop.renderer().sceneStats().instances;
     triangles += desktop.renderer().sceneStats().triangles;
+    if (options.autoplay && framesAfterOutcome < 0 && (GameManager::isGameComplete || GameManager::isGameOver))
+      framesAfterOutcome = static_cast<int>(1.0f / dt);
+    if (framesAfterOutcome >= 0 && framesAfterOutcome-- == 0) break;
   }
   // The first frames bake glyphs and upload meshes; they are not what a player sees.
   const std::size_t warm = std::min<std::size_t>(ms.size() / 10, 30);
@@ -71,9 +94,9 @@ int benchmark(World& world, front::Desktop& desktop, const RunOptions& options, 
   for (double v : steady) total += v;
   std::sort(steady.begin(), steady.end());
   const auto pct = [&](double p) { return steady[std::min(steady.size() - 1, static_cast<std::size_t>(p * static_cast<double>(steady.size())))]; };
-  const int n = std::max(1, d.benchmarkFrames);
-  std::printf("benchmark: %d frames at %dx%d on %s\n", d.benchmarkFrames, d.width, d.height,
-              desktop.window().renderer().c_str());
+  const int n = std::max<int>(1, static_cast<int>(ms.size()));
+  std::printf("benchmark: %d frames at %dx%d on %s%s\n", n, d.width, d.height, desktop.window().renderer().c_str(),
+              options.autoplay ? ", the autoplay player driving" : "");
   std::printf("  %.1f frames per second; frame time p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, worst %.2f ms\n",
               1000.0 * static_cast<double>(steady.size()) / total, pct(0.5), pct(0.9), pct(0.99), steady.back());
   std::printf("  per frame: %ld draw calls, %ld meshes, %ld triangles\n", drawCalls / n, instances / n, triangles / n);
@@ -84,7 +107,8 @@ int benchmark(World& world, front::Desktop& desktop, const RunOptions& options, 
 
 void addDesktopOptions(CLI::App& cli, DesktopOptions& out) {
   cli.add_option("--screenshot", out.screenshot, "Render --frames frames offscreen and write the last as a PNG file");
-  cli.add_option("--benchmark-frames", out.benchmarkFrames, "Time this many frames of the first level at 720x1280")
+  cli.add_option("--benchmark-frames", out.benchmarkFrames,
+                 "Time this many frames of the first level (or --level K) at 720x1280; with --autoplay, one attempt")
       ->check(CLI::PositiveNumber);
 }
 

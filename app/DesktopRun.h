@@ -18,6 +18,10 @@ struct DesktopOptions {
   std::string screenshot;   // write the last of --frames frames here as PNG, then exit
   int benchmarkFrames = 0;  // time this many frames at 720×1280 and print the figures
   int width = 720, height = 1280;
+
+  // Asked for a picture or a timing: these render even when the game itself would run
+  // headless (the autoplay player).
+  [[nodiscard]] bool offscreen() const { return !screenshot.empty() || benchmarkFrames > 0; }
 };
 
 void addDesktopOptions(CLI::App& cli, DesktopOptions& out);

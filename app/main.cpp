@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "holdrive: %s\n", error.c_str());
     return 1;
   }
-  if (!options.headless)
+  if (!options.headless || desktop.offscreen())
     if (auto code = runDesktop(session->world(), options, desktop)) return *code;
   if (options.autoplay) return runAutoplay(session->world(), options);
   return runHeadless(session->world(), options);
