@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace hd {
 
@@ -33,7 +34,9 @@ constexpr float kMaxSpeed = 250.0f;
 constexpr float kMinLook = 0.15f;
 // Frames between checks along a predicted travel.
 constexpr int kCheckEvery = 3;
-constexpr int kRefreshFrames = 20;
+// Frames between walks of the level for hazards that came or went (an aircraft spawned
+// at its stand): the walk is the dearest part of a decision on a busy level.
+constexpr int kRefreshFrames = 60;
 // Metres of road per culling chunk.
 constexpr float kChunkLength = 8.0f;
 // The car's top speed (its throttle times 100) bounds how far ahead it can get.
@@ -127,12 +130,18 @@ void AutoPlayer::refreshHazards(World& world) {
   if (!flow || !flow->levelContent) return;
   std::vector<Collider*> found;
   flow->levelContent->findAllInChildren<Collider>(found, true);
+  // Looked up by collider: a search through the list per collider costs more than all
+  // the rest of a frame's decision on a busy level.
+  std::unordered_map<const Collider*, std::size_t> known;
+  known.reserve(hazards_.size());
+  for (std::size_t i = 0; i < hazards_.size(); ++i)
+    if (const Collider* c = hazards_[i].collider.get()) known.emplace(c, i);
   std::vector<Hazard> next;
+  next.reserve(found.size());
   for (Collider* c : found) {
     if (c->trigger) continue;
-    auto known = std::find_if(hazards_.begin(), hazards_.end(), [&](const Hazard& h) { return h.collider == c; });
-    if (known != hazards_.end()) {
-      next.push_back(*known);
+    if (auto it = known.find(c); it != known.end()) {
+      next.push_back(std::move(hazards_[it->second]));
       continue;
     }
     Entity* owner = &c->entity();
@@ -149,29 +158,35 @@ void AutoPlayer::refreshHazards(World& world) {
     next.push_back(std::move(h));
   }
   hazards_ = std::move(next);
+  // Sizes change seldom (never, in the shipped levels): they are read again only here.
+  for (Hazard& h : hazards_)
+    if (h.collider) h.shape = shapeHalf(*h.collider);
   // A still hazard that has moved after all (a script carried it) is watched every frame
   // from now on.
   for (Hazard& h : hazards_)
     if (h.still && h.active && h.collider && h.collider->isActiveAndEnabled()) {
-      const Box now = readBox(*h.collider);
+      const Box now = readBox(*h.collider, shapeHalf(*h.collider));
       const Vec3 d = now.center - h.box.center;
       if (d.lengthSquared() > 1e-6f || (now.half - h.box.half).lengthSquared() > 1e-6f) h.still = false;
     }
 }
 
-AutoPlayer::Box AutoPlayer::readBox(const Collider& c) {
-  const Transform& tr = c.transform();
-  const Vec3 scale = tr.lossyScale();
-  const ColliderShape shape = c.shape(scale);
+Vec3 AutoPlayer::shapeHalf(const Collider& c) {
+  const ColliderShape shape = c.shape(c.transform().lossyScale());
   Vec3 half = shape.halfExtents;
   if (shape.kind == ColliderShape::Kind::Sphere) half = {shape.radius, shape.radius, shape.radius};
   if (shape.kind == ColliderShape::Kind::Capsule) {
     const float r = shape.radius, a = std::max(r, shape.height * 0.5f);
     half = shape.axis == CapsuleAxis::X ? Vec3{a, r, r} : shape.axis == CapsuleAxis::Y ? Vec3{r, a, r} : Vec3{r, r, a};
   }
+  return half;
+}
+
+AutoPlayer::Box AutoPlayer::readBox(const Collider& c, Vec3 half) {
+  const Transform& tr = c.transform();
   const Quat rot = tr.rotation();
   Box box;
-  box.center = tr.position() + rot * Vec3{c.center.x * scale.x, c.center.y * scale.y, c.center.z * scale.z};
+  box.center = tr.transformPoint(c.center);
   // Seen from above the box turns about the vertical by its heading; any tilt is taken
   // into its extents in that turned frame, which keeps them exact for a box that only
   // turns about the vertical and covering for one that tilts.
@@ -216,7 +231,7 @@ void AutoPlayer::observe(float dt) {
       h.seenLastFrame = true;
       continue;
     }
-    const Box box = readBox(*c);
+    const Box box = readBox(*c, h.shape);
     if (h.still) {
       h.box = box;
       h.velocity = {};
@@ -363,6 +378,17 @@ bool AutoPlayer::decide(World& world, float dt) {
   const int toChunk =
       std::clamp(static_cast<int>((s_ + kTopSpeed * kHorizon + carHalf_.z) / kChunkLength), 0, chunkCount - 1);
   const float carReach = std::hypot(carHalf_.x, carHalf_.z) + kMargin + 1.0f;
+  // One circle around the whole stretch ahead rules most far hazards out at once.
+  Chunk window{};
+  if (chunkCount > 0) {
+    const Vec3 a = chunks_[static_cast<std::size_t>(fromChunk)].center;
+    const Vec3 b = chunks_[static_cast<std::size_t>(toChunk)].center;
+    window.center = (a + b) * 0.5f;
+    for (int k = fromChunk; k <= toChunk; ++k) {
+      const Chunk& c = chunks_[static_cast<std::size_t>(k)];
+      window.radius = std::max(window.radius, std::hypot(c.center.x - window.center.x, c.center.z - window.center.z) + c.radius);
+    }
+  }
   for (std::size_t i = 0; i < hazards_.size(); ++i) {
     const Hazard& h = hazards_[i];
     if (!h.active) continue;
@@ -372,6 +398,9 @@ bool AutoPlayer::decide(World& world, float dt) {
     }
     const float speed = h.velocity.length();
     const float reach = carReach + speed * (kHorizon + 0.03f);
+    const float wr = window.radius + reach + h.box.reach.x + h.box.reach.z;
+    const float wx = h.box.center.x - window.center.x, wz = h.box.center.z - window.center.z;
+    if (wx * wx + wz * wz >= wr * wr) continue;
     for (int k = fromChunk; k <= toChunk; ++k)
       if (nearChunk(h.box, reach, k)) {
         near_.push_back(static_cast<int>(i));

@@ -48,6 +48,7 @@ private:
     Ref<AnimationController> gate;
     Box box{};
     Vec3 velocity{};
+    Vec3 shape{};  // the collider's half size, read when the hazards are refreshed
     bool seenLastFrame = false;
     bool active = false;
     // Nothing moves it (no body of its own or above it, no gate): its box is read once
@@ -69,7 +70,9 @@ private:
   void learnLevel(World& world);
   void refreshHazards(World& world);
   void observe(float dt);
-  [[nodiscard]] static Box readBox(const Collider& c);
+  // A collider's half size, scale included.
+  [[nodiscard]] static Vec3 shapeHalf(const Collider& c);
+  [[nodiscard]] static Box readBox(const Collider& c, Vec3 half);
   void markStrip(Hazard& h);
   void markBox(const Box& b);
   void placeStill(Hazard& h);
