@@ -35,8 +35,9 @@ constexpr float kMinLook = 0.15f;
 // Frames between checks along a predicted travel.
 constexpr int kCheckEvery = 3;
 // Frames between walks of the level for hazards that came or went (an aircraft spawned
-// at its stand): the walk is the dearest part of a decision on a busy level.
-constexpr int kRefreshFrames = 60;
+// at its stand). The walk is the dearest part of a decision on a busy level, but a
+// longer gap sees a spawned aircraft too late to stop for it.
+constexpr int kRefreshFrames = 20;
 // Metres of road per culling chunk.
 constexpr float kChunkLength = 8.0f;
 // The car's top speed (its throttle times 100) bounds how far ahead it can get.
