@@ -73,7 +73,7 @@ void setMat4(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, m.
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (instanceBuffers_[0]) glDeleteBuffers(2, instanceBuffers_);
   if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
   if (particleQuad_) glDeleteBuffers(1, &particleQuad_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
@@ -88,7 +88,7 @@ bool SceneRenderer::init(std::string& error) {
   if (!textured_) return false;
   particles_ = Shader::build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error);
   if (!particles_) return false;
-  glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(2, instanceBuffers_);
 
   glGenVertexArrays(1, &particleVao_);
   glBindVertexArray(particleVao_);
@@ -361,7 +361,10 @@ void SceneRenderer::drawItems(bool transparent) {
     offsets.push_back(batch_.size());
     for (std::size_t k = r.begin; k < r.end; ++k) batch_.push_back(order_[k]->instance);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  // Opaque and transparent things fill buffers of their own, so filling the second
+  // never waits on draws that still read the first.
+  const GLuint instanceBuffer = instanceBuffers_[transparent ? 1 : 0];
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(InstanceData)), batch_.data(), GL_STREAM_DRAW);
 
   const Material* bound = nullptr;
@@ -381,7 +384,7 @@ void SceneRenderer::drawItems(bool transparent) {
       if (!m->texture.empty()) textures_.sprite(m->texture).texture->bind(0);
     }
     const int count = static_cast<int>(runs[r].end - runs[r].begin);
-    first.mesh->drawInstanced(instanceBuffer_, offsets[r] * sizeof(InstanceData), count, first.subMesh);
+    first.mesh->drawInstanced(instanceBuffer, offsets[r] * sizeof(InstanceData), count, first.subMesh);
     ++stats_.drawCalls;
     stats_.instances += count;
     stats_.triangles += static_cast<long>(count) * first.mesh->triangles(first.subMesh);

@@ -94,7 +94,7 @@ private:
   std::vector<const BlobShadow*> shadowsFound_;
   const DirectionalLight* light_ = nullptr;
   std::vector<InstanceData> batch_;
-  GLuint instanceBuffer_ = 0;
+  GLuint instanceBuffers_[2] = {0, 0};
   GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
   GLuint shadowVao_ = 0, shadowBuffer_ = 0;
   SceneStats stats_;

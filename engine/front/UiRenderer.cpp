@@ -84,14 +84,11 @@ bool UiRenderer::init(const FontFiles& fonts, std::string& error) {
   return true;
 }
 
+// Closes the run of quads that share the current picture.
 void UiRenderer::flush() {
-  if (vertices_.empty() || !batchTexture_) return;
-  batchTexture_->bind(0);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  ++drawCalls_;
-  vertices_.clear();
+  if (!batchTexture_) return;
+  const std::size_t begin = batches_.empty() ? 0 : batches_.back().first + batches_.back().count;
+  if (vertices_.size() > begin) batches_.push_back({batchTexture_, begin, vertices_.size() - begin});
 }
 
 void UiRenderer::quad(const Texture& tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -139,12 +136,25 @@ void UiRenderer::draw(const UiLayout& layout, int width, int height) {
   glUniform1i(shader_->uniform("uTexture"), 0);
   glBindVertexArray(vao_);
   batchTexture_ = nullptr;
+  vertices_.clear();
+  batches_.clear();
   for (const UiElement& el : layout.elements()) {
     if (el.alpha <= 0.002f) continue;
     if (auto* image = el.entity->get<Image>(); image && image->enabled()) drawImage(el, *image);
     if (auto* label = el.entity->get<Label>(); label && label->enabled()) drawLabel(el, *label);
   }
   flush();
+  // One upload for the whole screen, then a draw per picture: a software renderer may
+  // stop to finish earlier draws whenever a buffer they read is filled again.
+  if (!vertices_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    for (const Batch& b : batches_) {
+      b.texture->bind(0);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+      ++drawCalls_;
+    }
+  }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }
@@ -154,13 +164,23 @@ void UiRenderer::drawImage(const UiElement& el, const Image& image) {
   c.a *= el.alpha;
   const UiBox& b = el.box;
   SpriteTexture sprite;
-  if (image.sprite) sprite = textures_.sprite(image.sprite->name);
+  if (image.sprite && !image.sprite->texture) sprite = textures_.sprite(image.sprite->name);
   else sprite.texture = &textures_.white();
   const Texture& tex = *sprite.texture;
   const float fill = image.filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
   const float clip = b.x0 + b.width() * fill;
   if (fill <= 0) return;
 
+  if (image.sprite && image.sprite->texture) {
+    // A sprite cut from a picture in memory: its rectangle counts rows from the bottom,
+    // the picture stores them from the top.
+    const hd::Texture& picture = *image.sprite->texture;
+    const SpriteRect& r = image.sprite->rect;
+    const float pw = static_cast<float>(std::max(picture.width, 1)), ph = static_cast<float>(std::max(picture.height, 1));
+    quad(textures_.picture(image.sprite->texture), b.x0, b.y0, b.x1, b.y1, r.x / pw, 1 - (r.y + r.height) / ph,
+         (r.x + r.width) / pw, 1 - r.y / ph, c, 0, {}, 0, clip);
+    return;
+  }
   if (!sprite.border.any()) {
     quad(tex, b.x0, b.y0, b.x1, b.y1, 0, 0, 1, 1, c, 0, {}, 0, clip);
     return;

@@ -61,7 +61,12 @@ private:
   std::unique_ptr<Shader> shader_;
   std::unique_ptr<Font> regular_, bold_;
   GLuint vao_ = 0, vbo_ = 0;
+  struct Batch {
+    const Texture* texture;
+    std::size_t first, count;
+  };
   std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
   const Texture* batchTexture_ = nullptr;
   int drawCalls_ = 0;
 };
