@@ -114,7 +114,14 @@ void Desktop::draw() {
 }
 
 void Desktop::handleEvents() {
-  inputLayout_.build(*world_, targetSize());
+  // Laid out only when a press or release needs hit-testing, and again after each one:
+  // a click may have opened or closed a panel.
+  bool laidOut = false;
+  const auto layout = [&]() -> const UiLayout& {
+    if (!laidOut) inputLayout_.build(*world_, targetSize());
+    laidOut = true;
+    return inputLayout_;
+  };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -128,11 +135,11 @@ void Desktop::handleEvents() {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          router_.press(-1, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), inputLayout_);
+          router_.press(-1, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), layout());
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          router_.release(-1, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), inputLayout_);
+          router_.release(-1, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), layout());
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -142,8 +149,8 @@ void Desktop::handleEvents() {
       case SDL_FINGERUP: {
         const Vec2 win = window_->windowSize();
         const Vec2 p = toScreen(e.tfinger.x * win.x, e.tfinger.y * win.y);
-        if (e.type == SDL_FINGERDOWN) router_.press(static_cast<std::int64_t>(e.tfinger.fingerId), p, inputLayout_);
-        else router_.release(static_cast<std::int64_t>(e.tfinger.fingerId), p, inputLayout_);
+        if (e.type == SDL_FINGERDOWN) router_.press(static_cast<std::int64_t>(e.tfinger.fingerId), p, layout());
+        else router_.release(static_cast<std::int64_t>(e.tfinger.fingerId), p, layout());
         break;
       }
       case SDL_KEYDOWN:
@@ -157,8 +164,7 @@ void Desktop::handleEvents() {
       default:
         break;
     }
-    // A click may have changed the UI (a panel opened): hit-test the next event anew.
-    if (e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP) inputLayout_.build(*world_, targetSize());
+    if (e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP) laidOut = false;
   }
 }
 
