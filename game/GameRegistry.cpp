@@ -4,6 +4,7 @@
 
 #include "ads/CacheAdsController.h"
 #include "ads/MediationAdsScript.h"
+#include "ads/SocialAds.h"
 #include "audio/PlayButtonClick.h"
 #include "audio/audiomanager.h"
 #include "engine/EngineRegistry.h"
@@ -16,6 +17,7 @@
 #include "garage/PlayerDataManager.h"
 #include "garage/ShopButtonScript.h"
 #include "garage/ShopManager.h"
+#include "online/CorvantaAdsManager.h"
 #include "online/SocialManager.h"
 #include "player/CameraFollow.h"
 #include "player/FrameRate.h"
@@ -258,8 +260,24 @@ void registerGameComponents() {
   r.add<CacheAdsController>("CacheAdsController")
       .op("RequestInterstitial", &CacheAdsController::RequestInterstitial)
       .op("showInterstitial", &CacheAdsController::showInterstitial);
+  r.add<SocialAds>("SocialAds")
+      .op("LoadRewardedVideoDefault", &SocialAds::LoadRewardedVideoDefault)
+      .op("LoadRewardedVideoSkipLevel", &SocialAds::LoadRewardedVideoSkipLevel)
+      .op("LoadRewardedVideo2x", &SocialAds::LoadRewardedVideo2x)
+      .op("LoadInterstitial", &SocialAds::LoadInterstitial)
+      .op("ShowInterstitial", &SocialAds::ShowInterstitial);
 
   // online/
+  r.add<CorvantaAdsManager>("CorvantaAdsManager")
+      .field("ShowAds", &CorvantaAdsManager::ShowAds)
+      .field("_AdsDialog", &CorvantaAdsManager::_AdsDialog)
+      .field("PortraitAdsImage", &CorvantaAdsManager::PortraitAdsImage)
+      .field("LandScapImage", &CorvantaAdsManager::LandScapImage)
+      .field("_AdsActionBtn", &CorvantaAdsManager::_AdsActionBtn)
+      .op("showAds", &CorvantaAdsManager::showAds)
+      .op("OnAdsClick", &CorvantaAdsManager::OnAdsClick)
+      .op("OnCloseAds", &CorvantaAdsManager::OnCloseAds)
+      .op("getAds", &CorvantaAdsManager::getAds);
   r.add<SocialManager>("SocialManager")
       .field("shareTitle", &SocialManager::shareTitle)
       .field("shareDescription", &SocialManager::shareDescription)

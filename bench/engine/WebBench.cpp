@@ -1,11 +1,16 @@
 // The cross-promotion fetch end to end against the real local server: the list, then
 // 20 pictures, with the world stepping at 60 frames a second. What matters is the
 // longest frame while it runs (goal: under 2 ms), reported as max_frame_ms; the
-// iteration time is the wall time of the whole fetch. A picture decode on its own is
-// measured too, since it is the largest single piece of work a frame can get.
+// iteration time is the wall time of the whole fetch. Measured twice: with bare
+// requests, and as the game does it, by the shipped cross-promotion manager fetching a
+// list of 20 advertisements. A picture decode on its own is measured too, since it is
+// the largest single piece of work a frame can get.
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/scene/World.h"
 #include "engine/web/WebRequest.h"
+#include "game/GameRegistry.h"
+#include "online/CorvantaAdsManager.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -35,13 +40,13 @@ constexpr const char* kToken = "bench-token";
 constexpr int kPictures = 20;
 constexpr auto kFrame = std::chrono::microseconds(16667);
 
-// The built promo-server on a free port, for the whole run.
+// The built promo-server on a free port serving `adsDir`, for the whole run.
 class LocalServer {
 public:
-  LocalServer() {
+  explicit LocalServer(const std::filesystem::path& adsDir = kAdsDir, const std::string& name = "webbench") {
     const std::string binary = std::string(HOLDRIVE_BINARY_DIR) + "/tools/promo-server/promo-server";
-    out_ = std::filesystem::temp_directory_path() / ("holdrive-webbench-" + std::to_string(getpid()));
-    std::vector<std::string> args{binary, "--port", "0", "--dir", kAdsDir.string(), "--token", kToken};
+    out_ = std::filesystem::temp_directory_path() / ("holdrive-" + name + "-" + std::to_string(getpid()));
+    std::vector<std::string> args{binary, "--port", "0", "--dir", adsDir.string(), "--token", kToken};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -152,5 +157,89 @@ void BM_DecodePicture(benchmark::State& state) {
   state.counters["pixels"] = 270 * 480;
 }
 BENCHMARK(BM_DecodePicture)->Unit(benchmark::kMillisecond);
+
+// A game folder of its own for the manager benchmark: 20 advertisements cycling through
+// the shipped pictures, served by a second server, and a scene with only the shipped
+// cross-promotion object, dialog and all.
+class CrossPromotionFixture {
+public:
+  CrossPromotionFixture() {
+    root_ = std::filesystem::temp_directory_path() / ("holdrive-promofolder-" + std::to_string(getpid()));
+    const auto ads = root_ / "ads";
+    std::filesystem::create_directories(ads / "pictures");
+    std::filesystem::create_directories(root_ / "content" / "scenes");
+    std::ifstream shippedIn(kAdsDir / "ads.json");
+    const auto shipped = nlohmann::json::parse(shippedIn)["ads"];
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < kPictures; ++i) {
+      nlohmann::json ad = shipped[static_cast<std::size_t>(i) % shipped.size()];
+      ad.erase("art");
+      const std::string picture = "pictures/ad" + std::to_string(i) + ".png";
+      std::filesystem::copy_file(kAdsDir / ad["PortraitAdsImage"].get<std::string>(), ads / picture,
+                                 std::filesystem::copy_options::overwrite_existing);
+      ad["PortraitAdsImage"] = picture;
+      for (const char* unused : {"PortraitAdsImage2", "LandscapeAdsImage", "LandscapeAdsImage2"}) ad[unused] = "";
+      list.push_back(ad);
+    }
+    std::ofstream(ads / "ads.json") << nlohmann::json{{"ads", list}}.dump(1);
+
+    std::ifstream gameIn(std::filesystem::path(HOLDRIVE_CONTENT_DIR) / "scenes" / "game.json");
+    const auto game = nlohmann::json::parse(gameIn);
+    for (const auto& object : game["objects"])
+      if (object.value("name", "") == "CorvantaAds")
+        std::ofstream(root_ / "content" / "scenes" / "promo.json") << nlohmann::json{{"objects", {object}}}.dump();
+    server_ = std::make_unique<LocalServer>(ads, "promobench");
+  }
+  ~CrossPromotionFixture() {
+    server_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  [[nodiscard]] const LocalServer& server() const { return *server_; }
+  [[nodiscard]] std::filesystem::path contentDir() const { return root_ / "content"; }
+
+private:
+  std::filesystem::path root_;
+  std::unique_ptr<LocalServer> server_;
+};
+
+// A new run of the game each iteration: its manager fetches the list and the 20
+// pictures one after another, as at start-up.
+void BM_CrossPromotionFetch(benchmark::State& state) {
+  Log::setQuiet(true);
+  registerGameComponents();
+  static CrossPromotionFixture fixture;
+  if (!fixture.server().up()) {
+    state.SkipWithError("promo-server did not start");
+    return;
+  }
+  FrameStats stats;
+  for (auto _ : state) {
+    Settings::set("adsServerBaseUrl", fixture.server().url(""));
+    Settings::set("gameToken", kToken);
+    World world(WorldConfig{fixture.contentDir(), nullptr});
+    const auto began = Clock::now();
+    std::string error;
+    if (!world.loadSceneNow("promo", &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    frame(world, stats);
+    CorvantaAdsManager* manager = CorvantaAdsManager::intance.get();
+    while (manager && manager->isFetching()) frame(world, stats);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
+    const auto ready = manager ? std::count_if(manager->adsList.begin(), manager->adsList.end(),
+                                               [](const AdsList& ad) { return ad.AdsImage != nullptr; })
+                               : 0;
+    if (ready != kPictures) {
+      state.SkipWithError(("only " + std::to_string(ready) + " advertisements with a picture").c_str());
+      return;
+    }
+  }
+  state.counters["max_frame_ms"] = stats.longest;
+  state.counters["mean_frame_ms"] = stats.frames ? stats.total / static_cast<double>(stats.frames) : 0;
+  state.counters["frames_per_fetch"] = static_cast<double>(stats.frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CrossPromotionFetch)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

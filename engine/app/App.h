@@ -13,6 +13,26 @@ public:
   // 0: no vertical sync, 1: every refresh, 2: every second refresh.
   static void setSwapInterval(int interval) { swapInterval_ = interval; }
   [[nodiscard]] static int swapInterval() { return swapInterval_; }
+
+  // How the device is held, as a phone reports it: landscape-left is turned
+  // counter-clockwise from portrait. The desktop has no such sensor, so runs stay in
+  // portrait unless a test or a front end says otherwise.
+  enum class Orientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+  [[nodiscard]] static Orientation screenOrientation() { return orientation_; }
+  static void setScreenOrientation(Orientation orientation) { orientation_ = orientation; }
+  [[nodiscard]] static const char* orientationName(Orientation orientation) {
+    switch (orientation) {
+      case Orientation::PortraitUpsideDown: return "portrait upside down";
+      case Orientation::LandscapeLeft: return "landscape left";
+      case Orientation::LandscapeRight: return "landscape right";
+      default: return "portrait";
+    }
+  }
+  // The screen in pixels; the canvas reference size until a front end reports its own.
+  static void setScreenSize(int width, int height) { screenWidth_ = width, screenHeight_ = height; }
+  [[nodiscard]] static int screenWidth() { return screenWidth_; }
+  [[nodiscard]] static int screenHeight() { return screenHeight_; }
+
   static void quit() { quitRequested_ = true; }
   [[nodiscard]] static bool quitRequested() { return quitRequested_; }
   static void resetQuit() { quitRequested_ = false; }
@@ -32,6 +52,8 @@ public:
 private:
   static inline int targetFps_ = -1;
   static inline int swapInterval_ = 1;
+  static inline Orientation orientation_ = Orientation::Portrait;
+  static inline int screenWidth_ = 720, screenHeight_ = 1280;
   static inline bool quitRequested_ = false;
   static inline bool opensLinks_ = false;
   static inline std::vector<std::string> openedLinks_;

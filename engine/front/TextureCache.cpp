@@ -62,4 +62,14 @@ SpriteTexture TextureCache::sprite(const std::string& name) {
   return out;
 }
 
+const Texture& TextureCache::picture(const std::shared_ptr<const hd::Texture>& picture) {
+  std::erase_if(pictures_, [](const auto& entry) { return entry.second.source.expired(); });
+  Uploaded& slot = pictures_[picture.get()];
+  if (!slot.texture || slot.source.lock() != picture) {
+    slot.source = picture;
+    slot.texture = std::make_unique<Texture>(picture->width, picture->height, picture->pixels.data());
+  }
+  return *slot.texture;
+}
+
 }  // namespace hd::front

@@ -3,6 +3,7 @@
 // A missing or unreadable picture logs its file once and draws as a plain white quad
 // (tinted by the image's colour), so a bad file never stops a screen from showing.
 #include "engine/front/gl/Texture.h"
+#include "engine/web/Texture.h"
 
 #include <filesystem>
 #include <map>
@@ -30,6 +31,9 @@ public:
   ~TextureCache();
 
   [[nodiscard]] SpriteTexture sprite(const std::string& name);
+  // A picture made at run time (a downloaded advertisement): uploaded on first use and
+  // kept while the picture itself lives.
+  [[nodiscard]] const Texture& picture(const std::shared_ptr<const hd::Texture>& picture);
   [[nodiscard]] const Texture& white();
 
 private:
@@ -37,6 +41,11 @@ private:
   std::map<std::string, std::unique_ptr<Texture>, std::less<>> loaded_;
   std::map<std::string, SpriteBorder, std::less<>> borders_;
   std::map<std::string, bool, std::less<>> missing_;
+  struct Uploaded {
+    std::weak_ptr<const hd::Texture> source;  // a new picture may come at a freed one's address
+    std::unique_ptr<Texture> texture;
+  };
+  std::map<const hd::Texture*, Uploaded> pictures_;
   std::unique_ptr<Texture> white_;
 };
 
