@@ -18,6 +18,8 @@
 #include "game/Level.h"
 #include "game/LevelCheck.h"
 #include "game/Popup.h"
+#include "ads/SocialAds.h"
+#include "online/CorvantaAdsManager.h"
 #include "player/PathFollower.h"
 #include "player/PlayerCar.h"
 
@@ -223,7 +225,47 @@ void MainMenuScript::showToast(const std::string& msg, float time) {
   tweens.fadeAlpha(*toastView, 0, 0.3f).delay(time).unscaled();
 }
 
-void MainMenuScript::showAds(bool) {}
+void MainMenuScript::showAds(bool isCompleted) {
+  SocialAds* ads = SocialAds::instance.get();
+  if (isCompleted)
+    setActive(rewaredAdbtn, ads && ads->isLoaded2x);
+  else
+    setActive(SkipLevelAdBtn, ads && ads->isLoadedSkip);
+
+  const int n = Random::intRange(2, 4);  // 2 or 3
+  if (GameManager::adCount > n) {
+    GameManager::adCount = 0;
+    const float r = Random::unit();
+    if (r > 0.5f) {
+      showOwnAd();
+    } else if (ads && ads->isIntersialLoaded) {
+      ads->ShowInterstitial();
+    } else {
+      if (ads) ads->LoadInterstitial();
+      showOwnAd();
+    }
+  }
+  GameManager::adCount += 1;
+}
+
+void MainMenuScript::showOwnAd() {
+  GameManager::LogEvent("showCorvantaAds");
+  if (CorvantaAdsManager* promo = CorvantaAdsManager::intance.get())
+    promo->showAds();
+  else
+    Log::warning("no cross-promotion manager to show an advertisement");
+}
+
+void MainMenuScript::OnShowAds() { showRewarded("LevelComplete"); }
+void MainMenuScript::skipLevelWithAds() { showRewarded("GameOver"); }
+void MainMenuScript::ShowHomeReWardAds() { showRewarded("Default"); }
+
+void MainMenuScript::showRewarded(const std::string& placement) {
+  if (SocialAds* ads = SocialAds::instance.get())
+    ads->ShowRewardedVideo(placement);
+  else
+    Log::warningf("no ad controller to show the \"{}\" video", placement);
+}
 
 // --- Menu extras: the sound switch, the rate-us answers, our other game ---
 

@@ -61,9 +61,12 @@ public:
   void LevelComplete();
   void On2xClaim();
   void showToast(const std::string& msg, float time);
-  // The advertisement decision after an outcome. For now no video is offered and no
-  // advertisement shown: the ad networks are not wired in yet.
+  // Ad moments: the outcome's video button, and, spaced out by GameManager::adCount,
+  // an interstitial or one of our own cross-promotion advertisements.
   void showAds(bool isCompleted);
+  void OnShowAds();
+  void skipLevelWithAds();
+  void ShowHomeReWardAds();
 
   // --- Menu extras: the sound switch, the rate-us answers, our other game ---
   // Flips the stored sound switch and the sound button's picture.
@@ -82,6 +85,8 @@ protected:
 
 private:
   void recolour(const Entity& level);
+  void showOwnAd();
+  void showRewarded(const std::string& placement);
   Ref<Entity> currentLevel_;
 };
 

@@ -1,3 +1,4 @@
+#include "ads/SocialAds.h"
 #include "engine/app/App.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -142,8 +143,9 @@ TEST(LevelFlow, APauseDoesNotOutliveAReload) {
   EXPECT_FLOAT_EQ(Time::scale(), 1.0f) << "the new car resets the time scale";
 }
 
-TEST(LevelFlow, OutcomesOfferNoVideoWhileTheAdNetworksAreNotWiredIn) {
+TEST(LevelFlow, AFailureOffersNoVideoWhenNoneIsReady) {
   GameScene g(2);
+  if (SocialAds::instance) SocialAds::instance->isLoadedSkip = SocialAds::instance->isLoaded2x = false;
   g.pressPlay();
   g.holdUntilOutcome();
   ASSERT_TRUE(GameManager::isGameOver);

@@ -114,7 +114,8 @@ TEST(PlayerCarCrash, HoldingIntoTheSweeperFailsAndTheCarFallsWithAWholeDegreeRol
   g.holdUntilOutcome();
   ASSERT_TRUE(GameManager::isGameOver);
   EXPECT_EQ(g.tw().analytics().names("engine").back(), "LEVEL_FAILED_1");
-  EXPECT_EQ(GameManager::adCount, adCount + 1);
+  // One for the failure, one from the advertisement decision that follows it.
+  EXPECT_EQ(GameManager::adCount, adCount + 2);
   EXPECT_TRUE(g.flow().gameoverpanel->activeSelf());
   auto* body = g.car().get<RigidBody>();
   EXPECT_FALSE(body->isKinematic);
@@ -130,6 +131,7 @@ TEST(PlayerCarCrash, TheRollIsTheDrawnWholeNumberOfDegrees) {
   for (int roll : {-90, 0, 89}) {
     GameScene g(1);
     const float before = g.car().transform().eulerAngles().z;
+    Random::queue(2);  // the advertisement decision's draw comes first, with the failure
     Random::queue(roll);
     Contact c;
     Entity& rock = g.world().createEntity("Rock");
