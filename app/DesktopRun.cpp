@@ -1,18 +1,17 @@
 #include "app/DesktopRun.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
 #include "app/HeadlessRun.h"
 #include "app/autoplay/AutoPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/front/Desktop.h"
 #include "engine/scene/World.h"
 #include "game/GameManager.h"
-
-#include <CLI/CLI.hpp>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <vector>
 
 namespace hd {
 
@@ -93,7 +92,9 @@ int benchmark(World& world, front::Desktop& desktop, const RunOptions& options, 
   double total = 0;
   for (double v : steady) total += v;
   std::sort(steady.begin(), steady.end());
-  const auto pct = [&](double p) { return steady[std::min(steady.size() - 1, static_cast<std::size_t>(p * static_cast<double>(steady.size())))]; };
+  const auto pct = [&](double p) {
+    return steady[std::min(steady.size() - 1, static_cast<std::size_t>(p * static_cast<double>(steady.size())))];
+  };
   const int n = std::max<int>(1, static_cast<int>(ms.size()));
   std::printf("benchmark: %d frames at %dx%d on %s%s\n", n, d.width, d.height, desktop.window().renderer().c_str(),
               options.autoplay ? ", the autoplay player driving" : "");

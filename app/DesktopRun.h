@@ -1,10 +1,10 @@
 #pragma once
 // The game in a window, and the two offscreen runs made with the same renderer: a
 // screenshot of the N-th frame, and a frame-time benchmark.
-#include "app/RunOptions.h"
-
 #include <optional>
 #include <string>
+
+#include "app/RunOptions.h"
 
 namespace CLI {
 class App;

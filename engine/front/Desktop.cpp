@@ -1,16 +1,16 @@
 #include "engine/front/Desktop.h"
 
-#include "engine/app/App.h"
-#include "engine/core/Log.h"
-#include "engine/scene/FrameSystem.h"
-#include "engine/scene/World.h"
-
 #include <SDL.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/scene/FrameSystem.h"
+#include "engine/scene/World.h"
 
 namespace hd::front {
 
@@ -19,13 +19,13 @@ namespace hd::front {
 // The world owns this step and may outlive the desktop (or die first), so the two share
 // only a flag: the step draws while the desktop lives and does nothing after.
 class RenderStep : public FrameSystem {
-public:
+ public:
   RenderStep(Desktop* desktop, std::shared_ptr<bool> alive) : owner_(desktop), alive_(std::move(alive)) {}
   void step(float) override {
     if (*alive_) owner_->draw();
   }
 
-private:
+ private:
   Desktop* owner_;
   std::shared_ptr<bool> alive_;
 };
@@ -70,14 +70,14 @@ std::unique_ptr<Desktop> Desktop::open(World& world, const DesktopConfig& config
     if (d->audio_) {
       AudioOutput::install(d->audio_.get());
       d->audio_->adopt(world);
-    }
-    else Log::warningf("{}; the game runs silent", why);
+    } else
+      Log::warningf("{}; the game runs silent", why);
   }
   d->alive_ = std::make_shared<bool>(true);
   auto step = std::make_unique<RenderStep>(d.get(), d->alive_);
   world.addSystem(FramePhase::Render, std::move(step));
-  Log::infof("window open: {} on {} ({}x{} pixels, {} samples)", d->window_->renderer(), d->window_->videoDriver(), static_cast<int>(d->targetSize().x),
-             static_cast<int>(d->targetSize().y), samples);
+  Log::infof("window open: {} on {} ({}x{} pixels, {} samples)", d->window_->renderer(), d->window_->videoDriver(),
+             static_cast<int>(d->targetSize().x), static_cast<int>(d->targetSize().y), samples);
   return d;
 }
 
@@ -107,8 +107,10 @@ void Desktop::draw() {
     // The window was resized: a multisampled target of the new size.
     if (auto t = RenderTarget::create(w, h, samples_)) offscreen_ = std::move(t);
   }
-  if (offscreen_) offscreen_->bind();
-  else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (offscreen_)
+    offscreen_->bind();
+  else
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   renderer_->draw(*world_, w, h);
   if (offscreen_ && windowed_) offscreen_->blitTo(0);  // resolve the multisampled picture into the window
 }
@@ -129,9 +131,12 @@ void Desktop::handleEvents() {
         closed_ = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) router_.releaseAll();
-        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world_->appPause(true);
-        else if (e.window.event == SDL_WINDOWEVENT_RESTORED) world_->appPause(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          router_.releaseAll();
+        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          world_->appPause(true);
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+          world_->appPause(false);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -149,14 +154,18 @@ void Desktop::handleEvents() {
       case SDL_FINGERUP: {
         const Vec2 win = window_->windowSize();
         const Vec2 p = toScreen(e.tfinger.x * win.x, e.tfinger.y * win.y);
-        if (e.type == SDL_FINGERDOWN) router_.press(static_cast<std::int64_t>(e.tfinger.fingerId), p, layout());
-        else router_.release(static_cast<std::int64_t>(e.tfinger.fingerId), p, layout());
+        if (e.type == SDL_FINGERDOWN)
+          router_.press(static_cast<std::int64_t>(e.tfinger.fingerId), p, layout());
+        else
+          router_.release(static_cast<std::int64_t>(e.tfinger.fingerId), p, layout());
         break;
       }
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_SPACE) router_.setKeyHeld(true);
-        else if (e.key.keysym.sym == SDLK_ESCAPE) PointerRouter::pause(*world_);
+        if (e.key.keysym.sym == SDLK_SPACE)
+          router_.setKeyHeld(true);
+        else if (e.key.keysym.sym == SDLK_ESCAPE)
+          PointerRouter::pause(*world_);
         break;
       case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_SPACE) router_.setKeyHeld(false);
@@ -191,7 +200,8 @@ void Desktop::run() {
     last = start;
     if (!frame(dt > 0 ? dt : 1.0f / 60.0f)) break;
     if (const int fps = App::targetFps(); fps > 0)
-      std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+      std::this_thread::sleep_until(
+          start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
   }
 }
 
@@ -207,8 +217,10 @@ std::vector<std::uint8_t> Desktop::capture(int& width, int& height) {
 
 void Desktop::finish() { glFinish(); }
 
-bool writePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+bool writePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string& error) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     error = "no picture to write";
     return false;
   }

@@ -3,16 +3,16 @@
 // draws at the frame's render step), the mixer as the world's audio output, and the
 // mouse, fingers and keys fed to the pointer and the UI. `run` loops until the window
 // closes or the game quits, pacing frames by App::targetFps and App::swapInterval.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/front/FrameRenderer.h"
 #include "engine/front/PointerRouter.h"
 #include "engine/front/SdlAudio.h"
 #include "engine/front/Window.h"
 #include "engine/front/gl/RenderTarget.h"
-
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace hd {
 class World;
@@ -24,13 +24,13 @@ struct DesktopConfig {
   // Draw into an offscreen picture of this size instead of the window (screenshots and
   // benchmarks: the size is exact whatever the screen); 0 draws to the window.
   int offscreenWidth = 0, offscreenHeight = 0;
-  int samples = -1;    // multisampling; -1 picks 4, or none on a software renderer
-  bool audio = true;   // no audio device is never an error, only silence
+  int samples = -1;   // multisampling; -1 picks 4, or none on a software renderer
+  bool audio = true;  // no audio device is never an error, only silence
   FontFiles fonts = FontFiles::fromSettings();
 };
 
 class Desktop {
-public:
+ public:
   // Null with a one-line reason (no display, no OpenGL 3.3, a shader the driver
   // refuses); the caller falls back to the headless game.
   static std::unique_ptr<Desktop> open(World& world, const DesktopConfig& config, std::string& error);
@@ -60,7 +60,7 @@ public:
   // Draws the world now, outside its frame (used by the render step).
   void draw();
 
-private:
+ private:
   Desktop() = default;
   void handleEvents();
   [[nodiscard]] Vec2 toScreen(float windowX, float windowY) const;
@@ -80,6 +80,7 @@ private:
 };
 
 // Writes RGBA rows (top first) as a PNG; false with `error` when it can't.
-bool writePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error);
+bool writePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string& error);
 
 }  // namespace hd::front

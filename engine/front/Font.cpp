@@ -62,7 +62,8 @@ const Glyph& Font::glyph(std::uint32_t cp) {
     }
     if (penY_ + h + 1 <= atlasSize_) {
       for (int y = 0; y < h; ++y)
-        std::memcpy(&pixels_[static_cast<std::size_t>((penY_ + y) * atlasSize_ + penX_)], sdf + y * w, static_cast<std::size_t>(w));
+        std::memcpy(&pixels_[static_cast<std::size_t>((penY_ + y) * atlasSize_ + penX_)], sdf + y * w,
+                    static_cast<std::size_t>(w));
       const float inv = 1.0f / static_cast<float>(atlasSize_);
       g.u0 = static_cast<float>(penX_) * inv;
       g.v0 = static_cast<float>(penY_) * inv;
@@ -84,12 +85,15 @@ const Glyph& Font::glyph(std::uint32_t cp) {
 }
 
 float Font::kerning(std::uint32_t left, std::uint32_t right) const {
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) * scale_;
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) *
+         scale_;
 }
 
 const Texture& Font::atlas() {
   if (dirty_ || !texture_) {
-    if (!texture_) texture_ = Texture::alpha(atlasSize_, atlasSize_, pixels_.data());
+    if (!texture_)
+      texture_ = Texture::alpha(atlasSize_, atlasSize_, pixels_.data());
     else {
       texture_->bind(0);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -109,9 +113,12 @@ std::uint32_t nextCodepoint(const std::string& s, std::size_t& i) {
     ++i;
     return c;
   }
-  if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F;
-  else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F;
-  else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07;
+  if ((c & 0xE0) == 0xC0)
+    extra = 1, cp = c & 0x1F;
+  else if ((c & 0xF0) == 0xE0)
+    extra = 2, cp = c & 0x0F;
+  else if ((c & 0xF8) == 0xF0)
+    extra = 3, cp = c & 0x07;
   else {
     ++i;
     return 0xFFFD;

@@ -2,14 +2,14 @@
 // A TrueType font rendered as a signed distance field: each glyph is baked once, on
 // first use, into a shared atlas, and drawn crisp at any size with an optional outline.
 // A font file that is missing or unreadable logs its path; the caller then falls back.
-#include "engine/front/gl/Texture.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/front/gl/Texture.h"
 
 namespace hd::front {
 
@@ -21,7 +21,7 @@ struct Glyph {
 };
 
 class Font {
-public:
+ public:
   static constexpr float kBakeSize = 48;  // pixels per em in the atlas
   static constexpr int kPadding = 6;      // distance-field reach around each glyph, in atlas pixels
 
@@ -34,13 +34,13 @@ public:
   // as the font's replacement glyph.
   const Glyph& glyph(std::uint32_t codepoint);
   [[nodiscard]] float kerning(std::uint32_t left, std::uint32_t right) const;
-  [[nodiscard]] float ascent() const { return ascent_; }   // at bake size
-  [[nodiscard]] float descent() const { return descent_; } // negative
+  [[nodiscard]] float ascent() const { return ascent_; }    // at bake size
+  [[nodiscard]] float descent() const { return descent_; }  // negative
   [[nodiscard]] float lineHeight() const { return ascent_ - descent_ + lineGap_; }
   // The atlas, with every glyph baked so far uploaded.
   const Texture& atlas();
 
-private:
+ private:
   Font() = default;
   struct Impl;
   std::unique_ptr<Impl> impl_;

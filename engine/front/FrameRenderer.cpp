@@ -4,9 +4,12 @@
 
 namespace hd::front {
 
-FrameRenderer::FrameRenderer(const std::filesystem::path& contentDir) : textures_(contentDir), scene_(textures_), ui_(textures_) {}
+FrameRenderer::FrameRenderer(const std::filesystem::path& contentDir)
+    : textures_(contentDir), scene_(textures_), ui_(textures_) {}
 
-bool FrameRenderer::init(const FontFiles& fonts, std::string& error) { return scene_.init(error) && ui_.init(fonts, error); }
+bool FrameRenderer::init(const FontFiles& fonts, std::string& error) {
+  return scene_.init(error) && ui_.init(fonts, error);
+}
 
 void FrameRenderer::draw(World& world, int width, int height) {
   scene_.draw(world, width, height);

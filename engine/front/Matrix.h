@@ -1,10 +1,10 @@
 #pragma once
 // Column-major 4×4 matrices as OpenGL wants them, only what the renderer needs.
-#include "engine/math/Quat.h"
-#include "engine/math/Vec3.h"
-
 #include <array>
 #include <cmath>
+
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 
 namespace hd::front {
 
@@ -28,14 +28,43 @@ struct Mat4 {
   static Mat4 perspective(float fovYDegrees, float aspect, float nearZ, float farZ) {
     const float f = 1.0f / std::tan(fovYDegrees * kDegToRad / 2);
     Mat4 r;
-    r.m = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (farZ + nearZ) / (nearZ - farZ), -1, 0, 0, 2 * farZ * nearZ / (nearZ - farZ), 0};
+    r.m = {f / aspect,
+           0,
+           0,
+           0,
+           0,
+           f,
+           0,
+           0,
+           0,
+           0,
+           (farZ + nearZ) / (nearZ - farZ),
+           -1,
+           0,
+           0,
+           2 * farZ * nearZ / (nearZ - farZ),
+           0};
     return r;
   }
 
   static Mat4 ortho(float left, float right, float bottom, float top) {
     Mat4 r;
-    r.m = {2 / (right - left), 0, 0, 0, 0, 2 / (top - bottom), 0, 0, 0, 0, -1, 0,
-           -(right + left) / (right - left), -(top + bottom) / (top - bottom), 0, 1};
+    r.m = {2 / (right - left),
+           0,
+           0,
+           0,
+           0,
+           2 / (top - bottom),
+           0,
+           0,
+           0,
+           0,
+           -1,
+           0,
+           -(right + left) / (right - left),
+           -(top + bottom) / (top - bottom),
+           0,
+           1};
     return r;
   }
 
@@ -60,7 +89,8 @@ struct Mat4 {
   }
 
   [[nodiscard]] Vec3 transformPoint(Vec3 p) const {
-    return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3), at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
+    return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
+            at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
             at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
   }
   [[nodiscard]] Vec3 column(int c) const { return {at(0, c), at(1, c), at(2, c)}; }
@@ -68,8 +98,8 @@ struct Mat4 {
   // The inverse transpose of the upper 3×3, for normals under non-uniform scale; rows
   // of the result are returned as three columns ready for a shader's mat3.
   void normalMatrix(float out[9]) const {
-    const float a = at(0, 0), b = at(0, 1), c = at(0, 2), d = at(1, 0), e = at(1, 1), f = at(1, 2), g = at(2, 0), h = at(2, 1),
-                i = at(2, 2);
+    const float a = at(0, 0), b = at(0, 1), c = at(0, 2), d = at(1, 0), e = at(1, 1), f = at(1, 2), g = at(2, 0),
+                h = at(2, 1), i = at(2, 2);
     const float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
     const float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
     const float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;

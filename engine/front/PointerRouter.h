@@ -4,13 +4,13 @@
 // not hold the pointer, and the button is clicked when the press ends over it again.
 // Any other press holds the pointer (drives the car) until it ends. Escape asks the
 // game to pause by clicking its pause button.
-#include "engine/core/Ref.h"
-#include "engine/math/Vec3.h"
-#include "engine/ui/Button.h"
-
 #include <cstdint>
 #include <map>
 #include <set>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vec3.h"
+#include "engine/ui/Button.h"
 
 namespace hd {
 class UiLayout;
@@ -20,7 +20,7 @@ class World;
 namespace hd::front {
 
 class PointerRouter {
-public:
+ public:
   // `source` tells fingers and the mouse apart; points are screen pixels, y up.
   void press(std::int64_t source, Vec2 point, const UiLayout& layout);
   void release(std::int64_t source, Vec2 point, const UiLayout& layout);
@@ -39,7 +39,7 @@ public:
   // (the home screen) it does nothing.
   static bool pause(World& world);
 
-private:
+ private:
   std::set<std::int64_t> holding_;
   std::map<std::int64_t, Ref<Button>> captured_;
   bool key_ = false;

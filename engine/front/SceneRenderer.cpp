@@ -1,5 +1,10 @@
 #include "engine/front/SceneRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
 #include "engine/assets/Material.h"
 #include "engine/core/Log.h"
 #include "engine/front/Shaders.h"
@@ -12,11 +17,6 @@
 #include "engine/render/Particles.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <tuple>
 
 namespace hd::front {
 
@@ -323,7 +323,8 @@ void SceneRenderer::setFrameUniforms(Shader& shader, const CameraState& cam) {
     intensity = light_->intensity;
   }
   glUniform3f(shader.uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(shader.uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
+  glUniform3f(shader.uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity,
+              lightColor.b * intensity);
   glUniform3f(shader.uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
   glUniform1i(shader.uniform("uTexture"), 0);
 }
@@ -349,7 +350,8 @@ void SceneRenderer::drawItems(bool transparent) {
   for (std::size_t start = 0; start < order_.size();) {
     std::size_t end = start + 1;
     float radius = order_[start]->radius;
-    while (end < order_.size() && key(order_[end]) == key(order_[start])) radius = std::max(radius, order_[end++]->radius);
+    while (end < order_.size() && key(order_[end]) == key(order_[start]))
+      radius = std::max(radius, order_[end++]->radius);
     runs.push_back({start, end, radius});
     start = end;
   }
@@ -365,7 +367,8 @@ void SceneRenderer::drawItems(bool transparent) {
   // never waits on draws that still read the first.
   const GLuint instanceBuffer = instanceBuffers_[transparent ? 1 : 0];
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(InstanceData)), batch_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(InstanceData)), batch_.data(),
+               GL_STREAM_DRAW);
 
   const Material* bound = nullptr;
   Shader* program = nullptr;
@@ -433,8 +436,8 @@ void SceneRenderer::drawParticles(const CameraState& cam) {
     for (const auto& s : samples) {
       const Vec3 rel = s.position - cam.eye;
       if (dot(rel, cam.forward) < cam.nearClip || dot(rel, cam.forward) > cam.reach) continue;
-      data.insert(data.end(), {s.position.x, s.position.y, s.position.z, s.size, s.color.r, s.color.g, s.color.b, s.color.a,
-                               p->square ? 1.0f : 0.0f});
+      data.insert(data.end(), {s.position.x, s.position.y, s.position.z, s.size, s.color.r, s.color.g, s.color.b,
+                               s.color.a, p->square ? 1.0f : 0.0f});
     }
   }
   const int count = static_cast<int>(data.size() / 9);

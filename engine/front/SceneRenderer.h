@@ -3,17 +3,17 @@
 // active entity, batched by mesh and material into instanced draws, lit by the first
 // DirectionalLight, fogged toward the scene's fog colour and bent by the world curve;
 // then the particles. Objects wholly beyond the fog or outside the view are skipped.
-#include "engine/front/Matrix.h"
-#include "engine/front/gl/GpuMesh.h"
-#include "engine/core/Ref.h"
-#include "engine/front/gl/Shader.h"
-#include "engine/render/Mesh.h"
-
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/front/Matrix.h"
+#include "engine/front/gl/GpuMesh.h"
+#include "engine/front/gl/Shader.h"
+#include "engine/render/Mesh.h"
 
 namespace hd {
 class World;
@@ -39,7 +39,7 @@ struct SceneStats {
 };
 
 class SceneRenderer {
-public:
+ public:
   explicit SceneRenderer(TextureCache& textures) : textures_(textures) {}
   ~SceneRenderer();
   bool init(std::string& error);
@@ -54,7 +54,7 @@ public:
   // Which cut of `mesh` to draw at these world-space extents: 0 for the mesh as it is.
   [[nodiscard]] static int variantFor(const Mesh& mesh, Vec3 extents);
 
-private:
+ private:
   struct Item {
     const GpuMesh* mesh;
     std::size_t subMesh;

@@ -1,14 +1,14 @@
 #include "engine/front/SdlAudio.h"
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
-#include "engine/scene/World.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
 
 namespace hd::front {
 

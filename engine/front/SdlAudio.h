@@ -3,13 +3,13 @@
 // mixer channel (more are opened when many one-shots overlap), its volume and mute are
 // followed every frame, and loops repeat until stopped. Samples are loaded once per
 // clip file; a missing or broken file logs its path once and that clip stays silent.
-#include "engine/audio/AudioOutput.h"
-#include "engine/core/Ref.h"
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Ref.h"
 
 struct Mix_Chunk;
 
@@ -21,7 +21,7 @@ class World;
 namespace hd::front {
 
 class SdlAudio : public AudioOutput {
-public:
+ public:
   // Null with a one-line reason when there is no audio device.
   static std::unique_ptr<SdlAudio> open(std::string& error);
   ~SdlAudio() override;
@@ -39,7 +39,7 @@ public:
   // The mixer volume (0 to 128) of the channel playing `source`, or -1 when none is.
   [[nodiscard]] int channelVolume(const AudioSource& source) const;
 
-private:
+ private:
   SdlAudio() = default;
   struct Channel {
     Ref<AudioSource> source;

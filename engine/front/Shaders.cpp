@@ -7,22 +7,22 @@ namespace hd::front::shaders {
 // distance does not count, so the road rolls over a drum rather than a ball, which
 // keeps the lanes straight on screen. The renderer passes _CurveStrength scaled so the
 // game's default of 0.01 drops a point 100 units ahead by 10 units.
-#define HD_CURVE                                                        \
-  "uniform vec3 uCamPos;\n"                                             \
-  "uniform vec2 uCamHeading;\n"                                         \
-  "uniform float uCurve;\n"                                             \
-  "vec3 bend(vec3 w) {\n"                                               \
-  "  float ahead = max(dot(w.xz - uCamPos.xz, uCamHeading), 0.0);\n"     \
-  "  w.y -= uCurve * ahead * ahead;\n"                                  \
-  "  return w;\n"                                                       \
+#define HD_CURVE                                                     \
+  "uniform vec3 uCamPos;\n"                                          \
+  "uniform vec2 uCamHeading;\n"                                      \
+  "uniform float uCurve;\n"                                          \
+  "vec3 bend(vec3 w) {\n"                                            \
+  "  float ahead = max(dot(w.xz - uCamPos.xz, uCamHeading), 0.0);\n" \
+  "  w.y -= uCurve * ahead * ahead;\n"                               \
+  "  return w;\n"                                                    \
   "}\n"
 
 // How much of the fog colour covers a point: nothing before the fog's start, all of
 // it at its end, linear in the distance from the eye.
-#define HD_FOG                                                          \
-  "uniform vec3 uFogRange;\n" /* start, end, on */                      \
-  "float fogAmount(vec3 world) {\n"                                     \
-  "  float d = length(world - uCamPos);\n"                              \
+#define HD_FOG                                                                                           \
+  "uniform vec3 uFogRange;\n" /* start, end, on */                                                       \
+  "float fogAmount(vec3 world) {\n"                                                                      \
+  "  float d = length(world - uCamPos);\n"                                                               \
   "  return clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * uFogRange.z;\n" \
   "}\n"
 
@@ -31,7 +31,8 @@ namespace hd::front::shaders {
 // meshes are cut fine enough (see SceneRenderer) for the fog to fade smoothly along
 // them. That keeps the pixel stage to one multiply and one mix, which is what lets a
 // software renderer fill a 720x1280 screen at well over 120 frames a second.
-const char* const kWorldVertex = "#version 330 core\n"
+const char* const kWorldVertex =
+    "#version 330 core\n"
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 1) in vec3 aNormal;\n"
     "layout(location = 2) in vec2 aUv;\n"
@@ -44,11 +45,9 @@ const char* const kWorldVertex = "#version 330 core\n"
     "layout(location = 9) in vec3 iNormal2;\n"
     "uniform mat4 uViewProj;\n"
     "uniform int uUnlit;\n"
-    "uniform vec3 uLightDir;\n"   // the way the light travels
+    "uniform vec3 uLightDir;\n"  // the way the light travels
     "uniform vec3 uLightColor;\n"
-    "uniform vec3 uAmbient;\n"
-    HD_CURVE
-    HD_FOG
+    "uniform vec3 uAmbient;\n" HD_CURVE HD_FOG
     "out vec3 vLight;\n"
     "out float vFog;\n"
     "out vec2 vUv;\n"
@@ -70,7 +69,8 @@ const char* const kWorldVertex = "#version 330 core\n"
     "  gl_Position = uViewProj * vec4(w, 1.0);\n"
     "}\n";
 
-const char* const kWorldFragment = "#version 330 core\n"
+const char* const kWorldFragment =
+    "#version 330 core\n"
     "in vec3 vLight;\n"
     "in float vFog;\n"
     "in vec2 vUv;\n"
@@ -82,7 +82,8 @@ const char* const kWorldFragment = "#version 330 core\n"
     "}\n";
 
 // The same with the material's picture multiplied in, for the few textured materials.
-const char* const kTexturedFragment = "#version 330 core\n"
+const char* const kTexturedFragment =
+    "#version 330 core\n"
     "in vec3 vLight;\n"
     "in float vFog;\n"
     "in vec2 vUv;\n"
@@ -95,16 +96,15 @@ const char* const kTexturedFragment = "#version 330 core\n"
     "  outColor = vec4(mix(c, uFogColor, vFog), uColor.a);\n"
     "}\n";
 
-const char* const kParticleVertex = "#version 330 core\n"
+const char* const kParticleVertex =
+    "#version 330 core\n"
     "layout(location = 0) in vec2 aCorner;\n"
     "layout(location = 1) in vec4 iCentreSize;\n"
     "layout(location = 2) in vec4 iColor;\n"
     "layout(location = 3) in float iSquare;\n"
     "uniform mat4 uViewProj;\n"
     "uniform vec3 uCamRight;\n"
-    "uniform vec3 uCamUp;\n"
-    HD_CURVE
-    HD_FOG
+    "uniform vec3 uCamUp;\n" HD_CURVE HD_FOG
     "out vec2 vCorner;\n"
     "out vec4 vColor;\n"
     "out float vFog;\n"
@@ -119,7 +119,8 @@ const char* const kParticleVertex = "#version 330 core\n"
     "  gl_Position = uViewProj * vec4(w, 1.0);\n"
     "}\n";
 
-const char* const kParticleFragment = "#version 330 core\n"
+const char* const kParticleFragment =
+    "#version 330 core\n"
     "in vec2 vCorner;\n"
     "in vec4 vColor;\n"
     "in float vFog;\n"
@@ -135,13 +136,12 @@ const char* const kParticleFragment = "#version 330 core\n"
 
 // Blob shadows: a flat quad per shadow (centre, half sizes, heading), darkest in the
 // middle and gone at its rim, bent and fogged like the ground it lies on.
-const char* const kShadowVertex = "#version 330 core\n"
+const char* const kShadowVertex =
+    "#version 330 core\n"
     "layout(location = 0) in vec2 aCorner;\n"
-    "layout(location = 1) in vec4 iCentre;\n"   // x, y, z, opacity
-    "layout(location = 2) in vec4 iShape;\n"    // half across, half along, cos, sin of the heading
-    "uniform mat4 uViewProj;\n"
-    HD_CURVE
-    HD_FOG
+    "layout(location = 1) in vec4 iCentre;\n"  // x, y, z, opacity
+    "layout(location = 2) in vec4 iShape;\n"   // half across, half along, cos, sin of the heading
+    "uniform mat4 uViewProj;\n" HD_CURVE HD_FOG
     "out vec2 vCorner;\n"
     "out float vOpacity;\n"
     "void main() {\n"
@@ -153,7 +153,8 @@ const char* const kShadowVertex = "#version 330 core\n"
     "  gl_Position = uViewProj * vec4(w, 1.0);\n"
     "}\n";
 
-const char* const kShadowFragment = "#version 330 core\n"
+const char* const kShadowFragment =
+    "#version 330 core\n"
     "in vec2 vCorner;\n"
     "in float vOpacity;\n"
     "out vec4 outColor;\n"
@@ -166,7 +167,8 @@ const char* const kShadowFragment = "#version 330 core\n"
 
 // Screen pictures and text in one program: kind 0 samples an RGBA picture, kind 1 a
 // font distance field (0.5 is the glyph's edge), with an optional outline colour.
-const char* const kUiVertex = "#version 330 core\n"
+const char* const kUiVertex =
+    "#version 330 core\n"
     "layout(location = 0) in vec2 aPos;\n"
     "layout(location = 1) in vec2 aUv;\n"
     "layout(location = 2) in vec4 aColor;\n"
@@ -185,7 +187,8 @@ const char* const kUiVertex = "#version 330 core\n"
     "  gl_Position = uProj * vec4(aPos, 0.0, 1.0);\n"
     "}\n";
 
-const char* const kUiFragment = "#version 330 core\n"
+const char* const kUiFragment =
+    "#version 330 core\n"
     "in vec2 vUv;\n"
     "in vec4 vColor;\n"
     "in vec4 vOutline;\n"

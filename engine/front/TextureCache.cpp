@@ -1,10 +1,9 @@
 #include "engine/front/TextureCache.h"
 
-#include "engine/core/Log.h"
-
+#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include "engine/core/Log.h"
 
 namespace hd::front {
 

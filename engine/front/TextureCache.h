@@ -2,13 +2,13 @@
 // Sprite pictures on the GPU by name, loaded on first use from content/sprites/NAME.png.
 // A missing or unreadable picture logs its file once and draws as a plain white quad
 // (tinted by the image's colour), so a bad file never stops a screen from showing.
-#include "engine/front/gl/Texture.h"
-#include "engine/web/Texture.h"
-
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "engine/front/gl/Texture.h"
+#include "engine/web/Texture.h"
 
 namespace hd::front {
 
@@ -26,7 +26,7 @@ struct SpriteTexture {
 };
 
 class TextureCache {
-public:
+ public:
   explicit TextureCache(std::filesystem::path contentDir);
   ~TextureCache();
 
@@ -36,7 +36,7 @@ public:
   [[nodiscard]] const Texture& picture(const std::shared_ptr<const hd::Texture>& picture);
   [[nodiscard]] const Texture& white();
 
-private:
+ private:
   std::filesystem::path contentDir_;
   std::map<std::string, std::unique_ptr<Texture>, std::less<>> loaded_;
   std::map<std::string, SpriteBorder, std::less<>> borders_;

@@ -1,5 +1,9 @@
 #include "engine/front/UiRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/front/Matrix.h"
@@ -9,10 +13,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RichText.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstddef>
 
 namespace hd::front {
 
@@ -69,7 +69,8 @@ bool UiRenderer::init(const FontFiles& fonts, std::string& error) {
     const std::filesystem::path dir = HOLDRIVE_FONT_DIR;
     return FontFiles{dir / "DejaVuSans.ttf", dir / "DejaVuSans-Bold.ttf"};
   }();
-  const auto open = [](const std::filesystem::path& file, const std::filesystem::path& fallback) -> std::unique_ptr<Font> {
+  const auto open = [](const std::filesystem::path& file,
+                       const std::filesystem::path& fallback) -> std::unique_ptr<Font> {
     std::string why;
     if (auto f = Font::load(file, why)) return f;
     Log::warningf("font {}: {}; using {}", file.string(), why, fallback.string());
@@ -91,8 +92,8 @@ void UiRenderer::flush() {
   if (vertices_.size() > begin) batches_.push_back({batchTexture_, begin, vertices_.size() - begin});
 }
 
-void UiRenderer::quad(const Texture& tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                      Color color, float kind, Color outline, float outlineWidth, float clipRight) {
+void UiRenderer::quad(const Texture& tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                      float v1, Color color, float kind, Color outline, float outlineWidth, float clipRight) {
   if (x1 > clipRight) {  // the fill of a progress bar cuts its pictures from the right
     if (x0 >= clipRight) return;
     u1 = u0 + (u1 - u0) * (clipRight - x0) / (x1 - x0);
@@ -104,7 +105,8 @@ void UiRenderer::quad(const Texture& tex, float x0, float y0, float x1, float y1
     batchTexture_ = &tex;
   }
   Vertex v{};
-  v.color[0] = toByte(color.r), v.color[1] = toByte(color.g), v.color[2] = toByte(color.b), v.color[3] = toByte(color.a);
+  v.color[0] = toByte(color.r), v.color[1] = toByte(color.g), v.color[2] = toByte(color.b),
+  v.color[3] = toByte(color.a);
   v.outline[0] = toByte(outline.r), v.outline[1] = toByte(outline.g), v.outline[2] = toByte(outline.b),
   v.outline[3] = toByte(outline.a);
   v.kind = kind;
@@ -148,7 +150,8 @@ void UiRenderer::draw(const UiLayout& layout, int width, int height) {
   // stop to finish earlier draws whenever a buffer they read is filled again.
   if (!vertices_.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
     for (const Batch& b : batches_) {
       b.texture->bind(0);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
@@ -164,8 +167,10 @@ void UiRenderer::drawImage(const UiElement& el, const Image& image) {
   c.a *= el.alpha;
   const UiBox& b = el.box;
   SpriteTexture sprite;
-  if (image.sprite && !image.sprite->texture) sprite = textures_.sprite(image.sprite->name);
-  else sprite.texture = &textures_.white();
+  if (image.sprite && !image.sprite->texture)
+    sprite = textures_.sprite(image.sprite->name);
+  else
+    sprite.texture = &textures_.white();
   const Texture& tex = *sprite.texture;
   const float fill = image.filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
   const float clip = b.x0 + b.width() * fill;
@@ -176,7 +181,8 @@ void UiRenderer::drawImage(const UiElement& el, const Image& image) {
     // the picture stores them from the top.
     const hd::Texture& picture = *image.sprite->texture;
     const SpriteRect& r = image.sprite->rect;
-    const float pw = static_cast<float>(std::max(picture.width, 1)), ph = static_cast<float>(std::max(picture.height, 1));
+    const float pw = static_cast<float>(std::max(picture.width, 1)),
+                ph = static_cast<float>(std::max(picture.height, 1));
     quad(textures_.picture(image.sprite->texture), b.x0, b.y0, b.x1, b.y1, r.x / pw, 1 - (r.y + r.height) / ph,
          (r.x + r.width) / pw, 1 - r.y / ph, c, 0, {}, 0, clip);
     return;
@@ -228,7 +234,9 @@ void UiRenderer::drawLabel(const UiElement& el, const Label& label) {
     std::size_t i = 0;
     while (i < run.text.size()) {
       const std::uint32_t cp = nextCodepoint(run.text, i);
-      const TextItem::Kind kind = cp == '\n' ? TextItem::Kind::Break : cp == ' ' ? TextItem::Kind::Space : TextItem::Kind::Word;
+      const TextItem::Kind kind = cp == '\n'  ? TextItem::Kind::Break
+                                  : cp == ' ' ? TextItem::Kind::Space
+                                              : TextItem::Kind::Word;
       if (kind != TextItem::Kind::Word || items.empty() || items.back().kind != TextItem::Kind::Word) {
         items.push_back({});
         items.back().kind = kind;
@@ -317,8 +325,10 @@ void UiRenderer::drawLabel(const UiElement& el, const Label& label) {
           if (g.visible) {
             const float gx0 = x + g.x0 * k + dx, gx1 = x + g.x1 * k + dx, gy0 = baseline + g.y0 * k - dy,
                         gy1 = baseline + g.y1 * k - dy;
-            if (shadowPass) quad(atlas, gx0, gy0, gx1, gy1, g.u0, g.v0, g.u1, g.v1, sh, 1, sh, outlineWidth);
-            else quad(atlas, gx0, gy0, gx1, gy1, g.u0, g.v0, g.u1, g.v1, color, 1, outline, outlineWidth);
+            if (shadowPass)
+              quad(atlas, gx0, gy0, gx1, gy1, g.u0, g.v0, g.u1, g.v1, sh, 1, sh, outlineWidth);
+            else
+              quad(atlas, gx0, gy0, gx1, gy1, g.u0, g.v0, g.u1, g.v1, color, 1, outline, outlineWidth);
           }
           x += g.advance * k;
           prev = cp;

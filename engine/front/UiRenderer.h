@@ -3,15 +3,15 @@
 // horizontal fill of progress bars) and Labels (TrueType text through a distance
 // field, inline <sprite name=X> pictures, outline and drop shadow), each faded by its
 // canvas groups, in the order UiLayout gives.
-#include "engine/front/Font.h"
-#include "engine/front/gl/Shader.h"
-#include "engine/math/Vec3.h"
-#include "engine/ui/UiLayout.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/front/Font.h"
+#include "engine/front/gl/Shader.h"
+#include "engine/math/Vec3.h"
+#include "engine/ui/UiLayout.h"
 
 namespace hd {
 class Image;
@@ -32,7 +32,7 @@ struct FontFiles {
 };
 
 class UiRenderer {
-public:
+ public:
   explicit UiRenderer(TextureCache& textures) : textures_(textures) {}
   ~UiRenderer();
   // Shader and fonts. A font that can't be read logs its file and the other (or the
@@ -42,7 +42,7 @@ public:
   [[nodiscard]] int drawCalls() const { return drawCalls_; }
   [[nodiscard]] bool hasFont() const { return regular_ || bold_; }
 
-private:
+ private:
   struct Vertex {
     float x, y, u, v;
     std::uint8_t color[4];
@@ -53,8 +53,8 @@ private:
 
   void drawImage(const UiElement& el, const Image& image);
   void drawLabel(const UiElement& el, const Label& label);
-  void quad(const Texture& tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color color,
-            float kind = 0, Color outline = {}, float outlineWidth = 0, float clipRight = 1e9f);
+  void quad(const Texture& tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+            Color color, float kind = 0, Color outline = {}, float outlineWidth = 0, float clipRight = 1e9f);
   void flush();
 
   TextureCache& textures_;

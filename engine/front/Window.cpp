@@ -1,10 +1,10 @@
 #include "engine/front/Window.h"
 
-#include "engine/front/gl/Gl.h"
-
 #include <SDL.h>
 
 #include <algorithm>
+
+#include "engine/front/gl/Gl.h"
 
 namespace hd::front {
 

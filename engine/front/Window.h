@@ -2,10 +2,10 @@
 // The desktop window with its OpenGL 3.3 core context. Portrait 720×1280 logical,
 // shrunk to fit the screen it opens on, resizable and drawn at the display's full
 // pixel density.
-#include "engine/math/Vec3.h"
-
 #include <memory>
 #include <string>
+
+#include "engine/math/Vec3.h"
 
 struct SDL_Window;
 
@@ -20,7 +20,7 @@ struct WindowConfig {
 };
 
 class Window {
-public:
+ public:
   // Null with a one-line reason when there is no display or no OpenGL 3.3.
   static std::unique_ptr<Window> open(const WindowConfig& config, std::string& error);
   ~Window();
@@ -42,7 +42,7 @@ public:
   [[nodiscard]] bool onScreen() const;
   [[nodiscard]] SDL_Window* handle() const { return window_; }
 
-private:
+ private:
   Window() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;

@@ -9,7 +9,7 @@
 namespace hd {
 
 class BlobShadow : public Component {
-public:
+ public:
   Vec2 size{2.4f, 4.6f};  // across, along the entity's forward axis; world units
   float opacity = 0.35f;
   float height = 0.03f;

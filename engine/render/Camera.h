@@ -9,13 +9,13 @@
 namespace hd {
 
 class Camera : public Component {
-public:
-  float fov = 60;        // vertical, degrees
+ public:
+  float fov = 60;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 600;
   Color clearColor{0, 0, 0, 0};
-  float fogStart = 60;   // world units from the eye where the fog begins
-  float fogEnd = 260;    // and where it hides everything
+  float fogStart = 60;  // world units from the eye where the fog begins
+  float fogEnd = 260;   // and where it hides everything
   int depth = 0;
 
   [[nodiscard]] Color backgroundColor() const;

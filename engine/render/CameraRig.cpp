@@ -1,8 +1,8 @@
 #include "engine/render/CameraRig.h"
 
-#include "engine/core/Time.h"
-
 #include <cmath>
+
+#include "engine/core/Time.h"
 
 namespace hd {
 
@@ -51,7 +51,8 @@ void CameraRig::moveTowardTarget(float blend, float turnBlend) {
   if (lookAtTarget) {
     const Vec3 at = t.position() + heading.rotate(lookOffset);
     const Vec3 dir = at - transform().position();
-    if (dir.lengthSquared() > 1e-8f) transform().setRotation(slerp(transform().rotation(), Quat::lookRotation(dir), turnBlend));
+    if (dir.lengthSquared() > 1e-8f)
+      transform().setRotation(slerp(transform().rotation(), Quat::lookRotation(dir), turnBlend));
   } else if (turnWithTarget && hasBase_) {
     transform().setRotation(heading * baseRotation_);
   }

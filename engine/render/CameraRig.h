@@ -13,7 +13,7 @@
 namespace hd {
 
 class CameraRig : public Component {
-public:
+ public:
   Ref<Entity> follow;
   Vec3 offset{0, 9, -11};
   float damping = 0.12f;
@@ -26,11 +26,11 @@ public:
   // does not swing the camera across the level).
   void snap();
 
-protected:
+ protected:
   void onStart() override;
   void onAfterUpdate() override;
 
-private:
+ private:
   void moveTowardTarget(float blend, float turnBlend);
   Quat baseRotation_;
   Quat heading_;  // the eased heading the offset turns with

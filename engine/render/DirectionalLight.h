@@ -7,7 +7,7 @@
 namespace hd {
 
 class DirectionalLight : public Component {
-public:
+ public:
   // A face turned straight to a sun at the default 50° shows about its material's own
   // colour: ambient plus sun comes to a little over 1 there, and sides fall off softly.
   Color color{1, 0.97f, 0.92f, 1};

@@ -1,14 +1,13 @@
 #include "engine/render/Mesh.h"
 
-#include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
 
 namespace hd {
 
@@ -18,7 +17,7 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr int kRoundSegments = 16;  // round enough for the flat-coloured look, cheap to draw
 
 class Builder {
-public:
+ public:
   explicit Builder(Mesh& m) : m_(m) {}
 
   std::uint32_t vertex(Vec3 p, Vec3 n, Vec2 uv) {
@@ -67,8 +66,8 @@ public:
     std::uint32_t prev = 0;
     for (int i = 0; i <= kRoundSegments; ++i) {
       const float a = 2 * kPi * static_cast<float>(i) / kRoundSegments;
-      const std::uint32_t v =
-          vertex({radius * std::cos(a), y, radius * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+      const std::uint32_t v = vertex({radius * std::cos(a), y, radius * std::sin(a)}, n,
+                                     {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
       if (i > 0) triangle(centre, prev, v);
       prev = v;
     }
@@ -106,7 +105,7 @@ public:
     }
   }
 
-private:
+ private:
   Mesh& m_;
 };
 
@@ -154,7 +153,8 @@ void gridFace(Builder& b, Vec3 centre, Vec3 u, Vec3 v, Vec3 n, int nu, int nv) {
   std::vector<std::uint32_t> ids;
   for (int j = 0; j <= nv; ++j)
     for (int i = 0; i <= nu; ++i) {
-      const float fu = 2 * static_cast<float>(i) / static_cast<float>(nu) - 1, fv = 2 * static_cast<float>(j) / static_cast<float>(nv) - 1;
+      const float fu = 2 * static_cast<float>(i) / static_cast<float>(nu) - 1,
+                  fv = 2 * static_cast<float>(j) / static_cast<float>(nv) - 1;
       ids.push_back(b.vertex(centre + u * fu + v * fv, n, {(fu + 1) / 2, (fv + 1) / 2}));
     }
   const auto at = [&](int i, int j) { return ids[static_cast<std::size_t>(j * (nu + 1) + i)]; };
@@ -232,8 +232,10 @@ void Mesh::finish() {
   } else {
     boundsMin = boundsMax = vertices.front().position;
     for (const auto& v : vertices) {
-      boundsMin = {std::min(boundsMin.x, v.position.x), std::min(boundsMin.y, v.position.y), std::min(boundsMin.z, v.position.z)};
-      boundsMax = {std::max(boundsMax.x, v.position.x), std::max(boundsMax.y, v.position.y), std::max(boundsMax.z, v.position.z)};
+      boundsMin = {std::min(boundsMin.x, v.position.x), std::min(boundsMin.y, v.position.y),
+                   std::min(boundsMin.z, v.position.z)};
+      boundsMax = {std::max(boundsMax.x, v.position.x), std::max(boundsMax.y, v.position.y),
+                   std::max(boundsMax.z, v.position.z)};
     }
   }
   if (subMeshes.empty()) subMeshes.push_back({0, static_cast<std::uint32_t>(indices.size())});
@@ -242,15 +244,24 @@ void Mesh::finish() {
 std::unique_ptr<Mesh> Mesh::primitive(std::string_view shape) {
   auto m = std::make_unique<Mesh>();
   Builder b(*m);
-  if (shape == "box") buildBox(b);
-  else if (shape == "plane") buildPlane(b);
-  else if (shape == "cylinder") buildCylinder(b);
-  else if (shape == "sphere") b.sphere(10, 0);
-  else if (shape == "capsule") b.sphere(10, 0.5f);
-  else if (shape == "cone") buildCone(b);
-  else if (shape == "wedge") buildWedge(b);
-  else if (shape == "taper") buildTaper(b);
-  else return nullptr;
+  if (shape == "box")
+    buildBox(b);
+  else if (shape == "plane")
+    buildPlane(b);
+  else if (shape == "cylinder")
+    buildCylinder(b);
+  else if (shape == "sphere")
+    b.sphere(10, 0);
+  else if (shape == "capsule")
+    b.sphere(10, 0.5f);
+  else if (shape == "cone")
+    buildCone(b);
+  else if (shape == "wedge")
+    buildWedge(b);
+  else if (shape == "taper")
+    buildTaper(b);
+  else
+    return nullptr;
   m->finish();
   return m;
 }

@@ -4,14 +4,14 @@
 // origin; scale them with the transform). Any other name is a data mesh read from
 // content/meshes/NAME.json. A missing or broken file logs and falls back to the box,
 // so a bad mesh shows as a placeholder instead of stopping the level.
-#include "engine/assets/Asset.h"
-#include "engine/math/Vec3.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/math/Vec3.h"
 
 namespace hd {
 
@@ -30,14 +30,14 @@ struct SubMesh {
 };
 
 class Mesh : public Asset {
-public:
+ public:
   static constexpr const char* kPrefix = "mesh";
 
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
   std::vector<SubMesh> subMeshes;      // at least one once built
   Vec3 boundsMin, boundsMax;
-  bool placeholder = false;            // the fallback box of a mesh that could not be had
+  bool placeholder = false;  // the fallback box of a mesh that could not be had
 
   // Recomputes bounds and, when none are given, one submesh over all indices.
   void finish();

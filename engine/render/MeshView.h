@@ -2,16 +2,16 @@
 // Draws a mesh with shared materials: submesh i uses materials[i] (the last one for any
 // submesh past the end of the list). A view without materials draws in the default
 // white; a disabled view (a picked-up coin) is not drawn.
+#include <vector>
+
 #include "engine/assets/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 
-#include <vector>
-
 namespace hd {
 
 class MeshView : public Component {
-public:
+ public:
   Ref<Mesh> mesh;
   std::vector<Ref<Material>> materials;
 

@@ -1,10 +1,10 @@
 #include "engine/render/Particles.h"
 
-#include "engine/core/Time.h"
-#include "engine/scene/Entity.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/scene/Entity.h"
 
 namespace hd {
 
@@ -103,7 +103,10 @@ void Particles::collect(std::vector<ParticleSample>& out) const {
     ParticleSample s;
     s.position = start + dir * travel + Vec3{0, -0.5f * gravity * age * age, 0};
     s.size = size + (endSize - size) * f;
-    s.color = colors.empty() ? color : colors[static_cast<std::size_t>(hash01(seed_, id, 5) * static_cast<float>(colors.size())) % colors.size()];
+    s.color = colors.empty()
+                  ? color
+                  : colors[static_cast<std::size_t>(hash01(seed_, id, 5) * static_cast<float>(colors.size())) %
+                           colors.size()];
     // Full colour for most of a life, then gone over its last third: confetti and
     // sparks read as solid bits, not as a haze.
     if (fade) s.color.a *= std::clamp((1 - f) * 3, 0.0f, 1.0f);

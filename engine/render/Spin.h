@@ -7,10 +7,10 @@
 namespace hd {
 
 class Spin : public Component {
-public:
+ public:
   Vec3 degreesPerSecond{0, 90, 0};
 
-protected:
+ protected:
   void onUpdate() override;
 };
 

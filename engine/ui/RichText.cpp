@@ -39,8 +39,10 @@ std::vector<RichRun> parseRichText(std::string_view markup) {
   std::vector<RichRun> runs;
   const auto addText = [&](std::string_view t) {
     if (t.empty()) return;
-    if (!runs.empty() && runs.back().kind == RichRun::Kind::Text) runs.back().text += t;
-    else runs.push_back({RichRun::Kind::Text, std::string(t)});
+    if (!runs.empty() && runs.back().kind == RichRun::Kind::Text)
+      runs.back().text += t;
+    else
+      runs.push_back({RichRun::Kind::Text, std::string(t)});
   };
   std::size_t i = 0;
   while (i < markup.size()) {

@@ -1,13 +1,13 @@
 #include "engine/ui/UiLayout.h"
 
+#include <algorithm>
+
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
-
-#include <algorithm>
 
 namespace hd {
 
@@ -21,7 +21,8 @@ void UiLayout::build(const World& world, Vec2 screen) {
     while (up && !up->get<Canvas>()) up = up->parent();
     if (!up) canvases.push_back(c);
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (Canvas* c : canvases) {
     const Vec2 ref = c->referenceSize;
     const float scale = ref.x > 0 && ref.y > 0 ? std::min(screen.x / ref.x, screen.y / ref.y) : 1.0f;

@@ -13,9 +13,9 @@
 // point takes the click unless its canvas groups are faded out or let rays through;
 // the click reaches a Button on that element or its parents when that button and all
 // its groups are interactable. Anything else that takes the click swallows it.
-#include "engine/math/Vec3.h"
-
 #include <vector>
+
+#include "engine/math/Vec3.h"
 
 namespace hd {
 
@@ -34,14 +34,14 @@ struct UiBox {
 struct UiElement {
   Entity* entity = nullptr;
   UiBox box;
-  Vec2 unit{1, 1};      // screen pixels per canvas unit here (canvas scale × local scales)
-  float alpha = 1;      // product of the canvas groups above and on it
+  Vec2 unit{1, 1};  // screen pixels per canvas unit here (canvas scale × local scales)
+  float alpha = 1;  // product of the canvas groups above and on it
   bool interactable = true;
   bool blocksRaycasts = true;
 };
 
 class UiLayout {
-public:
+ public:
   // Lays out every active canvas, lowest sortOrder first (drawn first, hit last).
   void build(const World& world, Vec2 screenPixels);
   [[nodiscard]] const std::vector<UiElement>& elements() const { return elements_; }
@@ -50,7 +50,7 @@ public:
   // The element of `entity`, or null when it is not laid out (inactive, no canvas).
   [[nodiscard]] const UiElement* find(const Entity& entity) const;
 
-private:
+ private:
   void place(Entity& e, const UiBox& parent, Vec2 unit, float alpha, bool interactable, bool blocks);
   std::vector<UiElement> elements_;
 };

@@ -1,8 +1,8 @@
 // Broken or missing content is logged with its file and drawn as a stand-in, never a crash.
+#include <gtest/gtest.h>
+
 #include "engine/core/Settings.h"
 #include "front/FrontFixture.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -10,7 +10,7 @@ using namespace hd::test;
 namespace {
 
 class FallbackTest : public FrontTest {
-protected:
+ protected:
   void TearDown() override {
     Settings::set("font", "");
     desktop.reset();

@@ -9,7 +9,8 @@ namespace hd::test {
 namespace {
 int channel(float v) { return static_cast<int>(std::lround(v * 255)); }
 bool near(const std::uint8_t* p, Color c, int tol) {
-  return std::abs(p[0] - channel(c.r)) <= tol && std::abs(p[1] - channel(c.g)) <= tol && std::abs(p[2] - channel(c.b)) <= tol;
+  return std::abs(p[0] - channel(c.r)) <= tol && std::abs(p[1] - channel(c.g)) <= tol &&
+         std::abs(p[2] - channel(c.b)) <= tol;
 }
 }  // namespace
 

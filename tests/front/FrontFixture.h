@@ -2,14 +2,14 @@
 // The game drawn offscreen at 720×1280 through the real front end, for tests that look
 // at pictures. Without a display (or without OpenGL 3.3) the tests skip; scripts/test
 // gives them a virtual X server.
-#include "engine/front/Desktop.h"
-#include "support/TestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/front/Desktop.h"
+#include "support/TestWorld.h"
 
 namespace hd::test {
 
@@ -17,7 +17,9 @@ struct Shot {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
 
-  [[nodiscard]] const std::uint8_t* at(int x, int y) const { return &rgba[static_cast<std::size_t>((y * width + x) * 4)]; }
+  [[nodiscard]] const std::uint8_t* at(int x, int y) const {
+    return &rgba[static_cast<std::size_t>((y * width + x) * 4)];
+  }
   // How many pixels of the rows [y0, y1) are within `tolerance` of `c` on every channel.
   [[nodiscard]] double shareOf(Color c, int y0, int y1, int tolerance = 3) const;
   // The number of different colours (a blank picture has one).
@@ -27,7 +29,7 @@ struct Shot {
 };
 
 class FrontTest : public ::testing::Test {
-protected:
+ protected:
   // Opens the offscreen desktop on `tw`'s world; skips the test when it can't.
   void open(TestWorld& tw, front::DesktopConfig config = {});
   // Steps `frames` frames of the world at its fixed delta, drawing only the last.

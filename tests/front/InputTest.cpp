@@ -1,14 +1,14 @@
 // Presses reach the UI first: a tap on a button clicks it and does not drive; any
 // other press holds the pointer. Escape pauses through the game's own pause button.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
 #include "engine/core/Time.h"
 #include "engine/front/PointerRouter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 #include "front/FrontFixture.h"
 #include "game/GameManager.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -23,7 +23,7 @@ Vec2 centreOf(const UiLayout& layout, const Entity& e) {
 }
 
 class InputTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tw = TestWorld::withShippedContent();
     tw->load("game");

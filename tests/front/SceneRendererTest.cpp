@@ -1,12 +1,12 @@
 // What the renderer promises the game: shared materials, the fog, the world curve,
 // hidden views, particles and blob shadows, checked on real pictures.
+#include <gtest/gtest.h>
+
 #include "engine/assets/Material.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/Particles.h"
 #include "engine/render/RenderSettings.h"
 #include "front/FrontFixture.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -15,7 +15,7 @@ namespace {
 
 // A camera at the origin looking down +z over a white floor, a red and a blue post.
 class SceneRendererTest : public FrontTest {
-protected:
+ protected:
   void SetUp() override {
     tw.write("materials.json", R"({"Floor": {"color": [1, 1, 1, 1], "shader": "unlit"},
                                    "Paint": {"color": [1, 0, 0, 1], "shader": "unlit"},
@@ -43,7 +43,8 @@ protected:
   }
   bool looksLike(const Shot& s, std::pair<int, int> at, Color c, int tolerance = 40) {
     const std::uint8_t* p = s.at(at.first, at.second);
-    return std::abs(p[0] - static_cast<int>(c.r * 255)) <= tolerance && std::abs(p[1] - static_cast<int>(c.g * 255)) <= tolerance &&
+    return std::abs(p[0] - static_cast<int>(c.r * 255)) <= tolerance &&
+           std::abs(p[1] - static_cast<int>(c.g * 255)) <= tolerance &&
            std::abs(p[2] - static_cast<int>(c.b * 255)) <= tolerance;
   }
   TestWorld tw;

@@ -1,12 +1,12 @@
 // The shipped game as a player first sees it, and a level in play, drawn for real.
+#include <gtest/gtest.h>
+
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "front/FrontFixture.h"
 #include "game/GameManager.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -24,7 +24,7 @@ bool pressButtonFor(World& world, const char* op) {
 }
 
 class ScreenshotTest : public FrontTest {
-protected:
+ protected:
   void SetUp() override {
     tw = TestWorld::withShippedContent();
     tw->load("game");
@@ -67,8 +67,8 @@ TEST_F(ScreenshotTest, ALevelInPlayShowsTheProgressBarFillingUp) {
   Color tint = image->color;
   const auto near = [&](int x) {
     const std::uint8_t* p = s.at(x, y);
-    return std::abs(p[0] - static_cast<int>(tint.r * 255)) < 50 && std::abs(p[1] - static_cast<int>(tint.g * 255)) < 50 &&
-           std::abs(p[2] - static_cast<int>(tint.b * 255)) < 50;
+    return std::abs(p[0] - static_cast<int>(tint.r * 255)) < 50 &&
+           std::abs(p[1] - static_cast<int>(tint.g * 255)) < 50 && std::abs(p[2] - static_cast<int>(tint.b * 255)) < 50;
   };
   EXPECT_TRUE(near((static_cast<int>(el->box.x0) + filledTo) / 2)) << "the filled part is not drawn";
   EXPECT_FALSE(near((filledTo + static_cast<int>(el->box.x1)) / 2)) << "the bar is drawn past its fill";

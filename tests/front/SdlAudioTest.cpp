@@ -1,15 +1,15 @@
 // The mixer behind the engine's audio sources, on SDL's dummy device so it runs on any
 // machine: one channel per source, many at once, volume and mute, loops, bad clips.
-#include "engine/assets/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/front/SdlAudio.h"
-#include "support/TestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+
+#include "engine/assets/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/front/SdlAudio.h"
+#include "support/TestWorld.h"
 
 using namespace hd;
 using namespace hd::test;
@@ -17,7 +17,7 @@ using namespace hd::test;
 namespace {
 
 class SdlAudioTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
@@ -72,7 +72,7 @@ TEST_F(SdlAudioTest, VolumeAndMuteAreHonouredEvenWhenSetStraightOnTheFields) {
 }
 
 TEST_F(SdlAudioTest, ALoopKeepsPlayingAfterItsLengthWhileAOneShotEnds) {
-  AudioSource& once = source("click");  // 0.08 s
+  AudioSource& once = source("click");       // 0.08 s
   AudioSource& loop = source("coin", true);  // 0.35 s
   once.play();
   loop.play();

@@ -1,12 +1,11 @@
 // Every picture the shipped content names exists as a PNG, so no screen of the game
 // shows a stand-in quad; and every nine-slice border belongs to a picture it fits.
-#include <nlohmann/json.hpp>
-#include <stb_image.h>
-
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>

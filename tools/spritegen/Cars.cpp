@@ -33,41 +33,53 @@ void lights(Picture& p, float frontX, float backX, float y) {
 
 std::vector<Recipe> carRecipes() {
   std::vector<Recipe> r;
-  r.push_back({"Car0", 256, 160, {},
-               [](Picture& p) {
-                 shadow(p);
-                 const Rgba red = hex(0xe8453c);
-                 body(p, {{30, 120}, {28, 92}, {56, 84}, {92, 52}, {168, 50}, {200, 82}, {228, 90}, {232, 120}}, red, 50, 120);
-                 p.fill(polygon({{100, 60}, {128, 58}, {128, 84}, {80, 84}}, 3), kGlass);
-                 p.fill(polygon({{136, 58}, {164, 58}, {190, 84}, {136, 84}}, 3), kGlass);
-                 lights(p, 230, 30, 94);
-                 wheel(p, 72, 122, 21);
-                 wheel(p, 190, 122, 21);
-               },
-               "Hatchback"});
-  r.push_back({"Car1", 256, 160, {},
+  r.push_back(
+      {"Car0",
+       256,
+       160,
+       {},
+       [](Picture& p) {
+         shadow(p);
+         const Rgba red = hex(0xe8453c);
+         body(p, {{30, 120}, {28, 92}, {56, 84}, {92, 52}, {168, 50}, {200, 82}, {228, 90}, {232, 120}}, red, 50, 120);
+         p.fill(polygon({{100, 60}, {128, 58}, {128, 84}, {80, 84}}, 3), kGlass);
+         p.fill(polygon({{136, 58}, {164, 58}, {190, 84}, {136, 84}}, 3), kGlass);
+         lights(p, 230, 30, 94);
+         wheel(p, 72, 122, 21);
+         wheel(p, 190, 122, 21);
+       },
+       "Hatchback"});
+  r.push_back({"Car1",
+               256,
+               160,
+               {},
                [](Picture& p) {
                  shadow(p);
                  const Rgba yellow = hex(0xffc928);
-                 body(p, {{24, 120}, {22, 90}, {60, 84}, {88, 56}, {176, 56}, {204, 84}, {234, 90}, {236, 120}}, yellow, 56, 120);
+                 body(p, {{24, 120}, {22, 90}, {60, 84}, {88, 56}, {176, 56}, {204, 84}, {234, 90}, {236, 120}}, yellow,
+                      56, 120);
                  p.fill(box(108, 40, 156, 54, 4), hex(0x2b2b2b));
                  p.fill(box(112, 43, 152, 51, 2), hex(0xfff3b0));
                  p.fill(polygon({{96, 64}, {128, 64}, {128, 86}, {76, 86}}, 3), kGlass);
                  p.fill(polygon({{136, 64}, {170, 64}, {192, 86}, {136, 86}}, 3), kGlass);
                  for (int i = 0; i < 8; ++i)
-                   p.fill(box(60 + static_cast<float>(i) * 18, 96 + static_cast<float>(i % 2) * 7, 69 + static_cast<float>(i) * 18,
-                              103 + static_cast<float>(i % 2) * 7),
+                   p.fill(box(60 + static_cast<float>(i) * 18, 96 + static_cast<float>(i % 2) * 7,
+                              69 + static_cast<float>(i) * 18, 103 + static_cast<float>(i % 2) * 7),
                           hex(0x2b2b2b));
                  lights(p, 234, 24, 92);
                  wheel(p, 68, 122, 21);
                  wheel(p, 192, 122, 21);
                },
                "City Taxi"});
-  r.push_back({"Car2", 256, 160, {},
+  r.push_back({"Car2",
+               256,
+               160,
+               {},
                [](Picture& p) {
                  shadow(p);
                  const Rgba blue = hex(0x2f7de1);
-                 body(p, {{20, 120}, {20, 84}, {128, 84}, {132, 50}, {176, 50}, {200, 80}, {234, 86}, {238, 120}}, blue, 50, 120);
+                 body(p, {{20, 120}, {20, 84}, {128, 84}, {132, 50}, {176, 50}, {200, 80}, {234, 86}, {238, 120}}, blue,
+                      50, 120);
                  p.fill(box(24, 76, 126, 86, 3), shade(blue, 0.75f));
                  p.fill(polygon({{140, 58}, {172, 58}, {192, 82}, {140, 82}}, 3), kGlass);
                  lights(p, 236, 20, 92);
@@ -75,11 +87,15 @@ std::vector<Recipe> carRecipes() {
                  wheel(p, 196, 120, 23);
                },
                "Pickup"});
-  r.push_back({"Car3", 256, 160, {},
+  r.push_back({"Car3",
+               256,
+               160,
+               {},
                [](Picture& p) {
                  shadow(p);
                  const Rgba white = hex(0xf4f6fa), navy = hex(0x1f2a44);
-                 body(p, {{24, 120}, {22, 90}, {60, 84}, {90, 56}, {174, 56}, {202, 84}, {234, 90}, {236, 120}}, white, 56, 120);
+                 body(p, {{24, 120}, {22, 90}, {60, 84}, {90, 56}, {174, 56}, {202, 84}, {234, 90}, {236, 120}}, white,
+                      56, 120);
                  p.fill(polygon({{24, 118}, {22, 100}, {236, 100}, {236, 118}}, 4), navy);
                  p.fill(box(112, 44, 130, 56, 3), hex(0xff3b3b));
                  p.fill(box(132, 44, 150, 56, 3), hex(0x3b7bff));
@@ -90,11 +106,15 @@ std::vector<Recipe> carRecipes() {
                  wheel(p, 192, 122, 21);
                },
                "Police Cruiser"});
-  r.push_back({"Car4", 256, 160, {},
+  r.push_back({"Car4",
+               256,
+               160,
+               {},
                [](Picture& p) {
                  shadow(p);
                  const Rgba orange = hex(0xff8a1f);
-                 body(p, {{22, 122}, {20, 98}, {52, 90}, {100, 66}, {160, 64}, {196, 88}, {236, 96}, {238, 122}}, orange, 64, 122);
+                 body(p, {{22, 122}, {20, 98}, {52, 90}, {100, 66}, {160, 64}, {196, 88}, {236, 96}, {238, 122}},
+                      orange, 64, 122);
                  p.fill(polygon({{106, 72}, {156, 70}, {182, 90}, {90, 90}}, 3), kGlass);
                  p.fill(box(20, 102, 238, 108), hex(0x1e1e1e, 0.85f));
                  lights(p, 236, 20, 96);
@@ -102,13 +122,17 @@ std::vector<Recipe> carRecipes() {
                  wheel(p, 196, 124, 20);
                },
                "Sports Coupe"});
-  r.push_back({"Car5", 256, 160, {},
+  r.push_back({"Car5",
+               256,
+               160,
+               {},
                [](Picture& p) {
                  shadow(p);
                  const Rgba green = hex(0x22c55e);
                  p.fill(box(22, 80, 36, 88, 2), hex(0x1e1e1e));
                  p.fill(box(28, 86, 32, 100), hex(0x1e1e1e));
-                 body(p, {{22, 124}, {22, 100}, {70, 92}, {116, 72}, {162, 72}, {214, 98}, {240, 104}, {240, 124}}, green, 72, 124);
+                 body(p, {{22, 124}, {22, 100}, {70, 92}, {116, 72}, {162, 72}, {214, 98}, {240, 104}, {240, 124}},
+                      green, 72, 124);
                  p.fill(polygon({{120, 78}, {160, 78}, {196, 98}, {104, 98}}, 3), hex(0x23303d));
                  lights(p, 238, 22, 104);
                  wheel(p, 66, 124, 20);

@@ -85,7 +85,8 @@ Paint vertical(Rgba top, Rgba bottom, float y0, float y1) {
   return [=](float, float y) { return mix(top, bottom, std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f)); };
 }
 
-Picture::Picture(int width, int height) : w_(width), h_(height), px_(static_cast<std::size_t>(width * height), Rgba{0, 0, 0, 0}) {}
+Picture::Picture(int width, int height)
+    : w_(width), h_(height), px_(static_cast<std::size_t>(width * height), Rgba{0, 0, 0, 0}) {}
 
 void Picture::fill(const Shape& shape, const Paint& paint, float soft) {
   const float edge = 0.5f + soft;

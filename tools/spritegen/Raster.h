@@ -45,7 +45,7 @@ Paint solid(Rgba c);
 Paint vertical(Rgba top, Rgba bottom, float y0, float y1);
 
 class Picture {
-public:
+ public:
   Picture(int width, int height);
   [[nodiscard]] int width() const { return w_; }
   [[nodiscard]] int height() const { return h_; }
@@ -60,7 +60,7 @@ public:
   [[nodiscard]] std::vector<std::uint8_t> bytes() const;
   bool writePng(const std::string& file) const;
 
-private:
+ private:
   int w_, h_;
   std::vector<Rgba> px_;  // premultiplied
 };

@@ -2,11 +2,11 @@
 // The list of pictures spritegen draws. Each recipe names its file (NAME.png, which
 // scene data calls "sprite:NAME"), its size and, for pictures that stretch, the
 // nine-slice borders that keep their corners round (left, bottom, right, top).
-#include "Raster.h"
-
 #include <array>
 #include <functional>
 #include <vector>
+
+#include "Raster.h"
 
 namespace spritegen {
 

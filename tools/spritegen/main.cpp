@@ -1,15 +1,14 @@
 // spritegen: draws the game's pictures into a folder, with slices.json, the nine-slice
 // borders of the pictures that stretch. Pure functions of the recipes: the same build
 // writes the same bytes every time.
-#include "Sprites.h"
-
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "Sprites.h"
 
 int main(int argc, char** argv) {
   std::string outDir;

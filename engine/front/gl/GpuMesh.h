@@ -1,10 +1,10 @@
 #pragma once
 // A mesh on the GPU: interleaved corners, triangle indices, and the per-instance
 // attributes (model matrix, normal matrix) fed from a shared buffer at draw time.
+#include <vector>
+
 #include "engine/front/gl/Gl.h"
 #include "engine/render/Mesh.h"
-
-#include <vector>
 
 namespace hd::front {
 
@@ -15,7 +15,7 @@ struct InstanceData {
 };
 
 class GpuMesh {
-public:
+ public:
   explicit GpuMesh(const Mesh& mesh);
   ~GpuMesh();
   GpuMesh(const GpuMesh&) = delete;
@@ -28,7 +28,7 @@ public:
     return subMesh < subMeshes_.size() ? subMeshes_[subMesh].indexCount / 3 : 0;
   }
 
-private:
+ private:
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::vector<SubMesh> subMeshes_;
 };

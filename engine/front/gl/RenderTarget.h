@@ -1,16 +1,16 @@
 #pragma once
 // An offscreen picture to draw into (screenshots, the benchmark): colour and depth,
 // optionally multisampled and resolved into a plain colour buffer for reading back.
-#include "engine/front/gl/Gl.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/front/gl/Gl.h"
+
 namespace hd::front {
 
 class RenderTarget {
-public:
+ public:
   // Null when the driver refuses the framebuffer.
   static std::unique_ptr<RenderTarget> create(int width, int height, int samples);
   ~RenderTarget();
@@ -25,7 +25,7 @@ public:
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
 
-private:
+ private:
   RenderTarget() = default;
   int width_ = 0, height_ = 0, samples_ = 0;
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;

@@ -24,7 +24,8 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 }
 }  // namespace
 
-std::unique_ptr<Shader> Shader::build(const std::string& name, const char* vertex, const char* fragment, std::string& error) {
+std::unique_ptr<Shader> Shader::build(const std::string& name, const char* vertex, const char* fragment,
+                                      std::string& error) {
   GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
   if (!vs) {
     error = name + " " + error;

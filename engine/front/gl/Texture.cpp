@@ -4,7 +4,8 @@
 
 namespace hd::front {
 
-Texture::Texture(int width, int height, const std::uint8_t* rgba, bool smooth, bool mipmaps) : width_(width), height_(height) {
+Texture::Texture(int width, int height, const std::uint8_t* rgba, bool smooth, bool mipmaps)
+    : width_(width), height_(height) {
   glGenTextures(1, &id_);
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

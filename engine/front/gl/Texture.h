@@ -1,16 +1,16 @@
 #pragma once
 // An RGBA picture on the GPU.
-#include "engine/front/gl/Gl.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/front/gl/Gl.h"
+
 namespace hd::front {
 
 class Texture {
-public:
+ public:
   // From straight (not premultiplied) RGBA8 rows, top row first.
   Texture(int width, int height, const std::uint8_t* rgba, bool smooth = true, bool mipmaps = false);
   // A single-channel texture (the font's distance field).
@@ -26,7 +26,7 @@ public:
   [[nodiscard]] int height() const { return height_; }
   [[nodiscard]] GLuint id() const { return id_; }
 
-private:
+ private:
   Texture() = default;
   GLuint id_ = 0;
   int width_ = 0, height_ = 0;

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "engine/assets/Material.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -11,8 +11,10 @@ namespace {
 TEST(MaterialTest, DeclarationsComeFromTheMainFileAndEveryPartFile) {
   TestWorld tw;
   tw.write("materials.json", R"({"Road": {"color": [0.2, 0.2, 0.2]}})");
-  tw.write("materials/cars.json", R"({"CarRed": {"color": [1, 0, 0, 1], "shader": "lit"}, "Road": {"color": [1, 1, 1]}})");
-  tw.write("materials/props.json", R"({"Lamp": {"color": "#ffff00", "shader": "unlit"}, "Glass": {"color": [0.5, "blue", 1]}})");
+  tw.write("materials/cars.json",
+           R"({"CarRed": {"color": [1, 0, 0, 1], "shader": "lit"}, "Road": {"color": [1, 1, 1]}})");
+  tw.write("materials/props.json",
+           R"({"Lamp": {"color": "#ffff00", "shader": "unlit"}, "Glass": {"color": [0.5, "blue", 1]}})");
   Material* road = tw->assets().get<Material>("Road");
   Material* red = tw->assets().get<Material>("CarRed");
   ASSERT_NE(road, nullptr);

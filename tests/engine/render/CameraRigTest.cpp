@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/RenderSettings.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -11,7 +11,7 @@ using namespace hd::test;
 namespace {
 
 class CameraRigTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tw.write("scenes/main.json", R"({"objects": [
       {"name": "Car", "position": [0, 0, 0]},

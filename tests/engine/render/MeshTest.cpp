@@ -1,10 +1,10 @@
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshView.h"
-#include "support/TestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshView.h"
+#include "support/TestWorld.h"
 
 using namespace hd;
 using namespace hd::test;
@@ -81,7 +81,8 @@ TEST(MeshTest, BrokenDataMeshesAreRefusedWithAReason) {
       {"half a triangle", R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0, 1]})"},
       {"a word among the numbers", R"({"positions": [0,0,"x", 1,0,0, 0,0,1], "indices": [0, 1, 2]})"},
       {"short normals", R"({"positions": [0,0,0, 1,0,0, 0,0,1], "normals": [0,1,0], "indices": [0, 1, 2]})"},
-      {"submesh past the end", R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0, 1, 2], "submeshes": [{"first": 0, "count": 6}]})"},
+      {"submesh past the end",
+       R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0, 1, 2], "submeshes": [{"first": 0, "count": 6}]})"},
   };
   for (const auto& [what, text] : cases) {
     std::string error;

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Particles.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -11,10 +11,11 @@ using namespace hd::test;
 namespace {
 
 class ParticlesTest : public ::testing::Test {
-protected:
+ protected:
   Particles& emitter(const char* fields) {
     tw.write("scenes/main.json", std::string(R"({"objects": [{"name": "Fx", "position": [0, 2, 0],
-        "components": [{"type": "Particles", )") + fields + "}]}]}");
+        "components": [{"type": "Particles", )") +
+                                     fields + "}]}]}");
     tw.load("main");
     return *tw->find("Fx")->get<Particles>();
   }

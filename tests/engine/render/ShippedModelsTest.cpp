@@ -1,12 +1,12 @@
 // Every model the game ships for level designers: it loads, every part names a mesh and
 // a declared material, and the car models are the shape the player's car expects.
-#include "engine/render/MeshView.h"
-#include "engine/scene/Template.h"
-#include "support/TestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include "engine/render/MeshView.h"
+#include "engine/scene/Template.h"
+#include "support/TestWorld.h"
 
 using namespace hd;
 using namespace hd::test;
@@ -15,7 +15,8 @@ namespace {
 
 std::vector<std::string> templatesIn(const char* folder) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(HOLDRIVE_CONTENT_DIR) / "templates" / folder))
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(HOLDRIVE_CONTENT_DIR) / "templates" / folder))
     if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
@@ -57,7 +58,8 @@ TEST(ShippedModelsTest, ThePlayersCarModelsAreTaggedAndHaveWheelsAndWindows) {
     int wheels = 0, glass = 0;
     for (const auto& part : t->root->children()) {
       if (part->name.rfind("Wheel", 0) == 0) ++wheels;
-      if (auto* v = part->get<MeshView>(); v && v->material() && v->material()->name.find("Glass") != std::string::npos) ++glass;
+      if (auto* v = part->get<MeshView>(); v && v->material() && v->material()->name.find("Glass") != std::string::npos)
+        ++glass;
     }
     EXPECT_EQ(wheels, 4) << name;
     EXPECT_GE(glass, 1) << name;

@@ -1,6 +1,6 @@
-#include "engine/ui/RichText.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/ui/RichText.h"
 
 using namespace hd;
 

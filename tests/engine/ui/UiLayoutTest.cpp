@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiLayout.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -11,7 +11,7 @@ using namespace hd::test;
 namespace {
 
 class UiLayoutTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tw.write("scenes/main.json", R"({"objects": [
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
