@@ -25,7 +25,6 @@ class SdlAudioTest : public ::testing::Test {
     if (!audio) GTEST_SKIP() << error;
     AudioOutput::install(audio.get());
     tw = TestWorld::withShippedContent();
-    tw->write("scenes/sounds.json", "{}");  // never written: the shipped folder is not ours
   }
   void TearDown() override {
     AudioOutput::install(nullptr);
