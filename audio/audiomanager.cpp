@@ -46,10 +46,7 @@ void audiomanager::PlayBreak() { playSound(Break, 0.2f); }
 
 void audiomanager::Playwin() {
   playSound(win, 1.0f);
-  FinishPointSc* finish = world().findFirst<FinishPointSc>();
-  if (!finish || !WinParticle || !WinParticle->root) return;
-  const Vec3 at = finish->transform().position();
-  world().spawn(*WinParticle, nullptr, {at.x, 0, at.z}, WinParticle->root->transform().localRotation);
+  FinishPointSc::placeEffectAtFinish(world(), WinParticle.get());
 }
 
 void audiomanager::PlayButtonClick() {

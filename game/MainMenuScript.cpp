@@ -194,10 +194,7 @@ void MainMenuScript::LevelComplete() {
   if (CurrentLevelCoinText)
     CurrentLevelCoinText->text = "<sprite name=Coin> " + std::to_string(GameManager::CurrentLevelCoins);
   if (audiomanager::instance) audiomanager::instance->playSound(audiomanager::instance->win, 1.0f);
-  if (FinishPointSc* finish = world().findFirst<FinishPointSc>(); finish && WinParticle && WinParticle->root) {
-    const Vec3 at = finish->transform().position();
-    world().spawn(*WinParticle, nullptr, {at.x, 0, at.z}, WinParticle->root->transform().localRotation);
-  }
+  FinishPointSc::placeEffectAtFinish(world(), WinParticle.get());
   // Play hid this panel with the rest of the menus; it fades in from hidden.
   setActive(levlcompltepanel, true);
   if (levlcompltepanel)
