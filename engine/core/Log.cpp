@@ -12,10 +12,6 @@ bool& quietFlag() {
   static bool quiet = false;
   return quiet;
 }
-LogCapture*& activeCapture() {
-  static LogCapture* capture = nullptr;
-  return capture;
-}
 }  // namespace
 
 void Log::write(LogLevel level, std::string_view line) {
@@ -33,13 +29,11 @@ void Log::setSink(Sink sink) { currentSink() = std::move(sink); }
 void Log::setQuiet(bool quiet) { quietFlag() = quiet; }
 
 LogCapture::LogCapture() {
-  activeCapture() = this;
   Log::setSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
 }
 
 LogCapture::~LogCapture() {
   Log::setSink({});
-  activeCapture() = nullptr;
 }
 
 bool LogCapture::contains(std::string_view text) const {

@@ -198,18 +198,24 @@ void World::keepAcrossLoads(Entity& entity) {
   entity.keptAcrossLoads_ = true;
 }
 
+// The end of a component's life: its timed work stops, then onDisable and onDestroy.
+void World::retire(Component& c) {
+  const Ref<Component> guard(&c);
+  stopRoutines(c);
+  cancelCalls(c, {});
+  deactivate(c);
+  if (guard && c.created_) {
+    c.created_ = false;
+    c.onDestroy();
+  }
+}
+
 void World::runDestroyHooks(Entity& e) {
   const Ref<Entity> guard(&e);
   for (std::size_t i = 0; i < e.components_.size() && guard; ++i) {
     Component& c = *e.components_[i];
     c.destroying_ = true;
-    stopRoutines(c);
-    cancelCalls(c, {});
-    deactivate(c);
-    if (c.created_) {
-      c.created_ = false;
-      c.onDestroy();
-    }
+    retire(c);
   }
   for (std::size_t i = 0; guard && i < e.children_.size(); ++i) runDestroyHooks(*e.children_[i]);
 }
@@ -247,13 +253,7 @@ void World::destroyNow(Entity& e) {
 
 void World::destroyNow(Component& c) {
   const Ref<Component> guard(&c);
-  stopRoutines(c);
-  cancelCalls(c, {});
-  deactivate(c);
-  if (guard && c.created_) {
-    c.created_ = false;
-    c.onDestroy();
-  }
+  retire(c);
   if (!guard) return;
   unregister(c);
   auto& list = c.entity_->components_;

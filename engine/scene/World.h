@@ -158,6 +158,7 @@ private:
   void destroyNow(Entity& e);
   void destroyNow(Component& c);
   void runDestroyHooks(Entity& e);
+  void retire(Component& c);
   void unregister(Component& c);
   void flushDestroys();
   void compactComponents();
