@@ -71,7 +71,7 @@ TEST_P(ShippedLevel, LoadsAndHoldsItsLevelPathAndFinish) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, ::testing::ValuesIn(shippedLevels()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& testCase) { return testCase.param; });
 
 struct Broken {
   std::string what;
