@@ -58,9 +58,9 @@ TEST_P(AutoplayWinsTemplate, Template) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutoplayWinsTemplate,
                          ::testing::Range(1, static_cast<int>(shippedLevels().size()) + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
+                         [](const ::testing::TestParamInfo<int>& testCase) {
                            const auto names = shippedLevels();
-                           return names[static_cast<std::size_t>(info.param - 1)];
+                           return names[static_cast<std::size_t>(testCase.param - 1)];
                          });
 
 TEST(Autoplay, MovesOnAfterAWinAndPrintsEachAttempt) {

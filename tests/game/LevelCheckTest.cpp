@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"name": "P0", "position": [5, 0, 0]}, {"name": "P1", "position": [5, 0, 40]}]},)"
                              R"({"name": "Finish", "components": [{"type": "FinishPointSc"}]})",
                              "does not start at the level's origin"}),
-    [](const auto& info) { return info.param.what; });
+    [](const auto& testCase) { return testCase.param.what; });
 
 TEST(BrokenLevel, DanglingReferenceFailsTheLoadAndSaysWhere) {
   test::TestWorld tw;
