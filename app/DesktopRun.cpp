@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/front/Desktop.h"
 #include "engine/scene/World.h"
-#include "game/GameManager.h"
+#include "game/core/GameManager.h"
 
 namespace hd {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Settings.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SqliteStore.h"
-#include "game/GameManager.h"
+#include "game/core/GameManager.h"
 #include "game/GameRegistry.h"
 #include "sdk/analytics/Analytics.h"
 

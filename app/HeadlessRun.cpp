@@ -4,9 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
-#include "game/GameManager.h"
-#include "game/MainMenuScript.h"
-#include "player/PlayerCar.h"
+#include "game/core/GameManager.h"
+#include "game/flow/MainMenuScript.h"
+#include "game/player/PlayerCar.h"
 
 namespace hd {
 

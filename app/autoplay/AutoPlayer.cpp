@@ -7,11 +7,11 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "engine/tween/PathContainer.h"
-#include "game/GameManager.h"
-#include "game/MainMenuScript.h"
-#include "player/PathFollower.h"
-#include "player/PlayerCar.h"
-#include "world/FatakScript.h"
+#include "game/core/GameManager.h"
+#include "game/flow/MainMenuScript.h"
+#include "game/player/PathFollower.h"
+#include "game/player/PlayerCar.h"
+#include "game/hazards/FatakScript.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "app/autoplay/AutoPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
-#include "game/GameManager.h"
-#include "game/MainMenuScript.h"
-#include "player/PlayerCar.h"
+#include "game/core/GameManager.h"
+#include "game/flow/MainMenuScript.h"
+#include "game/player/PlayerCar.h"
 
 #include <cstdio>
 #include <map>

@@ -1,9 +1,9 @@
 #include "app/replay/Recording.h"
 
 #include "engine/scene/World.h"
-#include "game/GameManager.h"
-#include "game/MainMenuScript.h"
-#include "player/PlayerCar.h"
+#include "game/core/GameManager.h"
+#include "game/flow/MainMenuScript.h"
+#include "game/player/PlayerCar.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,8 +5,8 @@
 #include "app/autoplay/AutoPlayer.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "engine/core/Log.h"
-#include "game/GameManager.h"
-#include "game/MainMenuScript.h"
+#include "game/core/GameManager.h"
+#include "game/flow/MainMenuScript.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/web/WebRequest.h"
 #include "game/GameRegistry.h"
-#include "online/CorvantaAdsManager.h"
+#include "game/promo/CorvantaAdsManager.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

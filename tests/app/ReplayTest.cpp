@@ -5,7 +5,7 @@
 #include "app/replay/Recording.h"
 #include "app/replay/ReplayRun.h"
 #include "engine/core/Log.h"
-#include "game/GameManager.h"
+#include "game/core/GameManager.h"
 
 #include <gtest/gtest.h>
 

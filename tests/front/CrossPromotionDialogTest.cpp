@@ -3,7 +3,7 @@
 #include "engine/front/Desktop.h"
 #include "engine/core/Random.h"
 #include "front/FrontFixture.h"
-#include "online/CorvantaAdsManager.h"
+#include "game/promo/CorvantaAdsManager.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "front/FrontFixture.h"
-#include "garage/ShopManager.h"
+#include "game/garage/ShopManager.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 #include "front/FrontFixture.h"
-#include "game/GameManager.h"
+#include "game/core/GameManager.h"
 
 using namespace hd;
 using namespace hd::test;

@@ -1,8 +1,8 @@
 #include "support/GameScene.h"
 
-#include "audio/audiomanager.h"
+#include "game/sound/audiomanager.h"
 #include "engine/audio/AudioSource.h"
-#include "garage/PlayerDataManager.h"
+#include "game/garage/PlayerDataManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 // The shipped game scene in a test world, with handles to what tests look at and
 // helpers that act as a player would: press play, hold, release.
-#include "game/GameManager.h"
-#include "game/MainMenuScript.h"
-#include "player/PathFollower.h"
-#include "player/PlayerCar.h"
+#include "game/core/GameManager.h"
+#include "game/flow/MainMenuScript.h"
+#include "game/player/PathFollower.h"
+#include "game/player/PlayerCar.h"
 #include "support/TestWorld.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "game/GameManager.h"
+#include "game/core/GameManager.h"
 #include "game/GameRegistry.h"
 
 #include <gtest/gtest.h>

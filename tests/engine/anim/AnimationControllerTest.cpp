@@ -1,6 +1,6 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/Popup.h"
+#include "game/flow/Popup.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,294 @@
+#include "game/flow/MainMenuScript.h"
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/World.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/Particles.h"
+#include "engine/tween/PathContainer.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/sound/audiomanager.h"
+#include "game/player/ObjectShake.h"
+#include "game/flow/FinishPointSc.h"
+#include "game/core/GameManager.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelCheck.h"
+#include "game/flow/Popup.h"
+#include "game/ads/SocialAds.h"
+#include "game/promo/CorvantaAdsManager.h"
+#include "game/player/PathFollower.h"
+#include "game/player/PlayerCar.h"
+
+#include <string>
+
+namespace hd {
+
+namespace {
+void setActive(const Ref<Entity>& e, bool active) {
+  if (e) e->setActive(active);
+}
+}  // namespace
+
+void MainMenuScript::onStart() {
+  // An instance destroyed with an earlier scene load reads as none.
+  if (!instance) instance = this;
+  RstoreLevelWithVersion();
+  if (cointxt) cointxt->text = std::to_string(GameManager::Coins.get());
+  LoadCurrentLevel();
+  if (SoundImg) SoundImg->sprite = GameManager::isSoundOn ? SoundOn : SoundOff;
+  setActive(rewaredAdbtn, false);
+  setActive(SkipLevelAdBtn, false);
+
+  const float r = Random::unit();
+  if (r > 0.65f && !GameManager::isRated && GameManager::playerLevel > 5 && !GameManager::isUnrated && rateUsPopup)
+    if (auto* popup = rateUsPopup->get<Popup>()) popup->OpenPopup();
+}
+
+void MainMenuScript::RstoreLevelWithVersion() {
+  Log::infof("Before displayLevel {}  playerLevel {}", GameManager::displayPlayerLevel.get(),
+             GameManager::playerLevel.get());
+  if (!GameManager::isLevelUpgraded100) {
+    if (GameManager::displayPlayerLevel > totalLastApkLevel) GameManager::playerLevel = totalLastApkLevel + 1;
+    GameManager::isLevelUpgraded100 = true;
+  }
+  Log::infof("After displayLevel {}  playerLevel {}", GameManager::displayPlayerLevel.get(),
+             GameManager::playerLevel.get());
+}
+
+void MainMenuScript::LoadCurrentLevel() {
+  Log::info(std::to_string(GameManager::playerLevel.get()));
+  if (LevelText) LevelText->text = "Level " + std::to_string(GameManager::displayPlayerLevel.get());
+  GameManager::isGameOver = false;
+  GameManager::isGameStart = false;
+  GameManager::isGameComplete = false;
+  GameManager::CurrentLevelCoins = 0;
+
+  if (levelContent)
+    for (const auto& child : levelContent->children()) world().destroy(*child);
+
+  const int count = static_cast<int>(Levels.size());
+  if (GameManager::playerLevel < 1 || GameManager::playerLevel > count) GameManager::playerLevel = totalLastApkLevel + 1;
+
+  int position = GameManager::playerLevel;
+  if (position < 1 || position > count || !Levels[static_cast<std::size_t>(position - 1)]) {
+    // The fallback names no template (too few of them shipped): build the last one
+    // rather than leave the player without a level. The stored value stays as it is.
+    if (count == 0 || !Levels.back()) {
+      Log::errorf("no level template to build: {} templates listed", count);
+      return;
+    }
+    Log::errorf("level template {} does not exist ({} listed); building the last one", position, count);
+    position = count;
+  }
+  // A template that lacks what a level needs is named with the reason and passed over
+  // for the next one that has it, so one bad content file never strands the player.
+  // The stored progress is left as it is.
+  const Template* level = nullptr;
+  for (int tried = 0; tried < count && !level; ++tried) {
+    const int at = (position - 1 + tried) % count;
+    const Template* candidate = Levels[static_cast<std::size_t>(at)].get();
+    const std::string why = !candidate || !candidate->root ? "is missing" : checkLevelTemplate(*candidate->root);
+    if (why.empty()) level = candidate;
+    else Log::errorf("level template {} ({}) {}; trying the next one", at + 1, candidate ? candidate->name : "none", why);
+  }
+  if (!level) {
+    Log::errorf("none of the {} level templates can be played", count);
+    return;
+  }
+  Entity* built = world().spawn(*level, levelContent.get(), {0, 0, 0}, Quat::identity());
+  currentLevel_ = built;
+  if (!built) return;
+
+  if (pc) {
+    if (auto* follower = pc->get<PathFollower>()) follower->pathContainer = built->findInChildren<PathContainer>();
+    FinishPointSc* finish = built->findInChildren<FinishPointSc>();
+    pc->finishobj = finish ? &finish->entity() : nullptr;
+  }
+  recolour(*built);
+  if (pc) pc->setupCar();
+}
+
+void MainMenuScript::recolour(const Entity& level) {
+  const Level* colours = level.get<Level>();
+  if (!colours) {
+    Log::errorf("level '{}' has no Level component on its root; colours unchanged", level.name);
+    return;
+  }
+  if (lightMat) lightMat->color = colours->LightColor;
+  if (darkMat) darkMat->color = colours->DarkColor;
+  if (grassMat) grassMat->color = colours->TreeColor;
+  if (treeMat) treeMat->color = colours->TreeColor;
+  RenderSettings::setFogColor(colours->DarkColor);
+}
+
+void MainMenuScript::btnPlay() {
+  setActive(mainPanle, false);
+  setActive(settingPanle, false);
+  GameManager::isGameOver = false;
+  GameManager::isGameStart = true;
+}
+
+void MainMenuScript::HudPanel() {
+  setActive(hudpanel, true);
+  setActive(gameoverpanel, false);
+  setActive(levlcompltepanel, false);
+}
+
+void MainMenuScript::GameOverPanelActive() {
+  setActive(hudpanel, false);
+  setActive(gameoverpanel, true);
+}
+
+void MainMenuScript::OnPauseGameButton() { Time::setScale(0); }
+void MainMenuScript::OnResumeGameButton() { Time::setScale(1); }
+
+void MainMenuScript::OnClickPlayButton() {
+  world().loadScene(world().store().getInt("test", 0));
+  HudPanel();
+  Log::info("on play func");
+}
+
+void MainMenuScript::OnClickExitButton() { App::quit(); }
+
+void MainMenuScript::onRetry() { world().loadScene(world().activeScene()); }
+
+void MainMenuScript::OnClickRetryButton() {
+  world().loadScene(world().activeSceneIndex());
+  if (pc) pc->SetScore(0);
+}
+
+void MainMenuScript::onNextLevel() {
+  GameManager::displayPlayerLevel += 1;
+  const int count = static_cast<int>(Levels.size());
+  if (GameManager::playerLevel < count)
+    GameManager::playerLevel += 1;
+  else
+    GameManager::playerLevel = Random::intRange(5, count);  // 5 to count - 1, both included
+  world().loadScene(world().activeScene());
+}
+
+void MainMenuScript::SkipLevelCoins() {
+  if (GameManager::Coins >= skipCoinPrice) {
+    GameManager::Coins -= skipCoinPrice;
+    onNextLevel();
+  }
+}
+
+void MainMenuScript::skipLevel() { onNextLevel(); }
+
+void MainMenuScript::LevelFailed() {
+  if (virtualCamera)
+    if (auto* shake = virtualCamera->get<ObjectShake>()) shake->Shake();
+  setActive(gameoverpanel, true);
+  GameManager::isGameOver = true;
+  GameManager::LogEvent("LEVEL_FAILED_" + std::to_string(GameManager::displayPlayerLevel.get()));
+  GameManager::adCount += 1;
+  showAds(false);
+}
+
+void MainMenuScript::LevelComplete() {
+  if (CurrentLevelCoinText)
+    CurrentLevelCoinText->text = "<sprite name=Coin> " + std::to_string(GameManager::CurrentLevelCoins);
+  if (audiomanager::instance) audiomanager::instance->playSound(audiomanager::instance->win, 1.0f);
+  FinishPointSc::placeEffectAtFinish(world(), WinParticle.get());
+  // Play hid this panel with the rest of the menus; it fades in from hidden.
+  setActive(levlcompltepanel, true);
+  if (levlcompltepanel)
+    if (auto* popup = levlcompltepanel->get<Popup>()) popup->OpenPopup();
+  GameManager::LogEvent("LEVEL_COMPLETED_" + std::to_string(GameManager::displayPlayerLevel.get()));
+  showAds(true);
+}
+
+void MainMenuScript::On2xClaim() {
+  GameManager::Coins += GameManager::CurrentLevelCoins;
+  if (CurrentLevelCoinText)
+    CurrentLevelCoinText->text = "<sprite name=Coin> " + std::to_string(2 * GameManager::CurrentLevelCoins);
+  if (RewardParticle)
+    if (auto* particles = RewardParticle->findInChildren<Particles>(true)) particles->play();
+  setActive(rewaredAdbtn, false);
+  GameManager::LogEvent("showRewardAds");
+}
+
+void MainMenuScript::showToast(const std::string& msg, float time) {
+  if (!toastView) return;
+  auto& tweens = TweenSystem::of(world());
+  tweens.killTweensOf(*toastView);
+  if (auto* label = toastView->entity().findInChildren<Label>(true)) label->text = msg;
+  tweens.fadeAlpha(*toastView, 1, 0.3f).unscaled();
+  tweens.fadeAlpha(*toastView, 0, 0.3f).delay(time).unscaled();
+}
+
+void MainMenuScript::showAds(bool isCompleted) {
+  SocialAds* ads = SocialAds::instance.get();
+  if (isCompleted)
+    setActive(rewaredAdbtn, ads && ads->isLoaded2x);
+  else
+    setActive(SkipLevelAdBtn, ads && ads->isLoadedSkip);
+
+  const int n = Random::intRange(2, 4);  // 2 or 3
+  if (GameManager::adCount > n) {
+    GameManager::adCount = 0;
+    const float r = Random::unit();
+    if (r > 0.5f) {
+      showOwnAd();
+    } else if (ads && ads->isIntersialLoaded) {
+      ads->ShowInterstitial();
+    } else {
+      if (ads) ads->LoadInterstitial();
+      showOwnAd();
+    }
+  }
+  GameManager::adCount += 1;
+}
+
+void MainMenuScript::showOwnAd() {
+  GameManager::LogEvent("showCorvantaAds");
+  if (CorvantaAdsManager* promo = CorvantaAdsManager::intance.get())
+    promo->showAds();
+  else
+    Log::warning("no cross-promotion manager to show an advertisement");
+}
+
+void MainMenuScript::OnShowAds() { showRewarded("LevelComplete"); }
+void MainMenuScript::skipLevelWithAds() { showRewarded("GameOver"); }
+void MainMenuScript::ShowHomeReWardAds() { showRewarded("Default"); }
+
+void MainMenuScript::showRewarded(const std::string& placement) {
+  if (SocialAds* ads = SocialAds::instance.get())
+    ads->ShowRewardedVideo(placement);
+  else
+    Log::warningf("no ad controller to show the \"{}\" video", placement);
+}
+
+// --- Menu extras: the sound switch, the rate-us answers, our other game ---
+
+void MainMenuScript::onSoundClick() {
+  // The sound player reads the switch before every sound, so the next one obeys it.
+  if (GameManager::isSoundOn) {
+    if (SoundImg) SoundImg->sprite = SoundOff;
+    GameManager::isSoundOn = false;
+  } else {
+    if (SoundImg) SoundImg->sprite = SoundOn;
+    GameManager::isSoundOn = true;
+  }
+}
+
+void MainMenuScript::onRateUsClick() {
+  // Stored first: the player has answered even if the store never opens.
+  GameManager::isRated = true;
+  App::openLink(Settings::getString("rateUsUrl"));
+}
+
+void MainMenuScript::OnCancleRateUs() {
+  if (rateUsPopup)
+    if (auto* popup = rateUsPopup->get<Popup>()) popup->ClosePopup();
+  GameManager::isUnrated = true;
+}
+
+void MainMenuScript::OnOurGamesClick() { App::openLink(Settings::getString("ourGamesUrl")); }
+
+}  // namespace hd

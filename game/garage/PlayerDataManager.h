@@ -1,0 +1,29 @@
+#pragma once
+// Owns the live player data record for the whole run. The first manager registers,
+// survives scene loads and loads the stored record when it is created, so objects
+// created after it in the scene (the player's car) can already read the selected car;
+// the copies that later loads bring remove their own object.
+#include "engine/scene/Component.h"
+#include "game/garage/PlayerData.h"
+
+namespace hd {
+
+class PlayerDataManager : public Component {
+public:
+  static inline Ref<PlayerDataManager> Instance;
+  static constexpr const char* kStoreKey = "PlayerData";
+
+  // Before loading: the built-in catalogue from the scene.
+  PlayerData _PlayerData;
+
+  // Takes the stored record into _PlayerData, keeping built-in cars the stored
+  // catalogue does not know yet. Nothing stored yet: stores the built-in one.
+  void RetrivePlayerData();
+  // Writes the whole live record over the stored one.
+  void UpdatePlayerData();
+
+protected:
+  void onCreate() override;
+};
+
+}  // namespace hd

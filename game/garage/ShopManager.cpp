@@ -1,0 +1,171 @@
+#include "game/garage/ShopManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "game/core/GameManager.h"
+#include "game/flow/MainMenuScript.h"
+#include "game/garage/PlayerDataManager.h"
+#include "game/garage/ShopButtonScript.h"
+#include "game/player/PlayerCar.h"
+
+#include <algorithm>
+#include <string>
+
+namespace hd {
+
+namespace {
+PlayerData* liveRecord() {
+  PlayerDataManager* manager = PlayerDataManager::Instance.get();
+  return manager ? &manager->_PlayerData : nullptr;
+}
+
+void saveRecord() {
+  if (PlayerDataManager* manager = PlayerDataManager::Instance.get()) manager->UpdatePlayerData();
+}
+}  // namespace
+
+void ShopManager::onCreate() {
+  // A garage destroyed with an earlier scene load reads as none.
+  if (!instance) instance = this;
+  checkLists();
+}
+
+void ShopManager::onEnable() {
+  if (!built_) {
+    built_ = true;
+    selectionIndex = PlayerIndex();
+    SpawnItems();
+    Spawn3dCar();
+  }
+  UpdateCoinsText();
+}
+
+void ShopManager::checkLists() {
+  const PlayerData* record = liveRecord();
+  const std::size_t cars = record ? record->_ShopData.Cars.size() : 0;
+  if (cars == PlayerPrefebImages.size() && cars == playerprefebs.size()) return;
+  // A content mistake: show the cars that are complete rather than index past a list.
+  Log::errorf("garage '{}': the catalogue has {} cars, {} pictures and {} preview models; showing the first {}",
+              entity().path(), cars, PlayerPrefebImages.size(), playerprefebs.size(), carCount());
+}
+
+int ShopManager::carCount() const {
+  const PlayerData* record = liveRecord();
+  if (!record) return 0;
+  const std::size_t n = std::min({record->_ShopData.Cars.size(), PlayerPrefebImages.size(), playerprefebs.size()});
+  return static_cast<int>(n);
+}
+
+CarData* ShopManager::car(int index) const {
+  PlayerData* record = liveRecord();
+  if (!record || index < 0 || index >= static_cast<int>(record->_ShopData.Cars.size())) return nullptr;
+  return &record->_ShopData.Cars[static_cast<std::size_t>(index)];
+}
+
+int ShopManager::PlayerIndex() const {
+  const PlayerData* record = liveRecord();
+  return record ? record->CurrentPlayerIndex : 0;
+}
+
+void ShopManager::setPlayerIndex(int index) {
+  if (PlayerData* record = liveRecord()) record->CurrentPlayerIndex = index;
+}
+
+void ShopManager::SpawnItems() {
+  if (!displayItemCar || !Content) {
+    Log::errorf("garage '{}' has no car button template or no list to put the buttons in", entity().path());
+    return;
+  }
+  const int count = carCount();
+  for (int i = 0; i < count; ++i) {
+    Entity* button = world().spawn(*displayItemCar, Content.get());
+    if (!button) continue;
+    if (auto* script = button->get<ShopButtonScript>()) {
+      if (script->displayImage) script->displayImage->sprite = PlayerPrefebImages[static_cast<std::size_t>(i)];
+      script->index = i;
+    } else {
+      Log::errorf("the garage's car button '{}' has no ShopButtonScript", button->name);
+    }
+    itemButtons.emplace_back(button);
+    // Coloured now, so the list does not show the template's colours for a frame.
+    if (auto* script = button->get<ShopButtonScript>()) script->SetColorState();
+  }
+}
+
+void ShopManager::Spawn3dCar() {
+  if (!carContent) {
+    Log::errorf("garage '{}' has no anchor for the car on view", entity().path());
+    return;
+  }
+  for (const auto& child : carContent->children()) world().destroy(*child);
+  const int index = selectionIndex;
+  if (index < 0 || index >= static_cast<int>(playerprefebs.size()) || !playerprefebs[static_cast<std::size_t>(index)]) {
+    Log::errorf("garage '{}': car {} has no preview model ({} listed)", entity().path(), index, playerprefebs.size());
+    return;
+  }
+  const Template& model = *playerprefebs[static_cast<std::size_t>(index)];
+  if (Entity* copy = world().spawn(model, carContent.get(), carContent->transform().position(), Quat::identity())) {
+    copy->transform().localPosition = {0, 0, 0};
+    copy->transform().setRotation(Quat::identity());
+  }
+}
+
+void ShopManager::updateColor() {
+  for (const auto& button : itemButtons)
+    if (button)
+      if (auto* script = button->get<ShopButtonScript>()) script->SetColorState();
+  saveRecord();
+}
+
+void ShopManager::UpdateCoinsText() {
+  if (AvailableCoinsText) AvailableCoinsText->text = "<sprite name=Coin> " + std::to_string(GameManager::Coins.get());
+}
+
+void ShopManager::BuyCar() {
+  CarData* c = car(selectionIndex);
+  if (!c) {
+    Log::errorf("garage '{}': car {} is not in the catalogue", entity().path(), selectionIndex);
+    return;
+  }
+  if (c->IsUnlocked) {
+    if (!c->IsSelected) chooseCar();
+    return;
+  }
+  if (c->Price < 0) {
+    // Only a damaged record holds one; selling at it would pay the player.
+    Log::errorf("garage '{}': car {} has the price {}; it is not sold", entity().path(), selectionIndex, c->Price);
+    return;
+  }
+  if (GameManager::Coins < c->Price) {
+    if (MainMenuScript* menu = MainMenuScript::instance.get()) menu->showToast("Insufficient Coins!", 2.5f);
+    return;
+  }
+  c->IsUnlocked = true;
+  GameManager::Coins -= c->Price;
+  UpdateCoinsText();
+  chooseCar();
+  if (buyParticles) buyParticles->play();
+}
+
+void ShopManager::chooseCar() {
+  setPlayerIndex(selectionIndex);
+  if (SelectButton) SelectButton->interactable = false;
+  if (RequirementText) RequirementText->text = "Selected";
+  if (PlayerData* record = liveRecord())
+    for (CarData& entry : record->_ShopData.Cars) entry.IsSelected = false;
+
+  ShopButtonScript* button = nullptr;
+  if (selectionIndex >= 0 && selectionIndex < static_cast<int>(itemButtons.size()))
+    if (Entity* e = itemButtons[static_cast<std::size_t>(selectionIndex)].get()) button = e->get<ShopButtonScript>();
+  if (button)
+    button->setSelected(true);
+  else if (CarData* c = car(selectionIndex))
+    c->IsSelected = true;  // a car without a button still keeps the record whole
+
+  updateColor();
+  saveRecord();
+  if (MainMenuScript* menu = MainMenuScript::instance.get())
+    if (PlayerCar* playerCar = menu->pc.get()) playerCar->SpwanCar();
+}
+
+}  // namespace hd

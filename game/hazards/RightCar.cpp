@@ -1,0 +1,17 @@
+#include "game/hazards/RightCar.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Entity.h"
+
+namespace hd {
+
+void RightCar::MoveEnemy() { transform().translate({-speed * Time::delta(), 0, 0}, Space::Self); }
+
+void RightCar::onCollisionBegin(Contact& contact) {
+  const Entity* other = contact.other.get();
+  if (!other || other->tag != "endmove") return;
+  if (auto* body = get<RigidBody>()) body->sleep();
+}
+
+}  // namespace hd

@@ -1,0 +1,77 @@
+#include "game/hazards/Train.h"
+
+#include "game/sound/audiomanager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Entity.h"
+#include "game/core/GameManager.h"
+#include "game/hazards/TrainManager.h"
+
+namespace hd {
+
+void Train::onStart() {
+  entity().tag = "Vehicle";
+  if (vehicleMat.empty()) return;
+  if (!myMesh) {
+    Log::errorf("train '{}' has body materials but no mesh to paint; colour unchanged", entity().path());
+    return;
+  }
+  const int index = Random::intRange(0, static_cast<int>(vehicleMat.size()));
+  if (index >= 0 && index < static_cast<int>(vehicleMat.size()))
+    myMesh->setMaterial(vehicleMat[static_cast<std::size_t>(index)].get());
+}
+
+void Train::onUpdate() {
+  // Halted for as long as the level is over or complete: silent every frame, so a
+  // source that something switched back on is muted again.
+  if (GameManager::isGameOver || GameManager::isGameComplete) {
+    mute();
+    return;
+  }
+  if (isFall) return;
+  transform().translate({0, 0, Speed * Time::delta()}, Space::Self);
+}
+
+void Train::OnGamePausebt() { Time::setScale(0); }
+
+void Train::mute() {
+  if (auto* source = get<AudioSource>()) source->setMute(true);
+}
+
+TrainManager* Train::manager() const { return entity().findInParents<TrainManager>(); }
+
+void Train::onCollisionBegin(Contact& contact) {
+  const Entity* other = contact.other.get();
+  if (!other || other->tag != "Player" || GameManager::isGameOver) return;
+  isFall = true;
+  setEnabled(false);
+  if (auto* body = get<RigidBody>()) {
+    body->freezePosition = AxisLocks::all();
+    body->freezeRotation = AxisLocks::all();
+  }
+  mute();
+  // playSound honours the sound switch, so with the sound off the horn stays silent.
+  if (audiomanager* sounds = audiomanager::instance.get()) sounds->playSound(sounds->trainHorn, 1.0f);
+}
+
+void Train::onTriggerBegin(Contact& contact) {
+  const Entity* other = contact.other.get();
+  if (!other) return;
+  if (other->tag == "Wall") {
+    // Off and at once on again at the start of the same side: the first-frame set-up
+    // does not run a second time.
+    entity().setActive(false);
+    if (TrainManager* m = manager()) m->reAliveTrain(isLeftCar, transform().localPosition.z);
+  } else if (other->tag == "AlertOn") {
+    // One pair of zones serves both directions: a train from the right meets them in
+    // the other order, so for it their meanings swap.
+    if (TrainManager* m = manager()) isLeftCar ? m->AlertOn() : m->AlertOff();
+  } else if (other->tag == "AlertOff") {
+    if (TrainManager* m = manager()) isLeftCar ? m->AlertOff() : m->AlertOn();
+  }
+}
+
+}  // namespace hd

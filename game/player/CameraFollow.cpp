@@ -1,0 +1,16 @@
+#include "game/player/CameraFollow.h"
+
+#include "engine/scene/Entity.h"
+
+#include <algorithm>
+
+namespace hd {
+
+void CameraFollow::onAfterUpdate() {
+  if (stop || !playercar) return;
+  const Vec3 target = playercar->transform().position() + offset;
+  const Vec3 current = transform().position();
+  transform().setPosition(current + (target - current) * std::clamp(Speed, 0.0f, 1.0f));
+}
+
+}  // namespace hd

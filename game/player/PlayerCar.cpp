@@ -1,0 +1,155 @@
+#include "game/player/PlayerCar.h"
+
+#include "game/sound/audiomanager.h"
+#include "engine/anim/AnimationController.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+#include "game/core/GameManager.h"
+#include "game/flow/MainMenuScript.h"
+#include "game/garage/PlayerDataManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/Particles.h"
+#include "game/player/PathFollower.h"
+
+#include <algorithm>
+#include <string>
+
+namespace hd {
+
+namespace {
+// The camera rig stops following: the car leaves the screen on its own.
+void stopCameraFollow() {
+  if (MainMenuScript* flow = MainMenuScript::instance.get())
+    if (flow->virtualCamera)
+      if (auto* rig = flow->virtualCamera->get<CameraRig>()) rig->follow.reset();
+}
+}  // namespace
+
+void PlayerCar::onCreate() {
+  Time::setScale(1);
+  SpwanCar();
+  if (CarSkirtObject) CarSkirtObject->setActive(false);
+}
+
+void PlayerCar::SpwanCar() {
+  for (const auto& child : entity().children())
+    if (child->tag == "Player") world().destroy(*child);
+  if (PlayerCars.empty()) {
+    Log::errorf("'{}' has no car models to spawn", entity().path());
+    return;
+  }
+  int index = 0;
+  if (PlayerDataManager* data = PlayerDataManager::Instance.get()) index = data->_PlayerData.CurrentPlayerIndex;
+  if (index < 0 || index >= static_cast<int>(PlayerCars.size())) {
+    // The record and the models disagree (content mistake or a damaged save): show the
+    // first car rather than index past the list.
+    Log::errorf("selected car {} has no model ({} models); showing the first", index, PlayerCars.size());
+    index = 0;
+  }
+  const auto& model = PlayerCars[static_cast<std::size_t>(index)];
+  if (!model) return;
+  if (Entity* copy = world().spawn(*model, &entity(), {}, Quat::identity())) {
+    copy->transform().localPosition = {0, 0, 0};
+    copy->transform().localRotation = Quat::identity();
+  }
+}
+
+void PlayerCar::setupCar() {
+  levelnumber = GameManager::displayPlayerLevel;
+  if (levelStatus) levelStatus->fillAmount = 0;
+  if (lvltxt) lvltxt->text = std::to_string(levelnumber);
+  if (lvlnxt) lvlnxt->text = std::to_string(levelnumber + 1);
+  startpoint = transform().position();
+  if (finishobj) {
+    endpoint = finishobj->transform().position();
+  } else {
+    // Without a finish the level cannot be completed; progress then stays empty.
+    Log::errorf("the level has no finish; '{}' cannot complete it", entity().path());
+    endpoint = startpoint;
+  }
+  TotalDistance = distance(startpoint, endpoint);
+  if (auto* follower = get<PathFollower>()) follower->UpdatePath();
+}
+
+void PlayerCar::onUpdate() {
+  if (GameManager::isGameOver) return;
+  if (GameManager::isGameStart) MoveCar();
+  if (GameManager::isGameComplete) transform().translate({0, 0, 80.0f * Time::delta()}, Space::Self);
+}
+
+void PlayerCar::MoveCar() {
+  const auto* follower = get<PathFollower>();
+  if (Input::held() && follower && !follower->stop) {
+    ++i;
+    if (scoretxt) scoretxt->text = std::to_string(i + 1);
+  }
+  currentdistance = distance(startpoint, transform().position());
+  // A level whose finish sits on its start has no length; show it as done.
+  const float ratio = TotalDistance > 0 ? currentdistance / TotalDistance : 1.0f;
+  if (levelStatus) levelStatus->fillAmount = std::clamp(ratio, 0.0f, 1.0f);
+}
+
+void PlayerCar::DestroyCoins(Entity& g) { world().destroy(g, 2.0f); }
+
+int PlayerCar::GetScore() {
+  if (currentdistance > TotalDistance * 0.5f) {
+    score += 10;
+    Log::info("in if of score");
+  } else {
+    score += 5;
+    Log::info("in else of score");
+  }
+  if (scoretxt) scoretxt->text = std::to_string(score);
+  return score;
+}
+
+void PlayerCar::onTriggerBegin(Contact& contact) {
+  Entity* other = contact.other.get();
+  if (!other) return;
+  if (other->tag == "Coin") {
+    if (auto* effect = other->findInChildren<Particles>(true)) effect->play();
+    if (auto* mesh = other->get<MeshView>()) mesh->setEnabled(false);
+    if (auto* collider = other->get<SphereCollider>()) collider->setEnabled(false);
+    if (audiomanager::instance) audiomanager::instance->playSound(audiomanager::instance->coin, 1.0f);
+    GameManager::Coins += 2;
+    GameManager::CurrentLevelCoins += 2;
+    DestroyCoins(*other);
+  }
+  if (other->tag == "Finish" && entity().tag == "Player") {
+    if (auto* follower = get<PathFollower>()) follower->stop = true;
+    stopCameraFollow();
+    if (!GameManager::isGameComplete && MainMenuScript::instance) MainMenuScript::instance->LevelComplete();
+    GameManager::isGameComplete = true;
+  }
+  if (other->tag == "Obstacle" && !GameManager::isGameOver) crash();
+}
+
+void PlayerCar::onCollisionBegin(Contact& contact) {
+  Entity* other = contact.other.get();
+  if (!other) return;
+  if ((other->tag == "Obstacle" || other->tag == "Vehicle") && !GameManager::isGameOver) crash();
+}
+
+void PlayerCar::crash() {
+  if (auto* flow = world().findFirst<MainMenuScript>()) flow->LevelFailed();
+  if (audiomanager::instance) audiomanager::instance->playSound(audiomanager::instance->hit, 1.0f);
+  if (auto* follower = get<PathFollower>()) follower->stopmovement();
+  if (auto* anim = entity().findInChildren<AnimationController>()) anim->setEnabled(false);
+  auto* body = get<RigidBody>();
+  if (body) body->useGravity = true;
+  stopCameraFollow();
+  if (body) {
+    body->isKinematic = false;
+    body->freezeRotation = AxisLocks::none();
+  }
+  const int roll = Random::intRange(-90, 90);
+  transform().rotate({0, 0, static_cast<float>(roll)}, Space::Self);
+}
+
+}  // namespace hd

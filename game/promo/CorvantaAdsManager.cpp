@@ -1,0 +1,188 @@
+#include "game/promo/CorvantaAdsManager.h"
+
+#include "engine/anim/AnimationController.h"
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
+#include "engine/web/WebForm.h"
+#include "engine/web/WebRequest.h"
+#include "game/promo/AllAds.h"
+
+#include <utility>
+
+namespace hd {
+
+namespace {
+
+// Used when the settings do not bound the bodies: enough for a long list and for a
+// large picture, far from what could hurt.
+constexpr double kListMaxBytesFallback = 256 * 1024;
+constexpr double kPictureMaxBytesFallback = 4 * 1024 * 1024;
+
+std::size_t byteLimit(const char* key, double fallback) {
+  const double v = Settings::getNumber(key, fallback);
+  if (!(v >= 1)) {
+    Log::errorf("CorvantaAdsManager: setting {} must be a positive number of bytes; using {}", key, fallback);
+    return static_cast<std::size_t>(fallback);
+  }
+  return static_cast<std::size_t>(v);
+}
+
+}  // namespace
+
+void CorvantaAdsManager::onCreate() {
+  adsList.clear();
+  if (intance && intance.get() != this) {
+    world().destroy(entity());
+    return;
+  }
+  intance = this;
+  world().keepAcrossLoads(entity());
+
+  gameToken = Settings::getString("gameToken");
+  adsServerBaseUrl = Settings::getString("adsServerBaseUrl");
+  getAdsUrl = adsServerBaseUrl + "/getAddList";
+  listMaxBytes_ = byteLimit("adsListMaxBytes", kListMaxBytesFallback);
+  pictureMaxBytes_ = byteLimit("adsPictureMaxBytes", kPictureMaxBytesFallback);
+}
+
+void CorvantaAdsManager::onStart() {
+  isPortrait = App::screenOrientation() != App::Orientation::LandscapeLeft;
+  // The main camera draws over the whole screen, so its aspect ratio is the screen's.
+  const int w = App::screenWidth(), h = App::screenHeight();
+  Log::infof("CorvantaAdsManager: main camera aspect ratio {:.4f}", h > 0 ? static_cast<double>(w) / h : 0.0);
+  startRoutine(getData());
+}
+
+Routine CorvantaAdsManager::getData() {
+  // Counted down however the routine ends, its component's destruction included.
+  struct Running {
+    int& count;
+    explicit Running(int& c) : count(++c) {}
+    ~Running() { --count; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running(fetches_);
+
+  WebForm form;
+  form.add("GameToken", gameToken);
+  WebRequest www = WebRequest::post(getAdsUrl, form, listMaxBytes_);
+  co_await waitFor(www);
+  if (www.isNetworkError() || www.isHttpError()) {
+    Log::warningf("CorvantaAdsManager: {}", www.error());
+    co_return;
+  }
+
+  AllAds allAds;
+  std::string error;
+  if (!readAllAdsText(www.text(), allAds, error)) {
+    Log::errorf("CorvantaAdsManager: the answer of {} cannot be read: {}", getAdsUrl, error);
+    co_return;
+  }
+
+  for (const AdsData& data : allAds.content) {
+    // Shared with the download's completion action, which may outlive this step.
+    auto entry = std::make_shared<AdsList>();
+    entry->AndroidURL = data.AndroidURL;
+    entry->IosURL = data.IosURL;
+    const std::string& path = isPortrait ? data.PortraitAdsImage : data.LandscapeAdsImage;
+    auto finished = std::make_shared<bool>(false);
+    startRoutine(fetchPicture(
+        path, [entry](std::shared_ptr<const Texture> texture) { entry->AdsImage = std::move(texture); }, finished));
+    // Polled rather than awaited with a condition: this compiler mishandles a
+    // capturing lambda inside a co_await expression.
+    while (!*finished) co_await nextFrame();
+    adsList.push_back(*entry);
+  }
+
+  Log::info(www.text());
+}
+
+Routine CorvantaAdsManager::GetTexture(std::string url, std::function<void(std::shared_ptr<const Texture>)> t) {
+  return fetchPicture(std::move(url), std::move(t), nullptr);
+}
+
+Routine CorvantaAdsManager::fetchPicture(std::string url, std::function<void(std::shared_ptr<const Texture>)> t,
+                                         std::shared_ptr<bool> finished) {
+  // The path goes straight after the base address: the server sends it with its slash.
+  WebRequest www = WebRequest::getTexture(adsServerBaseUrl + url, pictureMaxBytes_);
+  co_await waitFor(www);
+  if (www.isNetworkError() || www.isHttpError()) {
+    Log::warningf("CorvantaAdsManager: {}", www.error());
+  } else {
+    if (t) t(www.texture());
+    Log::info("img added");
+  }
+  if (finished) *finished = true;
+}
+
+void CorvantaAdsManager::getAds() { startRoutine(getData()); }
+
+void CorvantaAdsManager::showAds() {
+  if (!ShowAds) return;
+  if (adsList.empty()) {
+    Log::info("CorvantaAdsManager: no advertisement ready; nothing shown");
+    return;
+  }
+  const int index = Random::intRange(0, static_cast<int>(adsList.size()));
+  const AdsList& chosen = adsList[static_cast<std::size_t>(index)];
+  // Checked before anything changes, so a dialog still open keeps the advertisement
+  // it shows and the link its button opens.
+  if (!chosen.AdsImage) {
+    Log::infof("CorvantaAdsManager: advertisement {} has no picture; nothing shown", index);
+    return;
+  }
+  adsImage = chosen.AdsImage;
+  AdsClickAndroidURL = chosen.AndroidURL;
+  AdsClickIosURL = chosen.IosURL;
+
+  Log::infof("CorvantaAdsManager: screen orientation {}", App::orientationName(App::screenOrientation()));
+
+  Image* target = nullptr;
+  if (isPortrait) {
+    if (LandScapImage) LandScapImage->entity().setActive(false);
+    if (PortraitAdsImage) PortraitAdsImage->entity().setActive(true);
+    target = PortraitAdsImage.get();
+  } else {
+    if (LandScapImage) LandScapImage->entity().setActive(true);
+    if (PortraitAdsImage) PortraitAdsImage->entity().setActive(false);
+    target = LandScapImage.get();
+  }
+
+  auto sprite = Sprite::create(adsImage,
+                               {0, 0, static_cast<float>(adsImage->width), static_cast<float>(adsImage->height)},
+                               {0.5f, 0.5f}, 100);
+  if (target) target->sprite = sprite.get();
+  else Log::error("CorvantaAdsManager: the dialog has no picture widget for this orientation");
+  // Replaced only now: the widget pointed at the old sprite until the line above.
+  adsSprite_ = std::move(sprite);
+
+  auto* animator = _AdsDialog ? _AdsDialog->get<AnimationController>() : nullptr;
+  if (!animator) {
+    Log::error("CorvantaAdsManager: the dialog has no animator; it cannot open");
+    return;
+  }
+  animator->play("ShowAds");
+}
+
+void CorvantaAdsManager::OnAdsClick() {
+  if (AdsClickAndroidURL.empty()) {
+    Log::warning("CorvantaAdsManager: no advertisement on show; no link to open");
+    return;
+  }
+  App::openLink(AdsClickAndroidURL);
+}
+
+void CorvantaAdsManager::OnCloseAds() {
+  auto* animator = _AdsDialog ? _AdsDialog->get<AnimationController>() : nullptr;
+  if (!animator) {
+    Log::error("CorvantaAdsManager: the dialog has no animator; it cannot close");
+    return;
+  }
+  animator->play("HideAds");
+}
+
+}  // namespace hd

@@ -1,0 +1,78 @@
+#pragma once
+// Advertisements for our other games, from our own cross-promotion server. The first
+// manager of the run fetches the list and one picture per advertisement when it starts
+// and keeps them for the whole run; the copies that later scene loads bring remove
+// themselves at once. The dialog is this manager's own child, so it survives with it.
+//
+// Nothing here is stored on the device, and a server that is down or answers nonsense
+// only costs the log a line: the list stays as it was and the game goes on.
+#include "engine/assets/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/web/Texture.h"
+#include "game/promo/AdsList.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hd {
+
+class CorvantaAdsManager : public Component {
+public:
+  // Settings: the token that names this game to the server, and the server itself.
+  std::string gameToken;
+  bool isPortrait = true;
+  // Master switch of the dialog; the list is fetched either way.
+  bool ShowAds = false;
+  std::string AdsClickAndroidURL;
+  std::string AdsClickIosURL;  // kept with the advertisement; nothing opens it here
+  Ref<Entity> _AdsDialog;       // carries the animator with "ShowAds" and "HideAds"
+  Ref<Image> PortraitAdsImage;
+  Ref<Image> LandScapImage;
+  std::shared_ptr<const Texture> adsImage;
+  Ref<Button> _AdsActionBtn;
+  static inline Ref<CorvantaAdsManager> intance;
+  std::vector<AdsList> adsList;
+  std::string getAdsUrl;  // adsServerBaseUrl + "/getAddList"
+  std::string adsServerBaseUrl;
+
+  // Opens the dialog with one ready advertisement chosen at random. Returns without
+  // opening it while ShowAds is false, while no advertisement is ready, or when the
+  // chosen one has no picture: an empty dialog would only be a box to close.
+  void showAds();
+  // The tap on the advertisement: its store page, if the link is a safe one.
+  void OnAdsClick();
+  void OnCloseAds();
+  // Fetches the list again; its advertisements go after those already kept.
+  void getAds();
+
+  // The list request, then the pictures one after another in list order.
+  Routine getData();
+  // Downloads the picture at `url` (a path on the server) and hands it to `t`.
+  Routine GetTexture(std::string url, std::function<void(std::shared_ptr<const Texture>)> t);
+
+  // A fetch routine is running (started at start-up or by getAds).
+  [[nodiscard]] bool isFetching() const { return fetches_ > 0; }
+
+protected:
+  void onCreate() override;
+  void onStart() override;
+
+private:
+  // The download routine with a flag it sets when it ends, which the fetch waits for.
+  Routine fetchPicture(std::string url, std::function<void(std::shared_ptr<const Texture>)> t,
+                       std::shared_ptr<bool> finished);
+
+  int fetches_ = 0;
+  std::size_t listMaxBytes_ = 0;
+  std::size_t pictureMaxBytes_ = 0;
+  // The sprite on show; the image widget only refers to it.
+  std::unique_ptr<Sprite> adsSprite_;
+};
+
+}  // namespace hd

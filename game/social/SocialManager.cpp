@@ -1,0 +1,102 @@
+#include "game/social/SocialManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "sdk/social/SocialSdk.h"
+
+namespace hd {
+
+namespace {
+constexpr const char* kProfileQuery = "me?fields=id,name,picture,first_name,last_name,email";
+constexpr const char* kFriendListQuery = "me/friends?fields=name&limit=1000";
+constexpr const char* kLogoPath = "/Admin/assets/Logo.png";
+}  // namespace
+
+void SocialManager::onCreate() {
+  sharePhotoBaseUrl = Settings::getString("sharePhotoBaseUrl");
+  if (sharePhotoBaseUrl.empty())
+    Log::error("social: setting sharePhotoBaseUrl is empty; shared links have no photo host");
+  // A manager destroyed with an earlier scene reads as none, so each load registers anew.
+  if (intance) return;
+  intance = this;
+  InitSocial();
+}
+
+void SocialManager::InitSocial() {
+  auto& sdk = sdk::SocialSdk::of(world());
+  if (sdk.isInitialized()) {
+    sdk.activateApp();
+  } else {
+    sdk.init(sdk::Handler<>(*this, &SocialManager::InitCallback),
+             sdk::Handler<bool>(*this, &SocialManager::OnHideGame));
+  }
+}
+
+void SocialManager::LoginSocial() {
+  sdk::SocialSdk::of(world()).logInWithReadPermissions(
+      {"public_profile", "user_friends"}, sdk::Handler<sdk::SocialResult>(*this, &SocialManager::AuthCallback));
+}
+
+void SocialManager::LogoutSocial() {
+  auto& sdk = sdk::SocialSdk::of(world());
+  if (sdk.isLoggedIn()) sdk.logOut();
+}
+
+void SocialManager::ShareOnSocial() {
+  sdk::AppRequest request;
+  request.message = "Come play this great game!";
+  request.filters = {"app_non_users"};
+  sdk::SocialSdk::of(world()).appRequest(
+      std::move(request),
+      sdk::Handler<sdk::SocialResult>(*this, [](const sdk::SocialResult& result) { Log::info(result.rawResult); }));
+}
+
+void SocialManager::ShareLink(const std::string& contentURL, const std::string& title, const std::string& description) {
+  sdk::LinkShare share{contentURL, title, description, sharePhotoBaseUrl + kLogoPath};
+  sdk::SocialSdk::of(world()).shareLink(std::move(share),
+                                        sdk::Handler<sdk::SocialResult>(*this, [](const sdk::SocialResult&) {}));
+}
+
+void SocialManager::ShareGameLink() { ShareLink(Settings::getString("shareLinkUrl"), shareTitle, shareDescription); }
+
+void SocialManager::getUserDetail() {
+  sdk::SocialSdk::of(world()).graphQuery(kProfileQuery, sdk::HttpMethod::Get,
+                                         sdk::Handler<sdk::SocialResult>(*this, &SocialManager::getUserDataCallback));
+}
+
+void SocialManager::getFriendList() {
+  auto& sdk = sdk::SocialSdk::of(world());
+  if (!sdk.isLoggedIn()) return;
+  sdk.graphQuery(kFriendListQuery, sdk::HttpMethod::Get,
+                 sdk::Handler<sdk::SocialResult>(*this, &SocialManager::getFriendListCallback));
+}
+
+void SocialManager::InitCallback() {
+  auto& sdk = sdk::SocialSdk::of(world());
+  if (!sdk.isInitialized()) return;
+  sdk.activateApp();
+  if (sdk.isLoggedIn()) {
+    getUserDetail();
+    getFriendList();
+  }
+}
+
+void SocialManager::OnHideGame(bool) {}
+
+void SocialManager::AuthCallback(const sdk::SocialResult&) {
+  if (!sdk::SocialSdk::of(world()).isLoggedIn()) return;
+  getUserDetail();
+  getFriendList();
+}
+
+// Nothing in the game shows the profile or the friends yet; a failed query only leaves
+// a trace for whoever reads the log.
+void SocialManager::getUserDataCallback(const sdk::SocialResult& result) {
+  if (!result.ok()) Log::infof("social: profile query failed: {}", result.error);
+}
+
+void SocialManager::getFriendListCallback(const sdk::SocialResult& result) {
+  if (!result.ok()) Log::infof("social: friend list query failed: {}", result.error);
+}
+
+}  // namespace hd
