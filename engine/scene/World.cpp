@@ -25,6 +25,7 @@ World::~World() {
   routines_.clear();
   roots_.clear();
   systems_.clear();
+  while (!services_.empty()) services_.pop_back();
   if (current_ == this) current_ = nullptr;
 }
 

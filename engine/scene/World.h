@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace hd {
@@ -106,6 +108,30 @@ public:
       if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
     return nullptr;
   }
+  // --- services ---
+  // One object of each type per world, made on first use (handed the world when its
+  // constructor takes one) and kept across scene loads until the world goes. State that
+  // lives for a whole run hangs here rather than in class-wide variables, so a new world
+  // (every test) starts fresh.
+  template <typename T>
+  T& service() {
+    if (T* found = findService<T>()) return *found;
+    std::shared_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, World&>)
+      made = std::make_shared<T>(*this);
+    else
+      made = std::make_shared<T>();
+    T& ref = *made;
+    services_.push_back({typeid(T), std::move(made)});
+    return ref;
+  }
+  template <typename T>
+  [[nodiscard]] T* findService() const {
+    for (const auto& s : services_)
+      if (s.type == typeid(T)) return static_cast<T*>(s.object.get());
+    return nullptr;
+  }
+
   // Tells every live component that the application was paused or resumed.
   void appPause(bool paused);
 
@@ -137,6 +163,10 @@ private:
     Ref<Object> target;
     double remaining;
     long scheduledFrame;
+  };
+  struct ServiceSlot {
+    std::type_index type;
+    std::shared_ptr<void> object;
   };
   struct SystemSlot {
     FramePhase phase;
@@ -180,6 +210,7 @@ private:
   std::vector<Ref<Entity>> destroyEntities_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<SystemSlot> systems_;
+  std::vector<ServiceSlot> services_;  // torn down last, newest first
 
   std::string activeScene_;
   std::optional<std::string> pendingScene_;
