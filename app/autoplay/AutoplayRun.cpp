@@ -1,22 +1,21 @@
 #include "app/autoplay/AutoplayRun.h"
 
-#include "app/HeadlessRun.h"
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <utility>
+
 #include "app/autoplay/AutoPlayer.h"
+#include "app/replay/Recorder.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/flow/MainMenuScript.h"
 #include "game/player/PlayerCar.h"
 
-#include <cstdio>
-#include <map>
-#include <optional>
-
 namespace hd {
 
 namespace {
-
-enum class Phase { WaitForPlay, Driving, Outcome, WaitForLevel };
 
 // How long a person looks at the result before pressing on.
 constexpr double kOutcomeLookSeconds = 0.5;
@@ -48,103 +47,114 @@ std::string describeAttempt(const AttemptResult& a) {
   return buf;
 }
 
+AutoplaySource::AutoplaySource(int attempts, double maxAttemptSeconds,
+                               std::function<void(const AttemptResult&)> onAttempt, bool stopAfterLast)
+    : attempts_(attempts),
+      maxAttemptSeconds_(maxAttemptSeconds),
+      onAttempt_(std::move(onAttempt)),
+      stopAfterLast_(stopAfterLast) {}
+
+void AutoplaySource::end(World& world) {
+  result_.end = EndState::of(world);
+  over_ = true;
+}
+
+bool AutoplaySource::done() const {
+  return over_ && (stopAfterLast_ || static_cast<int>(result_.attempts.size()) < attempts_ ||
+                   (!result_.attempts.empty() && result_.attempts.back().outcome == "timeout"));
+}
+
+bool AutoplaySource::beforeStep(const FrameContext& ctx) {
+  held_ = phase_ == Phase::Driving && !over_ && player_.decide(ctx.world, ctx.world.fixedDelta());
+  ctx.world.pointer().setHeld(held_);
+  return true;
+}
+
+void AutoplaySource::afterStep(const FrameContext& ctx) {
+  World& world = ctx.world;
+  const float dt = world.fixedDelta();
+  result_.frames = ctx.frame;
+  if (over_) return;
+  phaseSeconds_ += dt;
+
+  switch (phase_) {
+    case Phase::WaitForPlay:
+      if (levelOnScreen() && ctx.press("btnPlay")) {
+        const MainMenuScript* flow = MainMenuScript::instance.get();
+        current_ = {};
+        current_.shownLevel = GameManager::displayPlayerLevel.get();
+        current_.templateName = flow->currentLevel()->name;
+        player_.reset();
+        standing_ = 0;
+        lastCar_ = carPosition();
+        phase_ = Phase::Driving;
+        phaseSeconds_ = 0;
+      } else if (phaseSeconds_ > kButtonPatienceSeconds) {
+        Log::error("autoplay: no level with a play button came up");
+        end(world);
+      }
+      break;
+    case Phase::Driving: {
+      current_.seconds += dt;
+      const std::optional<Vec3> car = carPosition();
+      const bool moved = !car || !lastCar_ || (*car - *lastCar_).lengthSquared() > 1e-8f;
+      lastCar_ = car;
+      standing_ = !held_ && !moved ? standing_ + 1 : 0;
+      if (standing_ == kStopFrames) {
+        ++current_.stops;
+        current_.waitingSeconds += kStopFrames * dt;
+      } else if (standing_ > kStopFrames) {
+        current_.waitingSeconds += dt;
+      }
+      const bool won = GameManager::isGameComplete, lost = GameManager::isGameOver;
+      if (won || lost || current_.seconds >= maxAttemptSeconds_) {
+        current_.outcome = won ? "complete" : lost ? "failed" : "timeout";
+        current_.coins = GameManager::CurrentLevelCoins;
+        result_.attempts.push_back(current_);
+        if (onAttempt_) onAttempt_(current_);
+        phase_ = Phase::Outcome;
+        phaseSeconds_ = 0;
+        if (!won && !lost) {
+          end(world);
+        } else if (static_cast<int>(result_.attempts.size()) >= attempts_) {
+          end(world);
+        }
+      }
+      break;
+    }
+    case Phase::Outcome:
+      if (phaseSeconds_ < kOutcomeLookSeconds) break;
+      if (ctx.press(GameManager::isGameComplete ? "onNextLevel" : "onRetry")) {
+        phase_ = Phase::WaitForLevel;
+        phaseSeconds_ = 0;
+      } else if (phaseSeconds_ > kButtonPatienceSeconds) {
+        Log::error("autoplay: no button to go on with after the outcome");
+        end(world);
+      }
+      break;
+    case Phase::WaitForLevel:
+      // The press reloads the scene at the end of a frame, and the new flow controller
+      // clears the outcome when it builds the level.
+      if (levelOnScreen()) {
+        phase_ = Phase::WaitForPlay;
+        phaseSeconds_ = 0;
+      } else if (phaseSeconds_ > kButtonPatienceSeconds) {
+        Log::error("autoplay: the next level did not come up");
+        end(world);
+      }
+      break;
+  }
+}
+
 AutoplayResult playAutomatically(World& world, int attempts, Recording* record, double maxAttemptSeconds,
                                  const std::function<void(const AttemptResult&)>& onAttempt) {
-  AutoplayResult result;
-  AutoPlayer player;
-  Phase phase = Phase::WaitForPlay;
-  AttemptResult current;
-  int standing = 0;  // frames let go with the car not moving
-  std::optional<Vec3> lastCar;
-  double phaseSeconds = 0;
-  const float dt = world.fixedDelta();
-
-  auto press = [&](int frame, const char* op) {
-    if (!pressButtonFor(world, op)) return false;
-    if (record) record->recordPress(frame, op);
-    return true;
-  };
-
-  for (int frame = 1; static_cast<int>(result.attempts.size()) < attempts; ++frame) {
-    const bool held = phase == Phase::Driving && player.decide(world, dt);
-    world.pointer().setHeld(held);
-    if (record) record->recordHold(frame, held);
-    world.step();
-    result.frames = frame;
-    phaseSeconds += dt;
-
-    switch (phase) {
-      case Phase::WaitForPlay:
-        if (levelOnScreen() && press(frame, "btnPlay")) {
-          const MainMenuScript* flow = MainMenuScript::instance.get();
-          current = {};
-          current.shownLevel = GameManager::displayPlayerLevel.get();
-          current.templateName = flow->currentLevel()->name;
-          player.reset();
-          standing = 0;
-          lastCar = carPosition();
-          phase = Phase::Driving;
-          phaseSeconds = 0;
-        } else if (phaseSeconds > kButtonPatienceSeconds) {
-          Log::error("autoplay: no level with a play button came up");
-          result.end = EndState::of(world);
-          return result;
-        }
-        break;
-      case Phase::Driving: {
-        current.seconds += dt;
-        const std::optional<Vec3> car = carPosition();
-        const bool moved = !car || !lastCar || (*car - *lastCar).lengthSquared() > 1e-8f;
-        lastCar = car;
-        standing = !held && !moved ? standing + 1 : 0;
-        if (standing == kStopFrames) {
-          ++current.stops;
-          current.waitingSeconds += kStopFrames * dt;
-        } else if (standing > kStopFrames) {
-          current.waitingSeconds += dt;
-        }
-        const bool won = GameManager::isGameComplete, lost = GameManager::isGameOver;
-        if (won || lost || current.seconds >= maxAttemptSeconds) {
-          current.outcome = won ? "complete" : lost ? "failed" : "timeout";
-          current.coins = GameManager::CurrentLevelCoins;
-          result.attempts.push_back(current);
-          if (onAttempt) onAttempt(current);
-          if (!won && !lost) {
-            result.end = EndState::of(world);
-            return result;
-          }
-          phase = Phase::Outcome;
-          phaseSeconds = 0;
-          if (static_cast<int>(result.attempts.size()) >= attempts) result.end = EndState::of(world);
-        }
-        break;
-      }
-      case Phase::Outcome:
-        if (phaseSeconds < kOutcomeLookSeconds) break;
-        if (press(frame, GameManager::isGameComplete ? "onNextLevel" : "onRetry")) {
-          phase = Phase::WaitForLevel;
-          phaseSeconds = 0;
-        } else if (phaseSeconds > kButtonPatienceSeconds) {
-          Log::error("autoplay: no button to go on with after the outcome");
-          result.end = EndState::of(world);
-          return result;
-        }
-        break;
-      case Phase::WaitForLevel:
-        // The press reloads the scene at the end of a frame, and the new flow controller
-        // clears the outcome when it builds the level.
-        if (levelOnScreen()) {
-          phase = Phase::WaitForPlay;
-          phaseSeconds = 0;
-        } else if (phaseSeconds > kButtonPatienceSeconds) {
-          Log::error("autoplay: the next level did not come up");
-          result.end = EndState::of(world);
-          return result;
-        }
-        break;
-    }
-  }
-  return result;
+  AutoplaySource source(attempts, maxAttemptSeconds, onAttempt);
+  FrameSink nowhere;
+  Runner runner(world, source, nowhere);
+  Recorder recorder(record);
+  if (record) runner.observe(recorder);
+  runner.run();
+  return source.result();
 }
 
 int runAutoplay(World& world, const RunOptions& options) {

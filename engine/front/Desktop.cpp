@@ -4,8 +4,6 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -177,32 +175,16 @@ void Desktop::handleEvents() {
   }
 }
 
-bool Desktop::frame(float dt) {
+bool Desktop::pollInput() {
   handleEvents();
   if (closed_ || App::quitRequested()) return false;
   router_.apply(*world_);
-  world_->step(dt);
-  if (audio_) audio_->update();
-  if (windowed_ && drawing_) window_->swap();
-  return !closed_ && !App::quitRequested();
+  return true;
 }
 
-void Desktop::run() {
-  // A player at the window may leave for the store; scripted frames never do.
-  App::setOpensLinks(true);
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  while (true) {
-    const auto start = Clock::now();
-    window_->setSwapInterval(App::swapInterval());
-    // Real time between frames, capped so a stall (a dragged window) is not one huge step.
-    const float dt = std::clamp(std::chrono::duration<float>(start - last).count(), 0.0f, 0.1f);
-    last = start;
-    if (!frame(dt > 0 ? dt : 1.0f / 60.0f)) break;
-    if (const int fps = App::targetFps(); fps > 0)
-      std::this_thread::sleep_until(
-          start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
-  }
+void Desktop::present() {
+  if (audio_) audio_->update();
+  if (windowed_ && drawing_) window_->swap();
 }
 
 std::vector<std::uint8_t> Desktop::capture(int& width, int& height) {

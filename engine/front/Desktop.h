@@ -1,8 +1,8 @@
 #pragma once
 // The game on a desktop: a window, the renderer attached to the world's frame (it
 // draws at the frame's render step), the mixer as the world's audio output, and the
-// mouse, fingers and keys fed to the pointer and the UI. `run` loops until the window
-// closes or the game quits, pacing frames by App::targetFps and App::swapInterval.
+// mouse, fingers and keys fed to the pointer and the UI. It has no loop of its own: the
+// app's runner steps the world and calls `pollInput` before and `present` after.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,11 +38,12 @@ class Desktop {
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
 
-  // One frame of `dt` real seconds: input, the world's step (which draws), sound,
-  // then the picture is shown. False once the window was closed or the game quit.
-  bool frame(float dt);
-  // Frames until the window closes or the game quits, at the game's frame rate.
-  void run();
+  // Before a frame: the window's events go to the pointer router, and its state to the
+  // world's pointer. False once the window was closed or the game quit.
+  bool pollInput();
+  // After a frame (whose step drew it): sound, then the picture is shown.
+  void present();
+  [[nodiscard]] bool closed() const { return closed_; }
 
   // Whether the world's render step draws; a screenshot run draws only the frame it keeps.
   void setDrawing(bool on) { drawing_ = on; }

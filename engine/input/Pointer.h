@@ -6,11 +6,16 @@
 namespace hd {
 
 class Pointer {
-public:
+ public:
   void setHeld(bool down) { down_ = down; }
-  void setPosition(float x, float y) { x_ = x; y_ = y; }
+  void setPosition(float x, float y) {
+    x_ = x;
+    y_ = y;
+  }
 
   [[nodiscard]] bool held() const { return held_; }
+  // What was set for the coming frame, before the frame's input step takes it in.
+  [[nodiscard]] bool down() const { return down_; }
   [[nodiscard]] bool pressedThisFrame() const { return pressed_; }
   [[nodiscard]] bool releasedThisFrame() const { return released_; }
   [[nodiscard]] float x() const { return x_; }
@@ -23,7 +28,7 @@ public:
     held_ = down_;
   }
 
-private:
+ private:
   bool down_ = false, held_ = false, pressed_ = false, released_ = false;
   float x_ = 0, y_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/desktop/WindowRun.h"
+#include "app/run/Runner.h"
 #include "engine/core/Time.h"
 #include "engine/front/PointerRouter.h"
 #include "engine/ui/Button.h"
@@ -78,13 +80,27 @@ TEST_F(InputTest, EscapeClicksThePauseButtonThenTheResumeButton) {
   EXPECT_EQ(Time::scale(), 1);
 }
 
-class DesktopInputTest : public FrontTest {};
+// The window run as the game makes it: a person at the window, frames shown in it.
+class DesktopInputTest : public FrontTest {
+ protected:
+  bool frame(World& world) {
+    if (!runner) {
+      person = std::make_unique<PersonAtWindow>(*desktop);
+      window = std::make_unique<WindowSink>(*desktop, false);
+      runner = std::make_unique<Runner>(world, *person, *window);
+    }
+    return runner->frame();
+  }
+  std::unique_ptr<PersonAtWindow> person;
+  std::unique_ptr<WindowSink> window;
+  std::unique_ptr<Runner> runner;
+};
 
 TEST_F(DesktopInputTest, ARealMouseClickOnTheWindowReachesTheButtonsBinding) {
   auto tw = TestWorld::withShippedContent();
   tw->load("game");
   open(*tw);
-  desktop->frame(1.0f / 60);
+  frame(tw->world());
   Entity* play = tw->world().find("Canvas/MainPanel/PlayButton");
   ASSERT_NE(play, nullptr);
   const Vec2 p = centreOf(desktop->renderer().layout(), *play);
@@ -103,7 +119,7 @@ TEST_F(DesktopInputTest, ARealMouseClickOnTheWindowReachesTheButtonsBinding) {
     e.button.x = x;
     e.button.y = y;
     SDL_PushEvent(&e);
-    desktop->frame(1.0f / 60);
+    frame(tw->world());
   }
   EXPECT_TRUE(GameManager::isGameStart);
   EXPECT_FALSE(tw->world().pointer().held());
@@ -117,11 +133,12 @@ TEST_F(DesktopInputTest, ClosingTheWindowEndsTheRunAfterTheFrame) {
   auto tw = TestWorld::withShippedContent();
   tw->load("game");
   open(*tw);
-  EXPECT_TRUE(desktop->frame(1.0f / 60));
+  EXPECT_TRUE(frame(tw->world()));
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
-  EXPECT_FALSE(desktop->frame(1.0f / 60));
+  EXPECT_FALSE(frame(tw->world()));
+  EXPECT_EQ(runner->frames(), 1) << "a closed window's frame is never stepped";
 }
 
 }  // namespace

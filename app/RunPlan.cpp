@@ -1,0 +1,161 @@
+#include "app/RunPlan.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "app/GameSession.h"
+#include "app/autoplay/AutoplayRun.h"
+#include "app/desktop/PictureSinks.h"
+#include "app/desktop/WindowRun.h"
+#include "app/replay/ReplayRun.h"
+#include "app/run/HeadlessSink.h"
+#include "app/run/Runner.h"
+#include "app/run/ScriptedHold.h"
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/front/Desktop.h"
+
+namespace hd {
+
+namespace {
+
+// Plays a recording back in a progress store of its own, started from the recorded
+// values, and says whether it ended where the recording did.
+int replayRun(RunOptions options) {
+  std::string error;
+  const auto recording = Recording::load(options.replayFile, error);
+  if (!recording) {
+    std::fprintf(stderr, "holdrive: %s\n", error.c_str());
+    return 2;
+  }
+  options.headless = true;
+  options.seed = recording->seed;
+  options.dt = recording->dt;
+  options.scene = recording->scene;
+  if (!recording->content.empty()) options.contentDir = recording->content;
+  options.level.reset();
+  options.storeInts = recording->store;
+  if (!recording->contentHash.empty() && contentFingerprint(options.contentDir) != recording->contentHash)
+    std::fprintf(stderr, "holdrive: warning: the content differs from the recorded run's; the replay may differ\n");
+  std::error_code ec;
+  const auto dataDir = std::filesystem::temp_directory_path(ec) / ("holdrive-replay-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dataDir, ec);
+  options.dataDir = dataDir;
+  Log::setQuiet(options.quiet);
+
+  int code = 0;
+  {
+    auto session = GameSession::start(options, error);
+    if (!session) {
+      std::fprintf(stderr, "holdrive: %s\n", error.c_str());
+      code = 1;
+    } else {
+      const ReplayResult result = replay(session->world(), *recording);
+      std::printf("end: %s\n", result.end.describe().c_str());
+      if (!result.ok) {
+        std::fprintf(stderr, "holdrive: %s\n", result.error.c_str());
+        code = 1;
+      } else if (recording->end && !(*recording->end == result.end)) {
+        std::fprintf(stderr, "holdrive: the replay ended elsewhere than recorded: %s\n",
+                     recording->end->describe().c_str());
+        code = 1;
+      } else if (recording->end) {
+        std::printf("replay matches its recording\n");
+      }
+    }
+  }
+  std::filesystem::remove_all(dataDir, ec);
+  return code;
+}
+
+// The window, the screenshot or the benchmark; nothing when no window can be opened,
+// after saying why in one line, so the game plays headless instead.
+std::optional<int> desktopRun(World& world, const RunOptions& options, const DesktopOptions& d) {
+  const bool offscreen = d.offscreen();
+  front::DesktopConfig config;
+  if (offscreen) {
+    config.offscreenWidth = d.width;
+    config.offscreenHeight = d.height;
+    config.audio = false;
+  }
+  std::string error;
+  auto desktop = front::Desktop::open(world, config, error);
+  if (!desktop) {
+    if (offscreen) {
+      std::fprintf(stderr, "holdrive: can't render: %s\n", error.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "holdrive: %s; running headless instead\n", error.c_str());
+    return std::nullopt;
+  }
+
+  // A picture or a timing of the autoplay player's attempt goes on past its outcome
+  // to the frame it ends on.
+  AutoplaySource player(1, 300, {}, false);
+  if (!d.screenshot.empty()) {
+    const int frames = std::max(1, options.frames);
+    ScriptedHold script(options.holdFrom, options.holdTo);
+    ScreenshotSink sink(*desktop, frames, d.screenshot);
+    InputSource& source = options.autoplay ? static_cast<InputSource&>(player) : script;
+    return Runner(world, source, sink, {frames, options.play && !options.autoplay}).run();
+  }
+  if (d.benchmarkFrames > 0) {
+    // The game steps the headless delta (--dt, 1/300 s: the game's own frame rate), so
+    // the frames timed are the frames a player gets. Play is pressed after the first
+    // frame; then the pointer is held all the way (or as --hold says), or the autoplay
+    // player drives.
+    const bool scriptedHold = options.holdTo >= options.holdFrom;
+    ScriptedHold script(scriptedHold ? options.holdFrom : 2, scriptedHold ? options.holdTo : d.benchmarkFrames);
+    BenchmarkSink sink(*desktop, d.benchmarkFrames, d.width, d.height, options.autoplay,
+                       options.autoplay ? ", the autoplay player driving" : "");
+    InputSource& source = options.autoplay ? static_cast<InputSource&>(player) : script;
+    return Runner(world, source, sink, {d.benchmarkFrames, !options.autoplay}).run();
+  }
+
+  // The window: play may be pressed for the player, --frames ends the run early;
+  // otherwise it runs until the window is closed, and a player at the window may leave
+  // for the store (scripted frames never do).
+  const bool paced = options.frames <= 0;
+  if (paced) App::setOpensLinks(true);
+  PersonAtWindow person(*desktop);
+  WindowSink window(*desktop, paced);
+  Runner(world, person, window, {options.frames, options.play}).run();
+  return 0;
+}
+
+}  // namespace
+
+int runGame(RunOptions options, const DesktopOptions& desktop) {
+  if (!options.replayFile.empty()) return replayRun(options);
+  if (options.autoplay) {
+    options.headless = true;
+    // A recording needs the seed it ran with, so one is chosen here when none was given.
+    if (!options.seed && !options.recordFile.empty())
+      options.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  } else if (!options.recordFile.empty()) {
+    std::fprintf(stderr, "holdrive: --record records the autoplay player; add --autoplay\n");
+    return 2;
+  }
+  Log::setQuiet(options.quiet);
+
+  std::string error;
+  auto session = GameSession::start(options, error);
+  if (!session) {
+    std::fprintf(stderr, "holdrive: %s\n", error.c_str());
+    return 1;
+  }
+  World& world = session->world();
+  if (!options.headless || desktop.offscreen())
+    if (auto code = desktopRun(world, options, desktop)) return *code;
+  if (options.autoplay) return runAutoplay(world, options);
+
+  ScriptedHold script(options.holdFrom, options.holdTo);
+  HeadlessSink nowhere;
+  return Runner(world, script, nowhere, {options.frames > 0 ? options.frames : 1, options.play}).run();
+}
+
+}  // namespace hd
