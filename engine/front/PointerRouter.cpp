@@ -1,5 +1,8 @@
 #include "engine/front/PointerRouter.h"
 
+#include <string>
+
+#include "engine/core/Settings.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiLayout.h"
 
@@ -38,9 +41,10 @@ void PointerRouter::apply(World& world) const {
 }
 
 bool PointerRouter::pause(World& world) {
-  for (const char* name : {"ResumeButton", "PauseButton"})
+  const std::string names[] = {Settings::getString("resumeButton"), Settings::getString("pauseButton")};
+  for (const std::string& name : names)
     for (Button* b : world.findAll<Button>())
-      if (b->entity().name == name && b->interactable && b->isActiveAndEnabled()) {
+      if (!name.empty() && b->entity().name == name && b->interactable && b->isActiveAndEnabled()) {
         b->click();
         return true;
       }

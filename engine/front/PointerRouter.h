@@ -34,9 +34,10 @@ class PointerRouter {
   void apply(World& world) const;
 
   // The pause hook behind Escape: clicks the active, interactable Button whose object is
-  // named "ResumeButton" (only shown while paused), or else "PauseButton", so Escape
-  // toggles the game's own pause through the same path as a tap. Without either
-  // (the home screen) it does nothing.
+  // named by the setting "resumeButton" (the game shows it only while paused), or else
+  // the one named by "pauseButton", so Escape toggles the game's own pause through the
+  // same path as a tap. Without either (the home screen, or no names set) it does
+  // nothing.
   static bool pause(World& world);
 
  private:

@@ -5,6 +5,7 @@
 
 #include "app/desktop/WindowRun.h"
 #include "app/run/Runner.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/front/PointerRouter.h"
 #include "engine/ui/Button.h"
@@ -81,6 +82,17 @@ TEST_F(InputTest, EscapeClicksThePauseButtonThenTheResumeButton) {
 }
 
 // The window run as the game makes it: a person at the window, frames shown in it.
+TEST_F(InputTest, EscapeClicksTheButtonsTheSettingsName) {
+  // The engine knows no button names of its own: with none set, Escape does nothing.
+  Settings::set("resumeButton", "");
+  Settings::set("pauseButton", "");
+  EXPECT_FALSE(front::PointerRouter::pause(tw->world()));
+  Settings::set("pauseButton", "PlayButton");
+  EXPECT_TRUE(front::PointerRouter::pause(tw->world()));
+  EXPECT_TRUE(GameManager::isGameStart);
+  Settings::load(HOLDRIVE_CONTENT_DIR);
+}
+
 class DesktopInputTest : public FrontTest {
  protected:
   bool frame(World& world) {
