@@ -6,11 +6,13 @@
 namespace hd {
 
 // Web runs every frame right before the routines, so a routine waiting for a request
-// resumes in the very frame it finished, whatever the time scale.
-enum class FramePhase { Physics, Web, Tweens, Render };
+// resumes in the very frame it finished, whatever the time scale. Services (the SDKs
+// the app chose) run right after the tweens, in the order their slots say, so what they
+// deliver reaches the game in the same place of the frame whichever was asked first.
+enum class FramePhase { Physics, Web, Tweens, Services, Render };
 
 class FrameSystem {
-public:
+ public:
   virtual ~FrameSystem() = default;
   virtual void step(float delta) = 0;
   // Before a scene load tears the old scene down, for modules that cache per scene.

@@ -1,11 +1,11 @@
 #include "engine/scene/World.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Clone.h"
-
-#include <algorithm>
-#include <cassert>
 
 namespace hd {
 
@@ -322,8 +322,8 @@ void World::cancelCalls(const Component& owner, std::string_view operation) {
     if (call.owner.get() == &owner && (operation.empty() || call.operation == operation)) call.owner.reset();
 }
 
-void World::addSystem(FramePhase phase, std::unique_ptr<FrameSystem> system) {
-  systems_.push_back({phase, std::move(system)});
+void World::addSystem(FramePhase phase, std::unique_ptr<FrameSystem> system, int order) {
+  systems_.push_back({phase, order, std::move(system)});
 }
 
 void World::appPause(bool paused) {

@@ -4,17 +4,8 @@
 //
 // Frame order (step): 1 time, 2 input, 3 pending onStarts, 4 physics and contacts
 // (not while the time scale is 0), 5 onUpdate, 6 delayed calls, web requests, then
-// routines, 7 tweens, 8 onAfterUpdate, 9 render, 10 end of frame: destroys, then a
+// routines, 7 tweens, then the services, 8 onAfterUpdate, 9 render, 10 end of frame: destroys, then a
 // requested scene load.
-#include "engine/assets/Assets.h"
-#include "engine/core/Ref.h"
-#include "engine/input/Pointer.h"
-#include "engine/scene/Entity.h"
-#include "engine/scene/FrameSystem.h"
-#include "engine/scene/Routine.h"
-#include "engine/scene/Template.h"
-#include "engine/store/Store.h"
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,6 +14,15 @@
 #include <type_traits>
 #include <typeindex>
 #include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Ref.h"
+#include "engine/input/Pointer.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/FrameSystem.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Template.h"
+#include "engine/store/Store.h"
 
 namespace hd {
 
@@ -33,7 +33,7 @@ struct WorldConfig {
 };
 
 class World {
-public:
+ public:
   explicit World(WorldConfig config);
   ~World();
   World(const World&) = delete;
@@ -101,7 +101,8 @@ public:
   }
 
   // --- modules ---
-  void addSystem(FramePhase phase, std::unique_ptr<FrameSystem> system);
+  // Within a phase, modules step by `order` (lowest first), then in the order added.
+  void addSystem(FramePhase phase, std::unique_ptr<FrameSystem> system, int order = 0);
   template <typename T>
   [[nodiscard]] T* system() const {
     for (const auto& s : systems_)
@@ -146,7 +147,7 @@ public:
   [[nodiscard]] std::size_t componentCount() const { return liveComponents_; }
   [[nodiscard]] std::size_t routineCount() const { return routines_.size(); }
 
-private:
+ private:
   friend class Entity;
   struct RoutineSlot {
     Ref<Component> owner;
@@ -170,10 +171,12 @@ private:
   };
   struct SystemSlot {
     FramePhase phase;
+    int order = 0;
     std::unique_ptr<FrameSystem> system;
   };
 
   void stepSystems(FramePhase phase, float delta);
+  std::vector<FrameSystem*> stepped_;  // scratch of stepSystems, kept to spare allocations
   void runStarts();
   void runUpdates(bool after);
   void runCalls();

@@ -1,10 +1,10 @@
 // The frame loop, top to bottom. Tests call step() directly.
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
-
-#include <algorithm>
 
 namespace hd {
 
@@ -16,23 +16,39 @@ constexpr double kTimeTolerance = 1e-7;
 
 void World::step(float unscaledDelta) {
   current_ = this;
-  Time::advance(unscaledDelta);                    // 1 time
-  pointer_.beginFrame();                           // 2 input
-  runStarts();                                     // 3 pending onStarts
+  Time::advance(unscaledDelta);                                            // 1 time
+  pointer_.beginFrame();                                                   // 2 input
+  runStarts();                                                             // 3 pending onStarts
   if (Time::scale() > 0) stepSystems(FramePhase::Physics, Time::delta());  // 4 physics
-  runUpdates(false);                               // 5 onUpdate
-  runCalls();                                      // 6 delayed calls,
-  stepSystems(FramePhase::Web, unscaledDelta);     //   web requests,
-  runRoutines();                                   //   then routines
-  stepSystems(FramePhase::Tweens, Time::delta());  // 7 tweens
-  runUpdates(true);                                // 8 onAfterUpdate
-  stepSystems(FramePhase::Render, unscaledDelta);  // 9 render
-  endOfFrame();                                    // 10 destroys, then a scene load
+  runUpdates(false);                                                       // 5 onUpdate
+  runCalls();                                                              // 6 delayed calls,
+  stepSystems(FramePhase::Web, unscaledDelta);                             //   web requests,
+  runRoutines();                                                           //   then routines
+  stepSystems(FramePhase::Tweens, Time::delta());                          // 7 tweens,
+  stepSystems(FramePhase::Services, unscaledDelta);                        //   then the services
+  runUpdates(true);                                                        // 8 onAfterUpdate
+  stepSystems(FramePhase::Render, unscaledDelta);                          // 9 render
+  endOfFrame();                                                            // 10 destroys, then a scene load
 }
 
 void World::stepSystems(FramePhase phase, float delta) {
-  for (std::size_t i = 0; i < systems_.size(); ++i)
-    if (systems_[i].phase == phase) systems_[i].system->step(delta);
+  // Each module of the phase steps once, lowest order first, then in the order added. A
+  // module may be added while the phase steps (a service first asked for from another's
+  // delivery): it joins the phase in this very frame.
+  stepped_.clear();
+  while (true) {
+    FrameSystem* next = nullptr;
+    int nextOrder = 0;
+    for (const auto& s : systems_)
+      if (s.phase == phase && (!next || s.order < nextOrder) &&
+          std::find(stepped_.begin(), stepped_.end(), s.system.get()) == stepped_.end()) {
+        next = s.system.get();
+        nextOrder = s.order;
+      }
+    if (!next) return;
+    stepped_.push_back(next);
+    next->step(delta);
+  }
 }
 
 void World::runStarts() {
@@ -99,7 +115,9 @@ void World::runRoutines() {
     bool resume = false;
     switch (p.wait) {
       case Routine::Wait::None:
-      case Routine::Wait::NextFrame: resume = true; break;
+      case Routine::Wait::NextFrame:
+        resume = true;
+        break;
       case Routine::Wait::GameSeconds:
         p.remaining -= dt;
         resume = p.remaining <= kTimeTolerance;
@@ -108,7 +126,9 @@ void World::runRoutines() {
         p.remaining -= realDt;
         resume = p.remaining <= kTimeTolerance;
         break;
-      case Routine::Wait::Until: resume = !p.until || p.until(); break;
+      case Routine::Wait::Until:
+        resume = !p.until || p.until();
+        break;
     }
     if (!resume) continue;
     p.wait = Routine::Wait::None;
@@ -147,6 +167,5 @@ void World::endOfFrame() {
   }
   compactComponents();
 }
-
 
 }  // namespace hd
