@@ -1,15 +1,16 @@
 #include "app/GameSession.h"
 
+#include <chrono>
+
+#include "app/SdkChoice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SqliteStore.h"
-#include "game/core/GameManager.h"
 #include "game/GameRegistry.h"
+#include "game/core/GameManager.h"
 #include "sdk/analytics/Analytics.h"
-
-#include <chrono>
 
 namespace hd {
 
@@ -32,6 +33,7 @@ std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::
 
   auto session = std::unique_ptr<GameSession>(new GameSession());
   session->world_ = std::make_unique<World>(WorldConfig{options.contentDir, std::move(store), options.dt});
+  chooseSdks(*session->world_);
   if (!session->world_->loadSceneNow(options.scene, &error)) return nullptr;
   return session;
 }

@@ -1,16 +1,16 @@
 #include "sdk/mediation/MediationSdk.h"
 
 #include "engine/scene/World.h"
+#include "sdk/common/SdkChoice.h"
 #include "sdk/mediation/SimulatedMediation.h"
 
 namespace hd::sdk {
 
-MediationSdk& MediationSdk::of(World& world) {
-  if (auto* sdk = world.system<MediationSdk>()) return *sdk;
-  auto simulated = std::make_unique<SimulatedMediation>(MediationConfig::read());
-  MediationSdk& sdk = *simulated;
-  world.addSystem(FramePhase::Tweens, std::move(simulated));
-  return sdk;
+MediationSdk& MediationSdk::of(World& world) { return sdkOf<MediationSdk>(world, "mediation", &simulated); }
+
+MediationSdk& MediationSdk::simulated(World& world) {
+  auto network = std::make_unique<SimulatedMediation>(MediationConfig::read());
+  return attachService(world, ServiceOrder::Mediation, std::move(network));
 }
 
 MediationSdk& MediationSdk::current() { return of(World::current()); }

@@ -2,10 +2,10 @@
 // The ad-mediation SDK: a client library that picks among ad networks and serves
 // rewarded videos and interstitials under one application key. It keeps a rewarded
 // video available by itself once initialised; interstitials are loaded on request.
-#include "sdk/mediation/MediationEvents.h"
-
 #include <string>
 #include <string_view>
+
+#include "sdk/mediation/MediationEvents.h"
 
 namespace hd {
 class World;
@@ -14,11 +14,14 @@ class World;
 namespace hd::sdk {
 
 class MediationSdk {
-public:
+ public:
   virtual ~MediationSdk() = default;
 
-  // The SDK of `world`; the simulated network is attached on first use.
+  // The SDK of `world`: made on first use from the app's choice (the simulated one
+  // when none was made).
   static MediationSdk& of(World& world);
+  // The simulated stand-in, attached to `world`.
+  static MediationSdk& simulated(World& world);
   // The SDK of the running world.
   static MediationSdk& current();
 
@@ -40,7 +43,7 @@ public:
 
   MediationEvents& events() { return events_; }
 
-private:
+ private:
   MediationEvents events_;
 };
 

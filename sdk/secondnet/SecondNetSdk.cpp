@@ -1,16 +1,16 @@
 #include "sdk/secondnet/SecondNetSdk.h"
 
 #include "engine/scene/World.h"
+#include "sdk/common/SdkChoice.h"
 #include "sdk/secondnet/SimulatedSecondNet.h"
 
 namespace hd::sdk {
 
-SecondNetSdk& SecondNetSdk::of(World& world) {
-  if (auto* sdk = world.system<SecondNetSdk>()) return *sdk;
-  auto simulated = std::make_unique<SimulatedSecondNet>(SecondNetConfig::read());
-  SecondNetSdk& sdk = *simulated;
-  world.addSystem(FramePhase::Tweens, std::move(simulated));
-  return sdk;
+SecondNetSdk& SecondNetSdk::of(World& world) { return sdkOf<SecondNetSdk>(world, "second network", &simulated); }
+
+SecondNetSdk& SecondNetSdk::simulated(World& world) {
+  auto network = std::make_unique<SimulatedSecondNet>(SecondNetConfig::read());
+  return attachService(world, ServiceOrder::SecondNet, std::move(network));
 }
 
 SecondNetSdk& SecondNetSdk::current() { return of(World::current()); }

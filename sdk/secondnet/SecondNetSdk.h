@@ -12,11 +12,14 @@ class World;
 namespace hd::sdk {
 
 class SecondNetSdk {
-public:
+ public:
   virtual ~SecondNetSdk() = default;
 
-  // The SDK of `world`; the simulated network is attached on first use.
+  // The SDK of `world`: made on first use from the app's choice (the simulated one
+  // when none was made).
   static SecondNetSdk& of(World& world);
+  // The simulated stand-in, attached to `world`.
+  static SecondNetSdk& simulated(World& world);
   static SecondNetSdk& current();
 
   virtual void cacheRewardedVideo(const AdLocation& location) = 0;
@@ -29,7 +32,7 @@ public:
 
   SecondNetEvents& events() { return events_; }
 
-private:
+ private:
   SecondNetEvents events_;
 };
 

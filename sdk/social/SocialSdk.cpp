@@ -1,16 +1,15 @@
 #include "sdk/social/SocialSdk.h"
 
 #include "engine/scene/World.h"
+#include "sdk/common/SdkChoice.h"
 #include "sdk/social/SimulatedSocial.h"
 
 namespace hd::sdk {
 
-SocialSdk& SocialSdk::of(World& world) {
-  if (auto* sdk = world.system<SocialSdk>()) return *sdk;
-  auto simulated = std::make_unique<SimulatedSocial>(SocialConfig::read());
-  SocialSdk& sdk = *simulated;
-  world.addSystem(FramePhase::Tweens, std::move(simulated));
-  return sdk;
+SocialSdk& SocialSdk::of(World& world) { return sdkOf<SocialSdk>(world, "social network", &simulated); }
+
+SocialSdk& SocialSdk::simulated(World& world) {
+  return attachService(world, ServiceOrder::Social, std::make_unique<SimulatedSocial>(SocialConfig::read()));
 }
 
 SocialSdk& SocialSdk::current() { return of(World::current()); }

@@ -3,13 +3,13 @@
 // permissions, graph queries, invitations and link sharing. Completion handlers run on
 // the main thread from the frame loop, and never once the component that handed them
 // over is gone.
+#include <string>
+#include <vector>
+
 #include "sdk/common/Handler.h"
 #include "sdk/social/AppRequest.h"
 #include "sdk/social/LinkShare.h"
 #include "sdk/social/SocialResult.h"
-
-#include <string>
-#include <vector>
 
 namespace hd {
 class World;
@@ -20,11 +20,14 @@ namespace hd::sdk {
 enum class HttpMethod { Get, Post, Delete };
 
 class SocialSdk {
-public:
+ public:
   virtual ~SocialSdk() = default;
 
-  // The SDK of `world`; the simulated network is attached on first use.
+  // The SDK of `world`: made on first use from the app's choice (the simulated one
+  // when none was made).
   static SocialSdk& of(World& world);
+  // The simulated stand-in, attached to `world`.
+  static SocialSdk& simulated(World& world);
   static SocialSdk& current();
 
   // `onHideGame` hears false when the SDK's own screens cover the game, true when the

@@ -1,16 +1,16 @@
 #include "sdk/socialads/SocialAdsSdk.h"
 
 #include "engine/scene/World.h"
+#include "sdk/common/SdkChoice.h"
 #include "sdk/socialads/SimulatedSocialAds.h"
 
 namespace hd::sdk {
 
-SocialAdsSdk& SocialAdsSdk::of(World& world) {
-  if (auto* sdk = world.system<SocialAdsSdk>()) return *sdk;
-  auto simulated = std::make_unique<SimulatedSocialAds>(SocialAdsConfig::read());
-  SocialAdsSdk& sdk = *simulated;
-  world.addSystem(FramePhase::Tweens, std::move(simulated));
-  return sdk;
+SocialAdsSdk& SocialAdsSdk::of(World& world) { return sdkOf<SocialAdsSdk>(world, "social ads", &simulated); }
+
+SocialAdsSdk& SocialAdsSdk::simulated(World& world) {
+  auto network = std::make_unique<SimulatedSocialAds>(SocialAdsConfig::read());
+  return attachService(world, ServiceOrder::SocialAds, std::move(network));
 }
 
 SocialAdsSdk& SocialAdsSdk::current() { return of(World::current()); }

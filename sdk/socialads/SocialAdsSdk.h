@@ -1,12 +1,12 @@
 #pragma once
 // The social network's ad SDK: every ad is an object the game makes for a placement,
 // and the network behind those objects loads and shows them.
+#include <memory>
+#include <string_view>
+
 #include "sdk/socialads/InterstitialAd.h"
 #include "sdk/socialads/RewardData.h"
 #include "sdk/socialads/RewardedAd.h"
-
-#include <memory>
-#include <string_view>
 
 namespace hd {
 class World;
@@ -15,21 +15,24 @@ class World;
 namespace hd::sdk {
 
 class SocialAdsSdk {
-public:
+ public:
   SocialAdsSdk() : link_(std::make_shared<SocialAdsLink>(SocialAdsLink{this})) {}
   virtual ~SocialAdsSdk() { link_->sdk = nullptr; }
   SocialAdsSdk(const SocialAdsSdk&) = delete;
   SocialAdsSdk& operator=(const SocialAdsSdk&) = delete;
 
-  // The SDK of `world`; the simulated network is attached on first use.
+  // The SDK of `world`: made on first use from the app's choice (the simulated one
+  // when none was made).
   static SocialAdsSdk& of(World& world);
+  // The simulated stand-in, attached to `world`.
+  static SocialAdsSdk& simulated(World& world);
   static SocialAdsSdk& current();
 
   // A new, unloaded ad object.
   virtual std::shared_ptr<RewardedAd> createRewardedAd(std::string_view placementId, const RewardData& rewardData) = 0;
   virtual std::shared_ptr<InterstitialAd> createInterstitialAd(std::string_view placementId) = 0;
 
-protected:
+ protected:
   friend class SocialAd;
   // What the ad objects ask of the network, once each has checked its own state.
   virtual void loadAd(SocialAd& ad) = 0;
@@ -40,7 +43,7 @@ protected:
 
   [[nodiscard]] const std::shared_ptr<SocialAdsLink>& link() const { return link_; }
 
-private:
+ private:
   std::shared_ptr<SocialAdsLink> link_;
 };
 

@@ -1,15 +1,16 @@
 #include "support/TestWorld.h"
 
-#include "engine/core/Settings.h"
-#include "engine/core/Time.h"
-#include "game/core/GameManager.h"
-#include "game/GameRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "game/GameRegistry.h"
+#include "game/core/GameManager.h"
+#include "sdk/SimulatedSdks.h"
 
 namespace hd::test {
 
@@ -32,6 +33,7 @@ TestWorld::TestWorld(std::filesystem::path contentDir, bool owned)
   Random::seed(12345);
   analytics_ = std::make_unique<sdk::AnalyticsCapture>();
   world_ = std::make_unique<World>(WorldConfig{contentDir_, nullptr, 1.0f / 300.0f});
+  sdk::chooseSimulatedSdks(*world_);
 }
 
 std::unique_ptr<TestWorld> TestWorld::withShippedContent() {
