@@ -14,7 +14,8 @@
 
 namespace hd {
 
-std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::string& error) {
+std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::string& error,
+                                                const std::function<void(World&)>& beforeFirstScene) {
   registerGameComponents();
   Settings::load(options.contentDir);
   GameManager::resetRunState();
@@ -34,6 +35,7 @@ std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::
   auto session = std::unique_ptr<GameSession>(new GameSession());
   session->world_ = std::make_unique<World>(WorldConfig{options.contentDir, std::move(store), options.dt});
   chooseSdks(*session->world_);
+  if (beforeFirstScene) beforeFirstScene(*session->world_);
   if (!session->world_->loadSceneNow(options.scene, &error)) return nullptr;
   return session;
 }

@@ -5,7 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
+#include <functional>
+#include <memory>
 
 #include "app/GameSession.h"
 #include "app/autoplay/AutoplayRun.h"
@@ -17,6 +18,7 @@
 #include "app/run/ScriptedHold.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/front/Desktop.h"
 
 namespace hd {
@@ -72,27 +74,20 @@ int replayRun(RunOptions options) {
   return code;
 }
 
-// The window, the screenshot or the benchmark; nothing when no window can be opened,
-// after saying why in one line, so the game plays headless instead.
-std::optional<int> desktopRun(World& world, const RunOptions& options, const DesktopOptions& d) {
-  const bool offscreen = d.offscreen();
+// The window, or the offscreen picture of a screenshot or benchmark; null with `error`
+// set when there is no display or OpenGL.
+std::unique_ptr<front::Desktop> openDesktop(World& world, const DesktopOptions& d, std::string& error) {
   front::DesktopConfig config;
-  if (offscreen) {
+  if (d.offscreen()) {
     config.offscreenWidth = d.width;
     config.offscreenHeight = d.height;
     config.audio = false;
   }
-  std::string error;
-  auto desktop = front::Desktop::open(world, config, error);
-  if (!desktop) {
-    if (offscreen) {
-      std::fprintf(stderr, "holdrive: can't render: %s\n", error.c_str());
-      return 1;
-    }
-    std::fprintf(stderr, "holdrive: %s; running headless instead\n", error.c_str());
-    return std::nullopt;
-  }
+  return front::Desktop::open(world, config, error);
+}
 
+// The window, the screenshot or the benchmark, in the desktop opened for them.
+int desktopRun(World& world, front::Desktop* desktop, const RunOptions& options, const DesktopOptions& d) {
   // A picture or a timing of the autoplay player's attempt goes on past its outcome
   // to the frame it ends on.
   AutoplaySource player(1, 300, {}, false);
@@ -142,15 +137,34 @@ int runGame(RunOptions options, const DesktopOptions& desktop) {
   }
   Log::setQuiet(options.quiet);
 
+  // The desktop opens before the first scene, so that in a window a person watches the
+  // ads from the first one on; without a window the ads close themselves as before.
+  std::unique_ptr<front::Desktop> front;
+  std::string frontError;
+  const auto openFront = [&](World& w) {
+    if (options.headless && !desktop.offscreen()) return;
+    front = openDesktop(w, desktop, frontError);
+    if (front && !desktop.offscreen()) Settings::set("sdk.viewer", "person");
+  };
   std::string error;
-  auto session = GameSession::start(options, error);
+  auto session = GameSession::start(options, error, openFront);
   if (!session) {
     std::fprintf(stderr, "holdrive: %s\n", error.c_str());
     return 1;
   }
   World& world = session->world();
-  if (!options.headless || desktop.offscreen())
-    if (auto code = desktopRun(world, options, desktop)) return *code;
+  if (!options.headless || desktop.offscreen()) {
+    if (front) {
+      const int code = desktopRun(world, front.get(), options, desktop);
+      front.reset();  // the window goes before the world it draws
+      return code;
+    }
+    if (desktop.offscreen()) {
+      std::fprintf(stderr, "holdrive: can't render: %s\n", frontError.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "holdrive: %s; running headless instead\n", frontError.c_str());
+  }
   if (options.autoplay) return runAutoplay(world, options);
 
   ScriptedHold script(options.holdFrom, options.holdTo);

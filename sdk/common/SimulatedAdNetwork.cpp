@@ -18,16 +18,22 @@ AdOverlay& SimulatedAdNetwork::openOverlay(AdOverlay::Kind kind, std::string pla
   details.seconds = kind == AdOverlay::Kind::Rewarded ? c.rewardedSeconds : c.interstitialSeconds;
   details.closeAfterSeconds = c.closeAfterSeconds;
   details.viewer = c.viewer;
+  view_.reset();
   overlay_ = std::make_unique<AdOverlay>(std::move(details), std::move(listener));
+  if (world_) view_ = std::make_unique<AdOverlayView>(*world_, *overlay_);
   return *overlay_;
 }
 
 void SimulatedAdNetwork::advance(double realSeconds) {
   // A closed overlay is dropped here, never inside its own listener.
-  if (overlay_ && !overlay_->open()) overlay_.reset();
+  if (overlay_ && !overlay_->open()) {
+    view_.reset();
+    overlay_.reset();
+  }
   if (paused_) return;
   SimulatedService::advance(realSeconds);
   if (overlay_) overlay_->advance(realSeconds);
+  if (view_) view_->update();
 }
 
 }  // namespace hd::sdk

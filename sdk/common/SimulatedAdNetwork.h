@@ -2,18 +2,19 @@
 // A simulated ad network: the service frame plus what every ad network shares, the
 // answer to a load (filled, or an error code and text) and the one full-screen ad it
 // shows at a time.
-#include "sdk/common/AdNetworkConfig.h"
-#include "sdk/common/AdOverlay.h"
-#include "sdk/common/FillDice.h"
-#include "sdk/common/SimulatedService.h"
-
 #include <memory>
 #include <string>
+
+#include "sdk/common/AdNetworkConfig.h"
+#include "sdk/common/AdOverlay.h"
+#include "sdk/common/AdOverlayView.h"
+#include "sdk/common/FillDice.h"
+#include "sdk/common/SimulatedService.h"
 
 namespace hd::sdk {
 
 class SimulatedAdNetwork : public SimulatedService {
-public:
+ public:
   [[nodiscard]] virtual AdNetworkConfig& adConfig() = 0;
   // The ad this network has on screen, or null.
   [[nodiscard]] AdOverlay* overlay() const { return overlay_ && overlay_->open() ? overlay_.get() : nullptr; }
@@ -21,10 +22,14 @@ public:
   // Tests script whether the next loads find an ad.
   [[nodiscard]] FillDice& dice() { return dice_; }
 
+  // Shows the network's ads as UI entities of `world` (a network made without a world,
+  // in a unit test, shows them to tests only).
+  void showOn(World& world) { world_ = &world; }
+
   // Whether the application is paused; a paused network stands still.
   [[nodiscard]] bool paused() const { return paused_; }
 
-protected:
+ protected:
   explicit SimulatedAdNetwork(std::string name) : SimulatedService(name), dice_(name) {}
 
   struct LoadAnswer {
@@ -39,9 +44,11 @@ protected:
 
   void advance(double realSeconds) override;
 
-private:
+ private:
   FillDice dice_;
   std::unique_ptr<AdOverlay> overlay_;
+  std::unique_ptr<AdOverlayView> view_;  // after the overlay: it goes first
+  World* world_ = nullptr;
   bool paused_ = false;
 };
 

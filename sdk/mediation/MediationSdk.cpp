@@ -10,6 +10,7 @@ MediationSdk& MediationSdk::of(World& world) { return sdkOf<MediationSdk>(world,
 
 MediationSdk& MediationSdk::simulated(World& world) {
   auto network = std::make_unique<SimulatedMediation>(MediationConfig::read());
+  network->showOn(world);
   return attachService(world, ServiceOrder::Mediation, std::move(network));
 }
 

@@ -10,6 +10,7 @@ SecondNetSdk& SecondNetSdk::of(World& world) { return sdkOf<SecondNetSdk>(world,
 
 SecondNetSdk& SecondNetSdk::simulated(World& world) {
   auto network = std::make_unique<SimulatedSecondNet>(SecondNetConfig::read());
+  network->showOn(world);
   return attachService(world, ServiceOrder::SecondNet, std::move(network));
 }
 

@@ -10,6 +10,7 @@ SocialAdsSdk& SocialAdsSdk::of(World& world) { return sdkOf<SocialAdsSdk>(world,
 
 SocialAdsSdk& SocialAdsSdk::simulated(World& world) {
   auto network = std::make_unique<SimulatedSocialAds>(SocialAdsConfig::read());
+  network->showOn(world);
   return attachService(world, ServiceOrder::SocialAds, std::move(network));
 }
 
