@@ -18,7 +18,6 @@ std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::
                                                 const std::function<void(World&)>& beforeFirstScene) {
   registerGameComponents();
   Settings::load(options.contentDir);
-  GameManager::resetRunState();
 
   const auto dataDir = options.dataDir.empty() ? defaultDataFolder() : options.dataDir;
   if (!ensureDataFolder(dataDir, error)) return nullptr;
@@ -30,10 +29,10 @@ std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::
                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
   for (const auto& [key, value] : options.storeInts) store->setInt(key, value);
-  if (options.level) store->setInt(GameManager::playerLevel.key(), *options.level);
 
   auto session = std::unique_ptr<GameSession>(new GameSession());
   session->world_ = std::make_unique<World>(WorldConfig{options.contentDir, std::move(store), options.dt});
+  if (options.level) GameManager::of(*session->world_).playerLevel = *options.level;
   chooseSdks(*session->world_);
   if (beforeFirstScene) beforeFirstScene(*session->world_);
   if (!session->world_->loadSceneNow(options.scene, &error)) return nullptr;

@@ -93,7 +93,7 @@ void AutoPlayer::reset() {
 void AutoPlayer::learnLevel(World& world) {
   (void)world;
   reset();
-  MainMenuScript* flow = MainMenuScript::instance.get();
+  MainMenuScript* flow = MainMenuScript::instance(world).get();
   PathFollower* follower = flow && flow->pc ? flow->pc->get<PathFollower>() : nullptr;
   if (!follower || !follower->pathContainer) return;
   std::vector<Vec3> points = follower->pathContainer->waypoints(!follower->local);
@@ -127,7 +127,7 @@ void AutoPlayer::learnLevel(World& world) {
 
 void AutoPlayer::refreshHazards(World& world) {
   (void)world;
-  MainMenuScript* flow = MainMenuScript::instance.get();
+  MainMenuScript* flow = MainMenuScript::instance(world).get();
   if (!flow || !flow->levelContent) return;
   std::vector<Collider*> found;
   flow->levelContent->findAllInChildren<Collider>(found, true);
@@ -352,10 +352,10 @@ float AutoPlayer::firstTouch(bool holding, float horizon, float dt, bool untilSa
 }
 
 bool AutoPlayer::decide(World& world, float dt) {
-  MainMenuScript* flow = MainMenuScript::instance.get();
+  MainMenuScript* flow = MainMenuScript::instance(world).get();
   PathFollower* follower = flow && flow->pc ? flow->pc->get<PathFollower>() : nullptr;
-  const bool canDrive = follower && GameManager::isGameStart && !GameManager::isGameOver &&
-                        !GameManager::isGameComplete && !follower->stop;
+  const bool canDrive = follower && GameManager::of(world).isGameStart && !GameManager::of(world).isGameOver &&
+                        !GameManager::of(world).isGameComplete && !follower->stop;
   if (!canDrive) {
     smooth_ = 0;
     held_ = false;

@@ -26,16 +26,16 @@ constexpr double kButtonPatienceSeconds = 10;
 constexpr int kStopFrames = 4;
 
 // Where the player's car is, or nowhere when there is none.
-std::optional<Vec3> carPosition() {
-  const MainMenuScript* flow = MainMenuScript::instance.get();
+std::optional<Vec3> carPosition(World& world) {
+  const MainMenuScript* flow = MainMenuScript::instance(world).get();
   if (!flow || !flow->pc) return std::nullopt;
   return flow->pc->transform().position();
 }
 
-bool levelOnScreen() {
-  const MainMenuScript* flow = MainMenuScript::instance.get();
-  return flow && flow->currentLevel() && !GameManager::isGameStart && !GameManager::isGameOver &&
-         !GameManager::isGameComplete;
+bool levelOnScreen(World& world) {
+  const MainMenuScript* flow = MainMenuScript::instance(world).get();
+  return flow && flow->currentLevel() && !GameManager::of(world).isGameStart && !GameManager::of(world).isGameOver &&
+         !GameManager::of(world).isGameComplete;
 }
 
 }  // namespace
@@ -79,14 +79,14 @@ void AutoplaySource::afterStep(const FrameContext& ctx) {
 
   switch (phase_) {
     case Phase::WaitForPlay:
-      if (levelOnScreen() && ctx.press("btnPlay")) {
-        const MainMenuScript* flow = MainMenuScript::instance.get();
+      if (levelOnScreen(world) && ctx.press("btnPlay")) {
+        const MainMenuScript* flow = MainMenuScript::instance(world).get();
         current_ = {};
-        current_.shownLevel = GameManager::displayPlayerLevel.get();
+        current_.shownLevel = GameManager::of(world).displayPlayerLevel.get();
         current_.templateName = flow->currentLevel()->name;
         player_.reset();
         standing_ = 0;
-        lastCar_ = carPosition();
+        lastCar_ = carPosition(world);
         phase_ = Phase::Driving;
         phaseSeconds_ = 0;
       } else if (phaseSeconds_ > kButtonPatienceSeconds) {
@@ -96,7 +96,7 @@ void AutoplaySource::afterStep(const FrameContext& ctx) {
       break;
     case Phase::Driving: {
       current_.seconds += dt;
-      const std::optional<Vec3> car = carPosition();
+      const std::optional<Vec3> car = carPosition(world);
       const bool moved = !car || !lastCar_ || (*car - *lastCar_).lengthSquared() > 1e-8f;
       lastCar_ = car;
       standing_ = !held_ && !moved ? standing_ + 1 : 0;
@@ -106,10 +106,10 @@ void AutoplaySource::afterStep(const FrameContext& ctx) {
       } else if (standing_ > kStopFrames) {
         current_.waitingSeconds += dt;
       }
-      const bool won = GameManager::isGameComplete, lost = GameManager::isGameOver;
+      const bool won = GameManager::of(world).isGameComplete, lost = GameManager::of(world).isGameOver;
       if (won || lost || current_.seconds >= maxAttemptSeconds_) {
         current_.outcome = won ? "complete" : lost ? "failed" : "timeout";
-        current_.coins = GameManager::CurrentLevelCoins;
+        current_.coins = GameManager::of(world).CurrentLevelCoins;
         result_.attempts.push_back(current_);
         if (onAttempt_) onAttempt_(current_);
         phase_ = Phase::Outcome;
@@ -124,7 +124,7 @@ void AutoplaySource::afterStep(const FrameContext& ctx) {
     }
     case Phase::Outcome:
       if (phaseSeconds_ < kOutcomeLookSeconds) break;
-      if (ctx.press(GameManager::isGameComplete ? "onNextLevel" : "onRetry")) {
+      if (ctx.press(GameManager::of(world).isGameComplete ? "onNextLevel" : "onRetry")) {
         phase_ = Phase::WaitForLevel;
         phaseSeconds_ = 0;
       } else if (phaseSeconds_ > kButtonPatienceSeconds) {
@@ -135,7 +135,7 @@ void AutoplaySource::afterStep(const FrameContext& ctx) {
     case Phase::WaitForLevel:
       // The press reloads the scene at the end of a frame, and the new flow controller
       // clears the outcome when it builds the level.
-      if (levelOnScreen()) {
+      if (levelOnScreen(world)) {
         phase_ = Phase::WaitForPlay;
         phaseSeconds_ = 0;
       } else if (phaseSeconds_ > kButtonPatienceSeconds) {
@@ -172,7 +172,7 @@ int runAutoplay(World& world, const RunOptions& options) {
 
   int attempts = options.attempts;
   if (attempts <= 0) {
-    const MainMenuScript* flow = MainMenuScript::instance.get();
+    const MainMenuScript* flow = MainMenuScript::instance(world).get();
     attempts = options.report && flow ? static_cast<int>(flow->Levels.size()) : 1;
     if (attempts <= 0) attempts = 1;
   }

@@ -67,20 +67,19 @@ std::string EndState::describe() const {
          " this attempt), car at (" + hexFloat(car.x) + ", " + hexFloat(car.y) + ", " + hexFloat(car.z) + ")";
 }
 
-EndState EndState::of(World&) {
+EndState EndState::of(World& world) {
   EndState e;
-  e.outcome = GameManager::isGameComplete ? "complete" : GameManager::isGameOver ? "failed" : "none";
-  e.coins = GameManager::Coins.get();
-  e.levelCoins = GameManager::CurrentLevelCoins;
-  if (MainMenuScript* flow = MainMenuScript::instance.get(); flow && flow->pc) e.car = flow->pc->transform().position();
+  e.outcome = GameManager::of(world).isGameComplete ? "complete" : GameManager::of(world).isGameOver ? "failed" : "none";
+  e.coins = GameManager::of(world).Coins.get();
+  e.levelCoins = GameManager::of(world).CurrentLevelCoins;
+  if (MainMenuScript* flow = MainMenuScript::instance(world).get(); flow && flow->pc) e.car = flow->pc->transform().position();
   return e;
 }
 
 const std::vector<const char*>& recordedStoreKeys() {
-  static const std::vector<const char*> keys{GameManager::Coins.key(),        GameManager::playerLevel.key(),
-                                             GameManager::displayPlayerLevel.key(),
-                                             GameManager::isLevelUpgraded100.key(), GameManager::isRated.key(),
-                                             GameManager::isSoundOn.key(),    GameManager::isMusicOn.key()};
+  using K = GameManager::keys;
+  static const std::vector<const char*> keys{K::Coins,     K::playerLevel, K::displayPlayerLevel, K::isLevelUpgraded100,
+                                             K::isRated,   K::isSoundOn,   K::isMusicOn};
   return keys;
 }
 

@@ -9,11 +9,11 @@
 
 namespace hd {
 
-int HeadlessSink::finish(World&) {
-  if (MainMenuScript* flow = MainMenuScript::instance.get(); flow && flow->pc) {
+int HeadlessSink::finish(World& world) {
+  if (MainMenuScript* flow = MainMenuScript::instance(world).get(); flow && flow->pc) {
     const Vec3 p = flow->pc->transform().position();
     Log::infof("after {} frames ({:.2f} s of game time): car at ({:.2f}, {:.2f}, {:.2f}), coins {}, level {}", frames_,
-               Time::now(), p.x, p.y, p.z, GameManager::Coins.get(), GameManager::displayPlayerLevel.get());
+               Time::now(), p.x, p.y, p.z, GameManager::of(world).Coins.get(), GameManager::of(world).displayPlayerLevel.get());
   }
   return 0;
 }

@@ -35,8 +35,8 @@ std::unique_ptr<GameSession> startSession(const std::string& name, int level) {
 
 int shippedLevelCount() {
   auto session = startSession("count", 0);
-  const MainMenuScript* flow = MainMenuScript::instance.get();
-  return session && flow ? static_cast<int>(flow->Levels.size()) : 0;
+  const MainMenuScript* flow = session ? MainMenuScript::instance(session->world()).get() : nullptr;
+  return flow ? static_cast<int>(flow->Levels.size()) : 0;
 }
 
 // The decision per frame while the level is being driven: the player looks and decides,
@@ -44,24 +44,25 @@ int shippedLevelCount() {
 void BM_AutoplayDecisionHardestLevel(benchmark::State& state) {
   const int level = shippedLevelCount();
   auto session = startSession("decision", level);
-  if (!session || !MainMenuScript::instance) {
+  if (!session || !MainMenuScript::instance(session->world())) {
     state.SkipWithError("no game scene");
     return;
   }
-  World& world = session->world();
-  MainMenuScript::instance->btnPlay();
+  MainMenuScript::instance(session->world())->btnPlay();
   AutoPlayer player;
-  const float dt = world.fixedDelta();
+  const float dt = session->world().fixedDelta();
   for (auto _ : state) {
+    // The session is replaced after each outcome, so its world is looked up each time.
+    World& world = session->world();
     const bool hold = player.decide(world, dt);
     benchmark::DoNotOptimize(hold);
     state.PauseTiming();
     world.pointer().setHeld(hold);
     world.step();
-    if (GameManager::isGameComplete || GameManager::isGameOver) {
+    if (GameManager::of(world).isGameComplete || GameManager::of(world).isGameOver) {
       session.reset();
       session = startSession("decision", level);
-      MainMenuScript::instance->btnPlay();
+      MainMenuScript::instance(session->world())->btnPlay();
       player.reset();
     }
     state.ResumeTiming();

@@ -225,7 +225,7 @@ void BM_CrossPromotionFetch(benchmark::State& state) {
       return;
     }
     frame(world, stats);
-    CorvantaAdsManager* manager = CorvantaAdsManager::intance.get();
+    CorvantaAdsManager* manager = CorvantaAdsManager::intance(world).get();
     while (manager && manager->isFetching()) frame(world, stats);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
     const auto ready = manager ? std::count_if(manager->adsList.begin(), manager->adsList.end(),

@@ -15,8 +15,8 @@ using sdk::AdLocation;
 
 // The flow controller that rewards go to. An event can arrive while there is none (the
 // controller outlives every scene); it is then logged and dropped.
-MainMenuScript* flowFor(const char* what) {
-  MainMenuScript* flow = MainMenuScript::instance.get();
+MainMenuScript* flowFor(World& world, const char* what) {
+  MainMenuScript* flow = MainMenuScript::instance(world).get();
   if (!flow) Log::errorf("second network: {} ignored: no flow controller in the scene", what);
   return flow;
 }
@@ -24,17 +24,17 @@ MainMenuScript* flowFor(const char* what) {
 }  // namespace
 
 void CacheAdsController::onCreate() {
-  if (instance) {
+  if (instance(world())) {
     world().destroy(entity());
     return;
   }
-  instance = this;
+  instance(world()) = this;
   world().keepAcrossLoads(entity());
 }
 
 void CacheAdsController::onStart() {
   // Copies remove themselves at creation; only the registered controller subscribes.
-  if (instance.get() != this) return;
+  if (instance(world()).get() != this) return;
   auto& events = sdk::SecondNetSdk::of(world()).events();
   events.didFailToLoadRewardedVideo.subscribe(*this, &CacheAdsController::didFailToLoadRewardedVideo);
   events.didCacheRewardedVideo.subscribe(*this, &CacheAdsController::didCacheRewardedVideo);
@@ -80,14 +80,14 @@ void CacheAdsController::showInterstitial() {
 
 void CacheAdsController::onRewardAd(const AdLocation& location) {
   GameManager::LogEvent("AdsWatched " + location.name());
-  MainMenuScript* flow = flowFor("reward");
+  MainMenuScript* flow = flowFor(world(), "reward");
   if (!flow) return;
   if (location == AdLocation::levelComplete()) {
     flow->On2xClaim();
   } else if (location == AdLocation::gameOver()) {
     flow->skipLevel();
   } else {
-    GameManager::Coins += flow->skipCoinPrice;
+    GameManager::of(world()).Coins += flow->skipCoinPrice;
   }
 }
 
@@ -100,7 +100,7 @@ void CacheAdsController::didFailToLoadRewardedVideo(const AdLocation& location, 
 
 void CacheAdsController::didCacheRewardedVideo(const AdLocation& location) {
   if (location == AdLocation::defaultLocation())
-    if (MainMenuScript* flow = flowFor("cached video"))
+    if (MainMenuScript* flow = flowFor(world(), "cached video"))
       if (flow->HomeReardBtn) flow->HomeReardBtn->setActive(true);
   Log::infof("second network: rewarded video cached at {}", location.name());
 }

@@ -5,13 +5,15 @@
 // What is cached where lives in the SDK; the controller only asks, shows, pays and
 // caches again after closes and failures.
 #include "engine/scene/Component.h"
+#include "game/core/Registered.h"
 #include "sdk/secondnet/AdLocation.h"
 
 namespace hd {
 
 class CacheAdsController : public Component {
  public:
-  static inline Ref<CacheAdsController> instance;
+  // The registered one in this world (see the rule where it registers).
+  static Ref<CacheAdsController>& instance(World& world) { return instanceIn<CacheAdsController>(world); }
 
   void RequestRewardBasedVideo(const sdk::AdLocation& location);
   // Caches an interstitial at "Default"; also what the retry after a failure calls by name.

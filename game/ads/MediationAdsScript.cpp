@@ -42,8 +42,8 @@ bool looksLikeAppKey(const std::string& key) {
 
 // The flow controller that rewards go to. An event can arrive while there is none (a
 // scene being replaced); it is then logged and dropped rather than dereferenced.
-MainMenuScript* flowFor(const char* what) {
-  MainMenuScript* flow = MainMenuScript::instance.get();
+MainMenuScript* flowFor(World& world, const char* what) {
+  MainMenuScript* flow = MainMenuScript::instance(world).get();
   if (!flow) Log::errorf("mediation: {} ignored: no flow controller in the scene", what);
   return flow;
 }
@@ -61,16 +61,17 @@ void MediationAdsScript::onDisable() {
 }
 
 void MediationAdsScript::onStart() {
-  if (!instance) instance = this;
-  if (appKey.empty()) {
-    appKey = Settings::getString("mediationAppKey");
-    if (!looksLikeAppKey(appKey))
-      Log::errorf("mediation: setting mediationAppKey \"{}\" is not 8 lowercase hexadecimal characters", appKey);
+  if (!instance(world())) instance(world()) = this;
+  std::string& key = appKey(world());
+  if (key.empty()) {
+    key = Settings::getString("mediationAppKey");
+    if (!looksLikeAppKey(key))
+      Log::errorf("mediation: setting mediationAppKey \"{}\" is not 8 lowercase hexadecimal characters", key);
   }
   auto& sdk = sdk::MediationSdk::of(world());
   sdk.setClientSideCallbacks(true);
   (void)sdk.advertiserId();
-  sdk.init(appKey);
+  sdk.init(key);
   sdk.validateIntegration();
   sdk.loadInterstitial();
 }
@@ -100,7 +101,7 @@ void MediationAdsScript::RewardedVideoAdClosedEvent() { Log::info("mediation: re
 void MediationAdsScript::RewardedVideoAvailabilityChangedEvent(bool canShowAd) {
   Log::infof("mediation: rewarded video available {}", canShowAd);
   if (!canShowAd) return;
-  if (MainMenuScript* flow = flowFor("availability"))
+  if (MainMenuScript* flow = flowFor(world(), "availability"))
     if (flow->HomeReardBtn) flow->HomeReardBtn->setActive(true);
 }
 
@@ -112,14 +113,14 @@ void MediationAdsScript::RewardedVideoAdRewardedEvent(const sdk::MediationPlacem
   // pays follows from the placement alone.
   Log::infof("mediation: rewarded {} {}", placement.rewardAmount, placement.rewardName);
   GameManager::LogEvent("AdsWatched_" + placement.placementName);
-  MainMenuScript* flow = flowFor("reward");
+  MainMenuScript* flow = flowFor(world(), "reward");
   if (!flow) return;
   if (placement.placementName == "LevelComplete") {
     flow->On2xClaim();
   } else if (placement.placementName == "GameOver") {
     flow->skipLevel();
   } else {
-    GameManager::Coins += flow->skipCoinPrice;
+    GameManager::of(world()).Coins += flow->skipCoinPrice;
   }
 }
 

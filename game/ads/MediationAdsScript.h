@@ -6,18 +6,23 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/core/Registered.h"
 #include "sdk/mediation/MediationRecords.h"
 
 namespace hd {
 
 class MediationAdsScript : public Component {
  public:
-  static inline Ref<MediationAdsScript> instance;
+  // The registered one in this world (see the rule where it registers).
+  static Ref<MediationAdsScript>& instance(World& world) { return instanceIn<MediationAdsScript>(world); }
   // Identifies the player to nobody: it is kept for the record and never leaves the game.
   static inline const std::string uniqueUserId = "holdriveuser1";
   // The game's key with the mediation service, the "mediationAppKey" setting; read
-  // when the type is first started.
-  static inline std::string appKey;
+  // when the first one in a world is started.
+  struct AppKey {
+    std::string value;
+  };
+  static std::string& appKey(World& world) { return world.service<AppKey>().value; }
 
   // Shows a video at `placement` when one is available; otherwise only logs, because
   // the SDK fetches the next one by itself.

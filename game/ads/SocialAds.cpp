@@ -42,7 +42,7 @@ const SocialAds::Slot& SocialAds::slot(Placement placement) {
 }
 
 void SocialAds::onCreate() {
-  instance = this;
+  instance(world()) = this;
   rewardAdPlacementId = Settings::getString("socialAdsRewardPlacement");
   interstitialPlacementId = Settings::getString("socialAdsInterstitialPlacement");
   gameId = Settings::getString("socialAdsGameId");
@@ -121,7 +121,7 @@ void SocialAds::loadRewarded(Placement placement) {
 }
 
 void SocialAds::payReward(Placement placement) {
-  MainMenuScript* flow = MainMenuScript::instance.get();
+  MainMenuScript* flow = MainMenuScript::instance(world()).get();
   if (!flow) {
     Log::errorf("SocialAds: no flow controller to pay the {} reward; nothing paid", slot(placement).name);
     return;
@@ -134,7 +134,7 @@ void SocialAds::payReward(Placement placement) {
       flow->skipLevel();
       break;
     case Placement::Default:
-      GameManager::Coins += flow->skipCoinPrice;
+      GameManager::of(world()).Coins += flow->skipCoinPrice;
       break;
   }
 }

@@ -8,6 +8,7 @@
 // after a validated reward, and every failed load is retried later by a deferred call
 // of its loader by name, without limit.
 #include "engine/scene/Component.h"
+#include "game/core/Registered.h"
 #include "sdk/socialads/InterstitialAd.h"
 #include "sdk/socialads/RewardedAd.h"
 
@@ -19,7 +20,8 @@ namespace hd {
 class SocialAds : public Component {
 public:
   // The controller created last.
-  static inline Ref<SocialAds> instance;
+  // The registered one in this world (see the rule where it registers).
+  static Ref<SocialAds>& instance(World& world) { return instanceIn<SocialAds>(world); }
 
   // Identifiers from the settings; only the two placement ids below reach the SDK.
   std::string rewardAdPlacementId;

@@ -2,46 +2,37 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Label.h"
-#include "game/flow/MainMenuScript.h"
-#include "game/garage/ShopManager.h"
+#include "game/core/GameEvents.h"
 #include "sdk/analytics/Analytics.h"
-
-#include <string>
 
 namespace hd {
 
-namespace {
-Store& store() { return World::current().store(); }
-}  // namespace
-
-int StoredInt::get() const { return store().getInt(key_, fallback_); }
+int StoredInt::get() const { return world_.store().getInt(key_, fallback_); }
 
 void StoredInt::set(int value) const {
-  store().setInt(key_, value);
+  world_.store().setInt(key_, value);
   if (afterSet_) afterSet_(value);
 }
 
-bool StoredBool::get() const { return store().getInt(key_, fallback_ ? 1 : 0) == 1; }
-void StoredBool::set(bool value) const { store().setInt(key_, value ? 1 : 0); }
+bool StoredBool::get() const { return world_.store().getInt(key_, fallback_ ? 1 : 0) == 1; }
+void StoredBool::set(bool value) const { world_.store().setInt(key_, value ? 1 : 0); }
 
-void GameManager::onCoinsSet(int) {
-  // The label shows what the store holds, read back after the write.
-  if (MainMenuScript* menu = MainMenuScript::instance.get())
-    if (Label* label = menu->cointxt.get()) label->text = std::to_string(Coins.get());
-  if (ShopManager* shop = ShopManager::instance.get()) shop->UpdateCoinsText();
-}
+GameManager::GameManager(World& world)
+    : Coins(world, keys::Coins, 0,
+            [&world](int value) { GameEvents::of(world).coinsChanged.emit(value); }),
+      playerLevel(world, keys::playerLevel, 1),
+      displayPlayerLevel(world, keys::displayPlayerLevel, 1),
+      isLevelUpgraded100(world, keys::isLevelUpgraded100, false),
+      isSoundOn(world, keys::isSoundOn, true),
+      isMusicOn(world, keys::isMusicOn, true),
+      isRated(world, keys::isRated, false) {}
+
+GameManager& GameManager::of(World& world) { return world.service<GameManager>(); }
 
 void GameManager::LogEvent(std::string_view eventName) {
   sdk::engineAnalytics().customEvent(eventName);
   Log::info(eventName);
   sdk::secondAnalytics().customEvent(eventName);
-}
-
-void GameManager::resetRunState() {
-  CurrentLevelCoins = 0;
-  adCount = 0;
-  isGameStart = isGameComplete = isGameOver = isUnrated = false;
 }
 
 }  // namespace hd

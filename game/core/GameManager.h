@@ -1,20 +1,22 @@
 #pragma once
-// The player's persistent progress and settings, and the game-wide state of the
-// current level attempt. Persistent values are never cached: every read goes to the
+// The player's persistent progress and settings, and the state of this run of the app,
+// for one world. Persistent values are never cached: every read goes to the world's
 // store and every write goes straight back, so all parts of the game see one copy.
-#include "engine/store/Store.h"
-
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace hd {
 
-// A whole number kept in the store under a key.
+class World;
+
+// A whole number kept in a world's store under a key.
 class StoredInt {
 public:
-  using Setter = void (*)(int);
-  constexpr StoredInt(const char* key, int fallback, Setter afterSet = nullptr)
-      : key_(key), fallback_(fallback), afterSet_(afterSet) {}
+  using AfterSet = std::function<void(int)>;
+  StoredInt(World& world, const char* key, int fallback, AfterSet afterSet = {})
+      : world_(world), key_(key), fallback_(fallback), afterSet_(std::move(afterSet)) {}
+  StoredInt(const StoredInt&) = delete;
 
   [[nodiscard]] int get() const;
   void set(int value) const;
@@ -34,15 +36,17 @@ public:
   [[nodiscard]] const char* key() const { return key_; }
 
 private:
+  World& world_;
   const char* key_;
   int fallback_;
-  Setter afterSet_;
+  AfterSet afterSet_;
 };
 
 // A switch kept as 1 or 0; only a stored 1 reads as true.
 class StoredBool {
 public:
-  constexpr StoredBool(const char* key, bool fallback) : key_(key), fallback_(fallback) {}
+  StoredBool(World& world, const char* key, bool fallback) : world_(world), key_(key), fallback_(fallback) {}
+  StoredBool(const StoredBool&) = delete;
 
   [[nodiscard]] bool get() const;
   void set(bool value) const;
@@ -54,36 +58,48 @@ public:
   [[nodiscard]] const char* key() const { return key_; }
 
 private:
+  World& world_;
   const char* key_;
   bool fallback_;
 };
 
+// A world service: `GameManager::of(world())`. One per world, kept across scene loads,
+// so a new world (a new run of the app, every test) starts from zero.
 class GameManager {
 public:
-  // Writing the balance also refreshes the flow controller's and the garage's labels.
-  static void onCoinsSet(int value);
+  explicit GameManager(World& world);
+  static GameManager& of(World& world);
 
-  static constexpr StoredInt Coins{"Coins", 0, &GameManager::onCoinsSet};
-  static constexpr StoredInt playerLevel{"lastUnlockedLevel", 1};
-  static constexpr StoredInt displayPlayerLevel{"displayPlayerLevel", 1};
-  static constexpr StoredBool isLevelUpgraded100{"isLevelUpgraded_100", false};
-  static constexpr StoredBool isSoundOn{"isSoundOn", true};
-  static constexpr StoredBool isMusicOn{"isMusicOn", true};
-  static constexpr StoredBool isRated{"isRated", false};
+  // Writing the balance also tells the coin labels (the coins-changed event).
+  StoredInt Coins;
+  StoredInt playerLevel;
+  StoredInt displayPlayerLevel;
+  StoredBool isLevelUpgraded100;
+  StoredBool isSoundOn;
+  StoredBool isMusicOn;
+  StoredBool isRated;
 
   // State of this run of the app: survives scene loads, not a restart.
-  static inline int CurrentLevelCoins = 0;
-  static inline int adCount = 0;
-  static inline bool isGameStart = false;
-  static inline bool isGameComplete = false;
-  static inline bool isGameOver = false;
-  static inline bool isUnrated = false;
+  int CurrentLevelCoins = 0;
+  int adCount = 0;
+  bool isGameStart = false;
+  bool isGameComplete = false;
+  bool isGameOver = false;
+  bool isUnrated = false;
+
+  // The store keys of the persistent values above (saved progress depends on them).
+  struct keys {
+    static constexpr const char* Coins = "Coins";
+    static constexpr const char* playerLevel = "lastUnlockedLevel";
+    static constexpr const char* displayPlayerLevel = "displayPlayerLevel";
+    static constexpr const char* isLevelUpgraded100 = "isLevelUpgraded_100";
+    static constexpr const char* isSoundOn = "isSoundOn";
+    static constexpr const char* isMusicOn = "isMusicOn";
+    static constexpr const char* isRated = "isRated";
+  };
 
   // Sends one analytics event to both services and writes it to the log.
   static void LogEvent(std::string_view eventName);
-
-  // A new run of the app starts from zero; tests and the runner call this.
-  static void resetRunState();
 };
 
 }  // namespace hd

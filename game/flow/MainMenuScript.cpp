@@ -34,46 +34,46 @@ void setActive(const Ref<Entity>& e, bool active) {
 }  // namespace
 
 void MainMenuScript::onStart() {
-  // An instance destroyed with an earlier scene load reads as none.
-  if (!instance) instance = this;
+  // An instance(world()) destroyed with an earlier scene load reads as none.
+  if (!instance(world())) instance(world()) = this;
   RstoreLevelWithVersion();
-  if (cointxt) cointxt->text = std::to_string(GameManager::Coins.get());
+  if (cointxt) cointxt->text = std::to_string(GameManager::of(world()).Coins.get());
   LoadCurrentLevel();
-  if (SoundImg) SoundImg->sprite = GameManager::isSoundOn ? SoundOn : SoundOff;
+  if (SoundImg) SoundImg->sprite = GameManager::of(world()).isSoundOn ? SoundOn : SoundOff;
   setActive(rewaredAdbtn, false);
   setActive(SkipLevelAdBtn, false);
 
   const float r = Random::unit();
-  if (r > 0.65f && !GameManager::isRated && GameManager::playerLevel > 5 && !GameManager::isUnrated && rateUsPopup)
+  if (r > 0.65f && !GameManager::of(world()).isRated && GameManager::of(world()).playerLevel > 5 && !GameManager::of(world()).isUnrated && rateUsPopup)
     if (auto* popup = rateUsPopup->get<Popup>()) popup->OpenPopup();
 }
 
 void MainMenuScript::RstoreLevelWithVersion() {
-  Log::infof("Before displayLevel {}  playerLevel {}", GameManager::displayPlayerLevel.get(),
-             GameManager::playerLevel.get());
-  if (!GameManager::isLevelUpgraded100) {
-    if (GameManager::displayPlayerLevel > totalLastApkLevel) GameManager::playerLevel = totalLastApkLevel + 1;
-    GameManager::isLevelUpgraded100 = true;
+  Log::infof("Before displayLevel {}  playerLevel {}", GameManager::of(world()).displayPlayerLevel.get(),
+             GameManager::of(world()).playerLevel.get());
+  if (!GameManager::of(world()).isLevelUpgraded100) {
+    if (GameManager::of(world()).displayPlayerLevel > totalLastApkLevel) GameManager::of(world()).playerLevel = totalLastApkLevel + 1;
+    GameManager::of(world()).isLevelUpgraded100 = true;
   }
-  Log::infof("After displayLevel {}  playerLevel {}", GameManager::displayPlayerLevel.get(),
-             GameManager::playerLevel.get());
+  Log::infof("After displayLevel {}  playerLevel {}", GameManager::of(world()).displayPlayerLevel.get(),
+             GameManager::of(world()).playerLevel.get());
 }
 
 void MainMenuScript::LoadCurrentLevel() {
-  Log::info(std::to_string(GameManager::playerLevel.get()));
-  if (LevelText) LevelText->text = "Level " + std::to_string(GameManager::displayPlayerLevel.get());
-  GameManager::isGameOver = false;
-  GameManager::isGameStart = false;
-  GameManager::isGameComplete = false;
-  GameManager::CurrentLevelCoins = 0;
+  Log::info(std::to_string(GameManager::of(world()).playerLevel.get()));
+  if (LevelText) LevelText->text = "Level " + std::to_string(GameManager::of(world()).displayPlayerLevel.get());
+  GameManager::of(world()).isGameOver = false;
+  GameManager::of(world()).isGameStart = false;
+  GameManager::of(world()).isGameComplete = false;
+  GameManager::of(world()).CurrentLevelCoins = 0;
 
   if (levelContent)
     for (const auto& child : levelContent->children()) world().destroy(*child);
 
   const int count = static_cast<int>(Levels.size());
-  if (GameManager::playerLevel < 1 || GameManager::playerLevel > count) GameManager::playerLevel = totalLastApkLevel + 1;
+  if (GameManager::of(world()).playerLevel < 1 || GameManager::of(world()).playerLevel > count) GameManager::of(world()).playerLevel = totalLastApkLevel + 1;
 
-  int position = GameManager::playerLevel;
+  int position = GameManager::of(world()).playerLevel;
   if (position < 1 || position > count || !Levels[static_cast<std::size_t>(position - 1)]) {
     // The fallback names no template (too few of them shipped): build the last one
     // rather than leave the player without a level. The stored value stays as it is.
@@ -128,8 +128,8 @@ void MainMenuScript::recolour(const Entity& level) {
 void MainMenuScript::btnPlay() {
   setActive(mainPanle, false);
   setActive(settingPanle, false);
-  GameManager::isGameOver = false;
-  GameManager::isGameStart = true;
+  GameManager::of(world()).isGameOver = false;
+  GameManager::of(world()).isGameStart = true;
 }
 
 void MainMenuScript::HudPanel() {
@@ -162,18 +162,18 @@ void MainMenuScript::OnClickRetryButton() {
 }
 
 void MainMenuScript::onNextLevel() {
-  GameManager::displayPlayerLevel += 1;
+  GameManager::of(world()).displayPlayerLevel += 1;
   const int count = static_cast<int>(Levels.size());
-  if (GameManager::playerLevel < count)
-    GameManager::playerLevel += 1;
+  if (GameManager::of(world()).playerLevel < count)
+    GameManager::of(world()).playerLevel += 1;
   else
-    GameManager::playerLevel = Random::intRange(5, count);  // 5 to count - 1, both included
+    GameManager::of(world()).playerLevel = Random::intRange(5, count);  // 5 to count - 1, both included
   world().loadScene(world().activeScene());
 }
 
 void MainMenuScript::SkipLevelCoins() {
-  if (GameManager::Coins >= skipCoinPrice) {
-    GameManager::Coins -= skipCoinPrice;
+  if (GameManager::of(world()).Coins >= skipCoinPrice) {
+    GameManager::of(world()).Coins -= skipCoinPrice;
     onNextLevel();
   }
 }
@@ -184,29 +184,29 @@ void MainMenuScript::LevelFailed() {
   if (virtualCamera)
     if (auto* shake = virtualCamera->get<ObjectShake>()) shake->Shake();
   setActive(gameoverpanel, true);
-  GameManager::isGameOver = true;
-  GameManager::LogEvent("LEVEL_FAILED_" + std::to_string(GameManager::displayPlayerLevel.get()));
-  GameManager::adCount += 1;
+  GameManager::of(world()).isGameOver = true;
+  GameManager::LogEvent("LEVEL_FAILED_" + std::to_string(GameManager::of(world()).displayPlayerLevel.get()));
+  GameManager::of(world()).adCount += 1;
   showAds(false);
 }
 
 void MainMenuScript::LevelComplete() {
   if (CurrentLevelCoinText)
-    CurrentLevelCoinText->text = "<sprite name=Coin> " + std::to_string(GameManager::CurrentLevelCoins);
-  if (audiomanager::instance) audiomanager::instance->playSound(audiomanager::instance->win, 1.0f);
+    CurrentLevelCoinText->text = "<sprite name=Coin> " + std::to_string(GameManager::of(world()).CurrentLevelCoins);
+  if (audiomanager::instance(world())) audiomanager::instance(world())->playSound(audiomanager::instance(world())->win, 1.0f);
   FinishPointSc::placeEffectAtFinish(world(), WinParticle.get());
   // Play hid this panel with the rest of the menus; it fades in from hidden.
   setActive(levlcompltepanel, true);
   if (levlcompltepanel)
     if (auto* popup = levlcompltepanel->get<Popup>()) popup->OpenPopup();
-  GameManager::LogEvent("LEVEL_COMPLETED_" + std::to_string(GameManager::displayPlayerLevel.get()));
+  GameManager::LogEvent("LEVEL_COMPLETED_" + std::to_string(GameManager::of(world()).displayPlayerLevel.get()));
   showAds(true);
 }
 
 void MainMenuScript::On2xClaim() {
-  GameManager::Coins += GameManager::CurrentLevelCoins;
+  GameManager::of(world()).Coins += GameManager::of(world()).CurrentLevelCoins;
   if (CurrentLevelCoinText)
-    CurrentLevelCoinText->text = "<sprite name=Coin> " + std::to_string(2 * GameManager::CurrentLevelCoins);
+    CurrentLevelCoinText->text = "<sprite name=Coin> " + std::to_string(2 * GameManager::of(world()).CurrentLevelCoins);
   if (RewardParticle)
     if (auto* particles = RewardParticle->findInChildren<Particles>(true)) particles->play();
   setActive(rewaredAdbtn, false);
@@ -223,15 +223,15 @@ void MainMenuScript::showToast(const std::string& msg, float time) {
 }
 
 void MainMenuScript::showAds(bool isCompleted) {
-  SocialAds* ads = SocialAds::instance.get();
+  SocialAds* ads = SocialAds::instance(world()).get();
   if (isCompleted)
     setActive(rewaredAdbtn, ads && ads->isLoaded2x);
   else
     setActive(SkipLevelAdBtn, ads && ads->isLoadedSkip);
 
   const int n = Random::intRange(2, 4);  // 2 or 3
-  if (GameManager::adCount > n) {
-    GameManager::adCount = 0;
+  if (GameManager::of(world()).adCount > n) {
+    GameManager::of(world()).adCount = 0;
     const float r = Random::unit();
     if (r > 0.5f) {
       showOwnAd();
@@ -242,12 +242,12 @@ void MainMenuScript::showAds(bool isCompleted) {
       showOwnAd();
     }
   }
-  GameManager::adCount += 1;
+  GameManager::of(world()).adCount += 1;
 }
 
 void MainMenuScript::showOwnAd() {
   GameManager::LogEvent("showCorvantaAds");
-  if (CorvantaAdsManager* promo = CorvantaAdsManager::intance.get())
+  if (CorvantaAdsManager* promo = CorvantaAdsManager::intance(world()).get())
     promo->showAds();
   else
     Log::warning("no cross-promotion manager to show an advertisement");
@@ -258,7 +258,7 @@ void MainMenuScript::skipLevelWithAds() { showRewarded("GameOver"); }
 void MainMenuScript::ShowHomeReWardAds() { showRewarded("Default"); }
 
 void MainMenuScript::showRewarded(const std::string& placement) {
-  if (SocialAds* ads = SocialAds::instance.get())
+  if (SocialAds* ads = SocialAds::instance(world()).get())
     ads->ShowRewardedVideo(placement);
   else
     Log::warningf("no ad controller to show the \"{}\" video", placement);
@@ -268,25 +268,25 @@ void MainMenuScript::showRewarded(const std::string& placement) {
 
 void MainMenuScript::onSoundClick() {
   // The sound player reads the switch before every sound, so the next one obeys it.
-  if (GameManager::isSoundOn) {
+  if (GameManager::of(world()).isSoundOn) {
     if (SoundImg) SoundImg->sprite = SoundOff;
-    GameManager::isSoundOn = false;
+    GameManager::of(world()).isSoundOn = false;
   } else {
     if (SoundImg) SoundImg->sprite = SoundOn;
-    GameManager::isSoundOn = true;
+    GameManager::of(world()).isSoundOn = true;
   }
 }
 
 void MainMenuScript::onRateUsClick() {
   // Stored first: the player has answered even if the store never opens.
-  GameManager::isRated = true;
+  GameManager::of(world()).isRated = true;
   App::openLink(Settings::getString("rateUsUrl"));
 }
 
 void MainMenuScript::OnCancleRateUs() {
   if (rateUsPopup)
     if (auto* popup = rateUsPopup->get<Popup>()) popup->ClosePopup();
-  GameManager::isUnrated = true;
+  GameManager::of(world()).isUnrated = true;
 }
 
 void MainMenuScript::OnOurGamesClick() { App::openLink(Settings::getString("ourGamesUrl")); }

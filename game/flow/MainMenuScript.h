@@ -5,6 +5,7 @@
 #include "engine/assets/Material.h"
 #include "engine/assets/Sprite.h"
 #include "engine/scene/Component.h"
+#include "game/core/Registered.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -19,7 +20,8 @@ class PlayerCar;
 
 class MainMenuScript : public Component {
 public:
-  static inline Ref<MainMenuScript> instance;
+  // The registered one in this world (see the rule where it registers).
+  static Ref<MainMenuScript>& instance(World& world) { return instanceIn<MainMenuScript>(world); }
 
   int totalLastApkLevel = 50;
   Ref<Entity> virtualCamera;

@@ -10,11 +10,11 @@
 namespace hd {
 
 void PlayerDataManager::onCreate() {
-  if (Instance && Instance.get() != this) {
+  if (Instance(world()) && Instance(world()).get() != this) {
     world().destroy(entity());
     return;
   }
-  Instance = this;
+  Instance(world()) = this;
   world().keepAcrossLoads(entity());
   RetrivePlayerData();
 }

@@ -4,13 +4,15 @@
 // created after it in the scene (the player's car) can already read the selected car;
 // the copies that later loads bring remove their own object.
 #include "engine/scene/Component.h"
+#include "game/core/Registered.h"
 #include "game/garage/PlayerData.h"
 
 namespace hd {
 
 class PlayerDataManager : public Component {
 public:
-  static inline Ref<PlayerDataManager> Instance;
+  // The registered one in this world (see the rule where it registers).
+  static Ref<PlayerDataManager>& Instance(World& world) { return instanceIn<PlayerDataManager>(world); }
   static constexpr const char* kStoreKey = "PlayerData";
 
   // Before loading: the built-in catalogue from the scene.

@@ -13,7 +13,7 @@ namespace hd {
 ShopManager* ShopButtonScript::garage() const {
   // The garage the button was made under; the registered one for a button kept elsewhere.
   if (ShopManager* shop = entity().findInParents<ShopManager>()) return shop;
-  return ShopManager::instance.get();
+  return ShopManager::instance(world()).get();
 }
 
 int ShopButtonScript::Price() const {

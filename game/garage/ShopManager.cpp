@@ -14,19 +14,19 @@
 namespace hd {
 
 namespace {
-PlayerData* liveRecord() {
-  PlayerDataManager* manager = PlayerDataManager::Instance.get();
+PlayerData* liveRecord(World& world) {
+  PlayerDataManager* manager = PlayerDataManager::Instance(world).get();
   return manager ? &manager->_PlayerData : nullptr;
 }
 
-void saveRecord() {
-  if (PlayerDataManager* manager = PlayerDataManager::Instance.get()) manager->UpdatePlayerData();
+void saveRecord(World& world) {
+  if (PlayerDataManager* manager = PlayerDataManager::Instance(world).get()) manager->UpdatePlayerData();
 }
 }  // namespace
 
 void ShopManager::onCreate() {
   // A garage destroyed with an earlier scene load reads as none.
-  if (!instance) instance = this;
+  if (!instance(world())) instance(world()) = this;
   checkLists();
 }
 
@@ -41,7 +41,7 @@ void ShopManager::onEnable() {
 }
 
 void ShopManager::checkLists() {
-  const PlayerData* record = liveRecord();
+  const PlayerData* record = liveRecord(world());
   const std::size_t cars = record ? record->_ShopData.Cars.size() : 0;
   if (cars == PlayerPrefebImages.size() && cars == playerprefebs.size()) return;
   // A content mistake: show the cars that are complete rather than index past a list.
@@ -50,25 +50,25 @@ void ShopManager::checkLists() {
 }
 
 int ShopManager::carCount() const {
-  const PlayerData* record = liveRecord();
+  const PlayerData* record = liveRecord(world());
   if (!record) return 0;
   const std::size_t n = std::min({record->_ShopData.Cars.size(), PlayerPrefebImages.size(), playerprefebs.size()});
   return static_cast<int>(n);
 }
 
 CarData* ShopManager::car(int index) const {
-  PlayerData* record = liveRecord();
+  PlayerData* record = liveRecord(world());
   if (!record || index < 0 || index >= static_cast<int>(record->_ShopData.Cars.size())) return nullptr;
   return &record->_ShopData.Cars[static_cast<std::size_t>(index)];
 }
 
 int ShopManager::PlayerIndex() const {
-  const PlayerData* record = liveRecord();
+  const PlayerData* record = liveRecord(world());
   return record ? record->CurrentPlayerIndex : 0;
 }
 
 void ShopManager::setPlayerIndex(int index) {
-  if (PlayerData* record = liveRecord()) record->CurrentPlayerIndex = index;
+  if (PlayerData* record = liveRecord(world())) record->CurrentPlayerIndex = index;
 }
 
 void ShopManager::SpawnItems() {
@@ -114,11 +114,11 @@ void ShopManager::updateColor() {
   for (const auto& button : itemButtons)
     if (button)
       if (auto* script = button->get<ShopButtonScript>()) script->SetColorState();
-  saveRecord();
+  saveRecord(world());
 }
 
 void ShopManager::UpdateCoinsText() {
-  if (AvailableCoinsText) AvailableCoinsText->text = "<sprite name=Coin> " + std::to_string(GameManager::Coins.get());
+  if (AvailableCoinsText) AvailableCoinsText->text = "<sprite name=Coin> " + std::to_string(GameManager::of(world()).Coins.get());
 }
 
 void ShopManager::BuyCar() {
@@ -136,12 +136,12 @@ void ShopManager::BuyCar() {
     Log::errorf("garage '{}': car {} has the price {}; it is not sold", entity().path(), selectionIndex, c->Price);
     return;
   }
-  if (GameManager::Coins < c->Price) {
-    if (MainMenuScript* menu = MainMenuScript::instance.get()) menu->showToast("Insufficient Coins!", 2.5f);
+  if (GameManager::of(world()).Coins < c->Price) {
+    if (MainMenuScript* menu = MainMenuScript::instance(world()).get()) menu->showToast("Insufficient Coins!", 2.5f);
     return;
   }
   c->IsUnlocked = true;
-  GameManager::Coins -= c->Price;
+  GameManager::of(world()).Coins -= c->Price;
   UpdateCoinsText();
   chooseCar();
   if (buyParticles) buyParticles->play();
@@ -151,7 +151,7 @@ void ShopManager::chooseCar() {
   setPlayerIndex(selectionIndex);
   if (SelectButton) SelectButton->interactable = false;
   if (RequirementText) RequirementText->text = "Selected";
-  if (PlayerData* record = liveRecord())
+  if (PlayerData* record = liveRecord(world()))
     for (CarData& entry : record->_ShopData.Cars) entry.IsSelected = false;
 
   ShopButtonScript* button = nullptr;
@@ -163,8 +163,8 @@ void ShopManager::chooseCar() {
     c->IsSelected = true;  // a car without a button still keeps the record whole
 
   updateColor();
-  saveRecord();
-  if (MainMenuScript* menu = MainMenuScript::instance.get())
+  saveRecord(world());
+  if (MainMenuScript* menu = MainMenuScript::instance(world()).get())
     if (PlayerCar* playerCar = menu->pc.get()) playerCar->SpwanCar();
 }
 

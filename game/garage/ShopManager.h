@@ -10,6 +10,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/Component.h"
+#include "game/core/Registered.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -22,7 +23,8 @@ struct CarData;
 
 class ShopManager : public Component {
 public:
-  static inline Ref<ShopManager> instance;
+  // The registered one in this world (see the rule where it registers).
+  static Ref<ShopManager>& instance(World& world) { return instanceIn<ShopManager>(world); }
 
   Ref<Button> SelectButton;
   Ref<Label> RequirementText;

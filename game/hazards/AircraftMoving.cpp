@@ -14,7 +14,7 @@ void AircraftMoving::onUpdate() {
   // A translation is not scaled with the object, so any size of aircraft flies at Speed.
   transform().translate({0, 0, Speed * Time::delta()}, Space::Self);
   // Only ever muted: once the switch has been seen off, this aircraft stays silent.
-  if (!GameManager::isSoundOn)
+  if (!GameManager::of(world()).isSoundOn)
     if (auto* source = get<AudioSource>()) source->setMute(true);
 }
 

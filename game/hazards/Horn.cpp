@@ -8,7 +8,7 @@ namespace hd {
 void Horn::onTriggerBegin(Contact& contact) {
   const Entity* other = contact.other.get();
   if (!other || other->tag != "Vehicle") return;
-  if (audiomanager* sounds = audiomanager::instance.get()) sounds->PlayHorn();
+  if (audiomanager* sounds = audiomanager::instance(world()).get()) sounds->PlayHorn();
 }
 
 }  // namespace hd

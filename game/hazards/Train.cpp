@@ -27,7 +27,7 @@ void Train::onStart() {
 void Train::onUpdate() {
   // Halted for as long as the level is over or complete: silent every frame, so a
   // source that something switched back on is muted again.
-  if (GameManager::isGameOver || GameManager::isGameComplete) {
+  if (GameManager::of(world()).isGameOver || GameManager::of(world()).isGameComplete) {
     mute();
     return;
   }
@@ -45,7 +45,7 @@ TrainManager* Train::manager() const { return entity().findInParents<TrainManage
 
 void Train::onCollisionBegin(Contact& contact) {
   const Entity* other = contact.other.get();
-  if (!other || other->tag != "Player" || GameManager::isGameOver) return;
+  if (!other || other->tag != "Player" || GameManager::of(world()).isGameOver) return;
   isFall = true;
   setEnabled(false);
   if (auto* body = get<RigidBody>()) {
@@ -54,7 +54,7 @@ void Train::onCollisionBegin(Contact& contact) {
   }
   mute();
   // playSound honours the sound switch, so with the sound off the horn stays silent.
-  if (audiomanager* sounds = audiomanager::instance.get()) sounds->playSound(sounds->trainHorn, 1.0f);
+  if (audiomanager* sounds = audiomanager::instance(world()).get()) sounds->playSound(sounds->trainHorn, 1.0f);
 }
 
 void Train::onTriggerBegin(Contact& contact) {

@@ -17,7 +17,7 @@ void TrainManager::onStart() {
   if (train)
     if (auto* t = train->get<Train>()) t->Speed = LaneSpeed;
   // Read once: switching the sound on or off during the level changes nothing here.
-  const bool mute = !GameManager::isSoundOn;
+  const bool mute = !GameManager::of(world()).isSoundOn;
   if (train)
     if (auto* source = train->get<AudioSource>()) source->setMute(mute);
   if (Crossing)

@@ -23,7 +23,7 @@ void VehicleMovement::onStart() {
 }
 
 void VehicleMovement::onUpdate() {
-  if (GameManager::isGameOver || isFall || isSplineCar) return;
+  if (GameManager::of(world()).isGameOver || isFall || isSplineCar) return;
   transform().translate({0, 0, Speed * Time::delta()}, Space::Self);
 }
 
@@ -51,7 +51,7 @@ void VehicleMovement::onCollisionBegin(Contact& contact) {
   if (other->tag == "Player") {
     // The player's own crash reaction may have run first for this touch; then the
     // level is already over and the car stays on its wheels.
-    if (GameManager::isGameOver) return;
+    if (GameManager::of(world()).isGameOver) return;
     fall(true);
   }
   // Only the player's touch stops a path-driven car: one knocked over by another

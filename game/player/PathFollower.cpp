@@ -241,18 +241,18 @@ void PathFollower::onUpdate() {
     // frame late, so the first held frame does not move.
     speed = smooth * 100.0f;
     applyTimeScale();
-    if (Input::held() && !stop && GameManager::isGameStart) {
+    if (Input::held() && !stop && GameManager::of(world()).isGameStart) {
       if (smooth < 1) smooth += smoothSpeed;
       Play();
     }
-    if (Input::releasedThisFrame() && !stop && GameManager::isGameStart) {
+    if (Input::releasedThisFrame() && !stop && GameManager::of(world()).isGameStart) {
       Pause();
       smooth = 0;
-      if (audiomanager::instance) audiomanager::instance->playSound(audiomanager::instance->Break, 0.2f);
+      if (audiomanager::instance(world())) audiomanager::instance(world())->playSound(audiomanager::instance(world())->Break, 0.2f);
     }
-    if (GameManager::isGameOver) Stop();
+    if (GameManager::of(world()).isGameOver) Stop();
   } else {
-    if (!GameManager::isGameOver)
+    if (!GameManager::of(world()).isGameOver)
       Play();
     else
       Stop();

@@ -24,8 +24,8 @@ namespace hd {
 
 namespace {
 // The camera rig stops following: the car leaves the screen on its own.
-void stopCameraFollow() {
-  if (MainMenuScript* flow = MainMenuScript::instance.get())
+void stopCameraFollow(World& world) {
+  if (MainMenuScript* flow = MainMenuScript::instance(world).get())
     if (flow->virtualCamera)
       if (auto* rig = flow->virtualCamera->get<CameraRig>()) rig->follow.reset();
 }
@@ -45,7 +45,7 @@ void PlayerCar::SpwanCar() {
     return;
   }
   int index = 0;
-  if (PlayerDataManager* data = PlayerDataManager::Instance.get()) index = data->_PlayerData.CurrentPlayerIndex;
+  if (PlayerDataManager* data = PlayerDataManager::Instance(world()).get()) index = data->_PlayerData.CurrentPlayerIndex;
   if (index < 0 || index >= static_cast<int>(PlayerCars.size())) {
     // The record and the models disagree (content mistake or a damaged save): show the
     // first car rather than index past the list.
@@ -61,7 +61,7 @@ void PlayerCar::SpwanCar() {
 }
 
 void PlayerCar::setupCar() {
-  levelnumber = GameManager::displayPlayerLevel;
+  levelnumber = GameManager::of(world()).displayPlayerLevel;
   if (levelStatus) levelStatus->fillAmount = 0;
   if (lvltxt) lvltxt->text = std::to_string(levelnumber);
   if (lvlnxt) lvlnxt->text = std::to_string(levelnumber + 1);
@@ -78,9 +78,9 @@ void PlayerCar::setupCar() {
 }
 
 void PlayerCar::onUpdate() {
-  if (GameManager::isGameOver) return;
-  if (GameManager::isGameStart) MoveCar();
-  if (GameManager::isGameComplete) transform().translate({0, 0, 80.0f * Time::delta()}, Space::Self);
+  if (GameManager::of(world()).isGameOver) return;
+  if (GameManager::of(world()).isGameStart) MoveCar();
+  if (GameManager::of(world()).isGameComplete) transform().translate({0, 0, 80.0f * Time::delta()}, Space::Self);
 }
 
 void PlayerCar::MoveCar() {
@@ -99,14 +99,14 @@ void PlayerCar::DestroyCoins(Entity& g) { world().destroy(g, 2.0f); }
 
 int PlayerCar::GetScore() {
   if (currentdistance > TotalDistance * 0.5f) {
-    score += 10;
+    score(world()) += 10;
     Log::info("in if of score");
   } else {
-    score += 5;
+    score(world()) += 5;
     Log::info("in else of score");
   }
-  if (scoretxt) scoretxt->text = std::to_string(score);
-  return score;
+  if (scoretxt) scoretxt->text = std::to_string(score(world()));
+  return score(world());
 }
 
 void PlayerCar::onTriggerBegin(Contact& contact) {
@@ -116,34 +116,34 @@ void PlayerCar::onTriggerBegin(Contact& contact) {
     if (auto* effect = other->findInChildren<Particles>(true)) effect->play();
     if (auto* mesh = other->get<MeshView>()) mesh->setEnabled(false);
     if (auto* collider = other->get<SphereCollider>()) collider->setEnabled(false);
-    if (audiomanager::instance) audiomanager::instance->playSound(audiomanager::instance->coin, 1.0f);
-    GameManager::Coins += 2;
-    GameManager::CurrentLevelCoins += 2;
+    if (audiomanager::instance(world())) audiomanager::instance(world())->playSound(audiomanager::instance(world())->coin, 1.0f);
+    GameManager::of(world()).Coins += 2;
+    GameManager::of(world()).CurrentLevelCoins += 2;
     DestroyCoins(*other);
   }
   if (other->tag == "Finish" && entity().tag == "Player") {
     if (auto* follower = get<PathFollower>()) follower->stop = true;
-    stopCameraFollow();
-    if (!GameManager::isGameComplete && MainMenuScript::instance) MainMenuScript::instance->LevelComplete();
-    GameManager::isGameComplete = true;
+    stopCameraFollow(world());
+    if (!GameManager::of(world()).isGameComplete && MainMenuScript::instance(world())) MainMenuScript::instance(world())->LevelComplete();
+    GameManager::of(world()).isGameComplete = true;
   }
-  if (other->tag == "Obstacle" && !GameManager::isGameOver) crash();
+  if (other->tag == "Obstacle" && !GameManager::of(world()).isGameOver) crash();
 }
 
 void PlayerCar::onCollisionBegin(Contact& contact) {
   Entity* other = contact.other.get();
   if (!other) return;
-  if ((other->tag == "Obstacle" || other->tag == "Vehicle") && !GameManager::isGameOver) crash();
+  if ((other->tag == "Obstacle" || other->tag == "Vehicle") && !GameManager::of(world()).isGameOver) crash();
 }
 
 void PlayerCar::crash() {
   if (auto* flow = world().findFirst<MainMenuScript>()) flow->LevelFailed();
-  if (audiomanager::instance) audiomanager::instance->playSound(audiomanager::instance->hit, 1.0f);
+  if (audiomanager::instance(world())) audiomanager::instance(world())->playSound(audiomanager::instance(world())->hit, 1.0f);
   if (auto* follower = get<PathFollower>()) follower->stopmovement();
   if (auto* anim = entity().findInChildren<AnimationController>()) anim->setEnabled(false);
   auto* body = get<RigidBody>();
   if (body) body->useGravity = true;
-  stopCameraFollow();
+  stopCameraFollow(world());
   if (body) {
     body->isKinematic = false;
     body->freezeRotation = AxisLocks::none();

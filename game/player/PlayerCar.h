@@ -3,6 +3,7 @@
 // counts held frames and progress, and reacts to coins, the finish and crashes.
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/World.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -13,7 +14,11 @@ namespace hd {
 
 class PlayerCar : public Component {
 public:
-  static inline int score = 0;
+  // The score of this run of the app, kept by the world across scene loads.
+  struct RunScore {
+    int value = 0;
+  };
+  static int& score(World& world) { return world.service<RunScore>().value; }
   Ref<Label> scoretxt;
   Ref<Label> lvltxt;
   Ref<Label> lvlnxt;
@@ -27,7 +32,7 @@ public:
   std::vector<Ref<Template>> PlayerCars;
 
   void SpwanCar();
-  void SetScore(int value) { score = value; }
+  void SetScore(int value) { score(world()) = value; }
   void setupCar();
   void MoveCar();
   void DestroyCoins(Entity& g);

@@ -35,11 +35,11 @@ std::size_t byteLimit(const char* key, double fallback) {
 
 void CorvantaAdsManager::onCreate() {
   adsList.clear();
-  if (intance && intance.get() != this) {
+  if (intance(world()) && intance(world()).get() != this) {
     world().destroy(entity());
     return;
   }
-  intance = this;
+  intance(world()) = this;
   world().keepAcrossLoads(entity());
 
   gameToken = Settings::getString("gameToken");

@@ -8,6 +8,7 @@
 // only costs the log a line: the list stays as it was and the game goes on.
 #include "engine/assets/Sprite.h"
 #include "engine/scene/Component.h"
+#include "game/core/Registered.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -36,7 +37,8 @@ public:
   Ref<Image> LandScapImage;
   std::shared_ptr<const Texture> adsImage;
   Ref<Button> _AdsActionBtn;
-  static inline Ref<CorvantaAdsManager> intance;
+  // The registered one in this world (see the rule where it registers).
+  static Ref<CorvantaAdsManager>& intance(World& world) { return instanceIn<CorvantaAdsManager>(world); }
   std::vector<AdsList> adsList;
   std::string getAdsUrl;  // adsServerBaseUrl + "/getAddList"
   std::string adsServerBaseUrl;

@@ -17,8 +17,8 @@ void SocialManager::onCreate() {
   if (sharePhotoBaseUrl.empty())
     Log::error("social: setting sharePhotoBaseUrl is empty; shared links have no photo host");
   // A manager destroyed with an earlier scene reads as none, so each load registers anew.
-  if (intance) return;
-  intance = this;
+  if (intance(world())) return;
+  intance(world()) = this;
   InitSocial();
 }
 

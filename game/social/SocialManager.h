@@ -7,13 +7,15 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/core/Registered.h"
 #include "sdk/social/SocialResult.h"
 
 namespace hd {
 
 class SocialManager : public Component {
  public:
-  static inline Ref<SocialManager> intance;
+  // The registered one in this world (see the rule where it registers).
+  static Ref<SocialManager>& intance(World& world) { return instanceIn<SocialManager>(world); }
 
   // Host of the shared links' photo, the "sharePhotoBaseUrl" setting.
   std::string sharePhotoBaseUrl;

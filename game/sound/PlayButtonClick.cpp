@@ -7,8 +7,8 @@
 namespace hd {
 
 void PlayButtonClick::onStart() {
-  // Every button shares the same stateless listener, so there is nothing to own here.
-  if (Button* button = get<Button>()) button->addListener(&audiomanager::PlayButtonClick);
+  // The click goes to the sound player of this button's world, whichever one is live.
+  if (Button* button = get<Button>()) button->addListener([&world = world()] { audiomanager::PlayButtonClick(world); });
 }
 
 }  // namespace hd

@@ -9,19 +9,19 @@
 namespace hd {
 
 void audiomanager::onStart() {
-  if (instance && instance.get() != this) {
+  if (instance(world()) && instance(world()).get() != this) {
     world().destroy(*this);
     return;
   }
-  instance = this;
+  instance(world()) = this;
   world().keepAcrossLoads(entity());
 }
 
 void audiomanager::playSound(const Ref<AudioClip>& clip, float vol) {
-  if (!GameManager::isSoundOn) return;
+  if (!GameManager::of(world()).isSoundOn) return;
   // A request without a clip, or with no player alive, leaves nothing behind.
-  if (!clip || !instance) return;
-  AudioSource& source = instance->entity().add<AudioSource>();
+  if (!clip || !instance(world())) return;
+  AudioSource& source = instance(world())->entity().add<AudioSource>();
   source.clip = clip;
   source.volume = vol;
   source.play();
@@ -49,9 +49,8 @@ void audiomanager::Playwin() {
   FinishPointSc::placeEffectAtFinish(world(), WinParticle.get());
 }
 
-void audiomanager::PlayButtonClick() {
-  if (!instance) return;
-  instance->playSound(instance->btnSound, 0.4f);
+void audiomanager::PlayButtonClick(World& world) {
+  if (audiomanager* player = instance(world).get()) player->playSound(player->btnSound, 0.4f);
 }
 
 }  // namespace hd

@@ -5,6 +5,7 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
+#include "game/core/Registered.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Template.h"
 
@@ -14,7 +15,8 @@ namespace hd {
 
 class audiomanager : public Component {
 public:
-  static inline Ref<audiomanager> instance;
+  // The registered one in this world (see the rule where it registers).
+  static Ref<audiomanager>& instance(World& world) { return instanceIn<audiomanager>(world); }
 
   Ref<AudioSource> AS;
   Ref<AudioClip> hit;
@@ -35,7 +37,7 @@ public:
   void PlayBreak();
   void Playwin();
   // For UI buttons: the click sound on the live player, if there is one.
-  static void PlayButtonClick();
+  static void PlayButtonClick(World& world);
 
 protected:
   void onStart() override;

@@ -44,7 +44,7 @@ TEST_F(CrossPromotionDialogTest, ShowsTheDownloadedPictureAboveTheGameAndHidesAg
   std::shared_ptr<const Texture> picture = Texture::decode(png, error);
   ASSERT_TRUE(picture) << error;
 
-  CorvantaAdsManager& manager = *CorvantaAdsManager::intance;
+  CorvantaAdsManager& manager = *CorvantaAdsManager::intance(tw->world());
   manager.adsList.insert(manager.adsList.begin(), AdsList{picture, "https://store.example.com/app/pebble-ferry", ""});
   Random::queue(0);
   manager.showAds();

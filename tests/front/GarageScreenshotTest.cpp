@@ -26,7 +26,6 @@ void clickFirst(World& world, const char* path) {
 class GarageScreenshotTest : public FrontTest {
 protected:
   void SetUp() override {
-    ShopManager::instance.reset();
     tw = TestWorld::withShippedContent();
     tw->load("game");
     open(*tw);

@@ -46,7 +46,7 @@ TEST_F(InputTest, ATapOnThePlayButtonStartsTheLevelAndDoesNotHoldThePointer) {
   router.press(-1, at, layout);
   EXPECT_FALSE(router.held());
   router.release(-1, at, layout);
-  EXPECT_TRUE(GameManager::isGameStart);
+  EXPECT_TRUE(GameManager::of(tw->world()).isGameStart);
   EXPECT_FALSE(router.held());
 }
 
@@ -61,7 +61,7 @@ TEST_F(InputTest, APressAwayFromButtonsHoldsUntilReleasedAndDraggingOffAButtonCa
 
   router.press(-1, centreOf(layout, *play), layout);
   router.release(-1, {360, 200}, layout);
-  EXPECT_FALSE(GameManager::isGameStart);
+  EXPECT_FALSE(GameManager::of(tw->world()).isGameStart);
 
   router.setKeyHeld(true);  // Space
   EXPECT_TRUE(router.held());
@@ -74,7 +74,7 @@ TEST_F(InputTest, EscapeClicksThePauseButtonThenTheResumeButton) {
   router.press(-1, centreOf(layout, *play), layout);
   router.release(-1, centreOf(layout, *play), layout);
   tw->step();
-  ASSERT_TRUE(GameManager::isGameStart);
+  ASSERT_TRUE(GameManager::of(tw->world()).isGameStart);
   ASSERT_TRUE(front::PointerRouter::pause(tw->world()));
   EXPECT_EQ(Time::scale(), 0);
   ASSERT_TRUE(front::PointerRouter::pause(tw->world()));
@@ -89,7 +89,7 @@ TEST_F(InputTest, EscapeClicksTheButtonsTheSettingsName) {
   EXPECT_FALSE(front::PointerRouter::pause(tw->world()));
   Settings::set("pauseButton", "PlayButton");
   EXPECT_TRUE(front::PointerRouter::pause(tw->world()));
-  EXPECT_TRUE(GameManager::isGameStart);
+  EXPECT_TRUE(GameManager::of(tw->world()).isGameStart);
   Settings::load(HOLDRIVE_CONTENT_DIR);
 }
 
@@ -133,7 +133,7 @@ TEST_F(DesktopInputTest, ARealMouseClickOnTheWindowReachesTheButtonsBinding) {
     SDL_PushEvent(&e);
     frame(tw->world());
   }
-  EXPECT_TRUE(GameManager::isGameStart);
+  EXPECT_TRUE(GameManager::of(tw->world()).isGameStart);
   EXPECT_FALSE(tw->world().pointer().held());
 }
 

@@ -12,17 +12,16 @@
 namespace hd::test {
 
 GameScene::GameScene(int level) : tw_(TestWorld::withShippedContent()) {
-  // Each scene starts a new run of the app: no singletons from an earlier test.
-  audiomanager::instance.reset();
-  PlayerDataManager::Instance.reset();
-  MainMenuScript::instance.reset();
-  if (level > 0) GameManager::playerLevel = level;
+  audiomanager::instance(world()).reset();
+  PlayerDataManager::Instance(world()).reset();
+  MainMenuScript::instance(world()).reset();
+  if (level > 0) GameManager::of(world()).playerLevel = level;
   std::string error;
   // A scene that does not load fails the test here with its errors, not later with a
   // null flow controller.
   if (!tw_->world().loadSceneNow("game", &error)) throw std::runtime_error("the game scene did not load:\n" + error);
   tw_->step();
-  if (!MainMenuScript::instance) throw std::runtime_error("the game scene has no flow controller");
+  if (!MainMenuScript::instance(world())) throw std::runtime_error("the game scene has no flow controller");
 }
 
 void GameScene::pressPlay() { flow().btnPlay(); }
@@ -40,13 +39,13 @@ void GameScene::release(int frames) {
 void GameScene::holdUntilOutcome(double maxSeconds) {
   world().pointer().setHeld(true);
   const int frames = static_cast<int>(maxSeconds / world().fixedDelta());
-  for (int i = 0; i < frames && !GameManager::isGameOver && !GameManager::isGameComplete; ++i) tw_->step();
+  for (int i = 0; i < frames && !GameManager::of(world()).isGameOver && !GameManager::of(world()).isGameComplete; ++i) tw_->step();
 }
 
 int GameScene::soundsPlaying(const std::string& clip) {
   int n = 0;
-  if (audiomanager::instance)
-    for (auto* s : audiomanager::instance->entity().getAll<AudioSource>())
+  if (audiomanager::instance(world()))
+    for (auto* s : audiomanager::instance(world())->entity().getAll<AudioSource>())
       if (s->clip && s->clip->name == clip) ++n;
   return n;
 }

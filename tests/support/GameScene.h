@@ -19,7 +19,7 @@ public:
 
   TestWorld& tw() { return *tw_; }
   World& world() { return tw_->world(); }
-  MainMenuScript& flow() { return *MainMenuScript::instance; }
+  MainMenuScript& flow() { return *MainMenuScript::instance(world()); }
   PlayerCar& car() { return *flow().pc; }
   PathFollower& follower() { return *car().get<PathFollower>(); }
   Vec3 carPosition() { return car().transform().position(); }

@@ -29,7 +29,6 @@ TestWorld::TestWorld(std::filesystem::path contentDir, bool owned)
   log_ = std::make_unique<LogCapture>();
   registerGameComponents();
   Settings::load(contentDir_);
-  GameManager::resetRunState();
   Random::seed(12345);
   analytics_ = std::make_unique<sdk::AnalyticsCapture>();
   world_ = std::make_unique<World>(WorldConfig{contentDir_, nullptr, 1.0f / 300.0f});

@@ -23,14 +23,10 @@ std::unique_ptr<World> gameWorld(int level) {
   registerGameComponents();
   Log::setQuiet(true);
   Settings::load(HOLDRIVE_CONTENT_DIR);
-  GameManager::resetRunState();
-  audiomanager::instance.reset();
-  PlayerDataManager::Instance.reset();
-  MainMenuScript::instance.reset();
   Random::seed(7);
   auto world = std::make_unique<World>(WorldConfig{HOLDRIVE_CONTENT_DIR, nullptr});
-  GameManager::isLevelUpgraded100 = true;
-  GameManager::playerLevel = level;
+  GameManager::of(*world).isLevelUpgraded100 = true;
+  GameManager::of(*world).playerLevel = level;
   std::string error;
   if (!world->loadSceneNow("game", &error)) return nullptr;
   world->step();
@@ -60,7 +56,7 @@ void BM_FrameOfAHandmadeLevel(benchmark::State& state) {
     state.SkipWithError("the game scene did not load");
     return;
   }
-  MainMenuScript::instance->btnPlay();
+  MainMenuScript::instance(*world)->btnPlay();
   world->pointer().setHeld(true);
   int frames = 0;
   for (auto _ : state) {
@@ -70,7 +66,7 @@ void BM_FrameOfAHandmadeLevel(benchmark::State& state) {
       state.PauseTiming();
       world->loadSceneNow("game");
       world->step();
-      MainMenuScript::instance->btnPlay();
+      MainMenuScript::instance(*world)->btnPlay();
       frames = 0;
       state.ResumeTiming();
     }
@@ -86,7 +82,7 @@ void BM_AttemptReload(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    MainMenuScript::instance->onRetry();
+    MainMenuScript::instance(*world)->onRetry();
     world->step();  // the reload, at the end of this frame
     world->step();  // the new attempt's start-up
   }

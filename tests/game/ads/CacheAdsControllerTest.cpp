@@ -21,7 +21,7 @@ struct SecondNet {
 
   SecondNet() { ads.config().viewer = sdk::Viewer::Person; }
 
-  CacheAdsController& controller() { return *CacheAdsController::instance; }
+  CacheAdsController& controller() { return *CacheAdsController::instance(g.world()); }
   Entity& homeButton() { return *g.flow().HomeReardBtn; }
   void raise(std::function<void(sdk::SecondNetEvents&)> events) {
     ads.raise(std::move(events));
@@ -33,7 +33,7 @@ struct SecondNet {
 
 TEST(CacheAdsController, StartUpCachesThreeVideosInOrderThenTheInterstitial) {
   SecondNet n;
-  ASSERT_TRUE(CacheAdsController::instance);
+  ASSERT_TRUE(CacheAdsController::instance(n.g.world()));
   EXPECT_EQ(n.ads.calls(),
             (std::vector<std::string>{"cacheRewardedVideo Level Complete", "cacheRewardedVideo Game Over",
                                       "cacheRewardedVideo Default", "cacheInterstitial Default"}));
@@ -54,15 +54,15 @@ TEST(CacheAdsController, ALaterSceneLoadsCopyRemovesItselfAndTheFirstStaysSubscr
   n.g.world().loadScene("game");
   n.g.tw().step(3);
 
-  EXPECT_EQ(CacheAdsController::instance.get(), first);
+  EXPECT_EQ(CacheAdsController::instance(n.g.world()).get(), first);
   EXPECT_EQ(n.g.world().findAll<CacheAdsController>(true).size(), 1u) << "the copy's object is gone";
   EXPECT_TRUE(n.ads.calls().empty()) << "the copy caches nothing";
   EXPECT_EQ(n.ads.events().didCompleteRewardedVideo.size(), 1u);
 
   // The survivor still pays, to the flow controller of the new scene.
-  GameManager::Coins = 0;
+  GameManager::of(n.g.world()).Coins = 0;
   n.raise([](auto& e) { e.didCompleteRewardedVideo.emit(AdLocation::defaultLocation(), 1); });
-  EXPECT_EQ(GameManager::Coins, 50);
+  EXPECT_EQ(GameManager::of(n.g.world()).Coins, 50);
 }
 
 // A completed video pays by location, compared by identity with the predefined ones.
@@ -83,11 +83,11 @@ TEST(CacheAdsController, RewardTable) {
     SCOPED_TRACE("location \"" + c.location->name() + "\"");
     SecondNet n;
     n.g.flow().skipCoinPrice = c.skipCoinPrice;
-    GameManager::Coins = 100;
-    GameManager::CurrentLevelCoins = 12;
+    GameManager::of(n.g.world()).Coins = 100;
+    GameManager::of(n.g.world()).CurrentLevelCoins = 12;
     const int loads = n.g.world().sceneLoads();
     n.raise([&](auto& e) { e.didCompleteRewardedVideo.emit(*c.location, c.amount); });
-    EXPECT_EQ(GameManager::Coins, 100 + c.coinsAdded);
+    EXPECT_EQ(GameManager::of(n.g.world()).Coins, 100 + c.coinsAdded);
     EXPECT_EQ(n.analytics().back(), "AdsWatched " + c.location->name());
     EXPECT_EQ(n.g.world().sceneLoads(), loads) << "no level change";
   }
@@ -95,10 +95,10 @@ TEST(CacheAdsController, RewardTable) {
   {
     SCOPED_TRACE("Level Complete doubles the level's coins");
     SecondNet n;
-    GameManager::Coins = 100;
-    GameManager::CurrentLevelCoins = 12;
+    GameManager::of(n.g.world()).Coins = 100;
+    GameManager::of(n.g.world()).CurrentLevelCoins = 12;
     n.raise([](auto& e) { e.didCompleteRewardedVideo.emit(AdLocation::levelComplete(), 1); });
-    EXPECT_EQ(GameManager::Coins, 112);
+    EXPECT_EQ(GameManager::of(n.g.world()).Coins, 112);
     const auto names = n.analytics();
     ASSERT_GE(names.size(), 2u);
     EXPECT_EQ(names[names.size() - 2], "AdsWatched Level Complete");
@@ -107,12 +107,12 @@ TEST(CacheAdsController, RewardTable) {
   {
     SCOPED_TRACE("Game Over skips the level");
     SecondNet n;
-    GameManager::Coins = 100;
-    const int shown = GameManager::displayPlayerLevel;
+    GameManager::of(n.g.world()).Coins = 100;
+    const int shown = GameManager::of(n.g.world()).displayPlayerLevel;
     const int loads = n.g.world().sceneLoads();
     n.raise([](auto& e) { e.didCompleteRewardedVideo.emit(AdLocation::gameOver(), 1); });
-    EXPECT_EQ(GameManager::Coins, 100);
-    EXPECT_EQ(GameManager::displayPlayerLevel, shown + 1);
+    EXPECT_EQ(GameManager::of(n.g.world()).Coins, 100);
+    EXPECT_EQ(GameManager::of(n.g.world()).displayPlayerLevel, shown + 1);
     EXPECT_EQ(n.g.world().sceneLoads(), loads + 1) << "the next level is loaded";
     EXPECT_EQ(n.analytics().back(), "AdsWatched Game Over");
   }
@@ -198,12 +198,12 @@ TEST(CacheAdsController, AVideoWatchedThroughTheSimulatedNetworkPaysAndIsReplace
   SecondNet n;
   n.g.tw().stepSeconds(n.ads.config().loadSeconds + 0.1);
   EXPECT_TRUE(n.homeButton().activeSelf()) << "the home video is cached";
-  GameManager::Coins = 0;
+  GameManager::of(n.g.world()).Coins = 0;
   n.controller().showRewardAds(AdLocation::defaultLocation());
   ASSERT_TRUE(n.ads.watchToEnd());
   n.ads.clearCalls();
   n.g.tw().step(2);
-  EXPECT_EQ(GameManager::Coins, 50);
+  EXPECT_EQ(GameManager::of(n.g.world()).Coins, 50);
   EXPECT_EQ(n.analytics().back(), "AdsWatched Default");
   EXPECT_EQ(n.count("cacheRewardedVideo Default"), 1) << "the close caches the next one";
 }
@@ -212,15 +212,15 @@ TEST(CacheAdsController, EventsWithoutAFlowControllerAreLoggedAndIgnored) {
   SecondNet n;
   n.g.world().destroy(*n.g.world().find("GameFlow"));
   n.g.tw().step();
-  ASSERT_FALSE(MainMenuScript::instance);
-  GameManager::Coins = 7;
+  ASSERT_FALSE(MainMenuScript::instance(n.g.world()));
+  GameManager::of(n.g.world()).Coins = 7;
   n.g.tw().log().clear();
   n.raise([](auto& e) {
     e.didCacheRewardedVideo.emit(AdLocation::defaultLocation());
     e.didCompleteRewardedVideo.emit(AdLocation::defaultLocation(), 1);
     e.didCompleteRewardedVideo.emit(AdLocation::gameOver(), 1);
   });
-  EXPECT_EQ(GameManager::Coins, 7);
+  EXPECT_EQ(GameManager::of(n.g.world()).Coins, 7);
   EXPECT_TRUE(n.g.tw().log().contains("no flow controller"));
 }
 

@@ -21,7 +21,7 @@ struct Mediation {
 
   Mediation() { ads.config().viewer = sdk::Viewer::Person; }
 
-  MediationAdsScript& script() { return *MediationAdsScript::instance; }
+  MediationAdsScript& script() { return *MediationAdsScript::instance(g.world()); }
   Entity& homeButton() { return *g.flow().HomeReardBtn; }
   void raise(std::function<void(sdk::MediationEvents&)> events) {
     ads.raise(std::move(events));
@@ -35,11 +35,11 @@ struct Mediation {
 
 TEST(MediationAdsScript, StartUpRegistersAndInitialisesInOrderWithTheKeyFromSettings) {
   Mediation m;
-  ASSERT_TRUE(MediationAdsScript::instance);
-  EXPECT_EQ(MediationAdsScript::appKey, Settings::getString("mediationAppKey"));
-  EXPECT_EQ(MediationAdsScript::appKey.size(), 8u);
+  ASSERT_TRUE(MediationAdsScript::instance(m.g.world()));
+  EXPECT_EQ(MediationAdsScript::appKey(m.g.world()), Settings::getString("mediationAppKey"));
+  EXPECT_EQ(MediationAdsScript::appKey(m.g.world()).size(), 8u);
   EXPECT_EQ(m.ads.calls(), (std::vector<std::string>{"setClientSideCallbacks true", "advertiserId",
-                                                     "init " + MediationAdsScript::appKey, "validateIntegration",
+                                                     "init " + MediationAdsScript::appKey(m.g.world()), "validateIntegration",
                                                      "loadInterstitial"}));
   for (const auto& call : m.ads.calls()) EXPECT_EQ(call.find(MediationAdsScript::uniqueUserId), std::string::npos);
   EXPECT_EQ(MediationAdsScript::uniqueUserId.size(), 13u);
@@ -51,8 +51,8 @@ TEST(MediationAdsScript, EachSceneLoadStartsTheSdkAgainAndRegistersTheNewScript)
   m.ads.clearCalls();
   m.g.world().loadScene("game");
   m.g.tw().step(2);
-  ASSERT_TRUE(MediationAdsScript::instance);
-  EXPECT_NE(MediationAdsScript::instance.get(), first);
+  ASSERT_TRUE(MediationAdsScript::instance(m.g.world()));
+  EXPECT_NE(MediationAdsScript::instance(m.g.world()).get(), first);
   EXPECT_EQ(m.ads.calls().front(), "setClientSideCallbacks true");
   EXPECT_EQ(m.ads.events().rewardedVideoAdRewarded.size(), 1u) << "the old script's handlers went with it";
 }
@@ -113,11 +113,11 @@ TEST(MediationAdsScript, RewardTable) {
     SCOPED_TRACE("placement \"" + c.placement + "\"");
     Mediation m;
     m.g.flow().skipCoinPrice = c.skipCoinPrice;
-    GameManager::Coins = 100;
-    GameManager::CurrentLevelCoins = 12;
+    GameManager::of(m.g.world()).Coins = 100;
+    GameManager::of(m.g.world()).CurrentLevelCoins = 12;
     const int loads = m.g.world().sceneLoads();
     m.reward(c.placement, c.amount);
-    EXPECT_EQ(GameManager::Coins, 100 + c.coinsAdded);
+    EXPECT_EQ(GameManager::of(m.g.world()).Coins, 100 + c.coinsAdded);
     EXPECT_EQ(m.analytics().back(), "AdsWatched_" + c.placement);
     EXPECT_EQ(m.g.world().sceneLoads(), loads) << "no level change";
   }
@@ -125,10 +125,10 @@ TEST(MediationAdsScript, RewardTable) {
   {
     SCOPED_TRACE("LevelComplete doubles the level's coins");
     Mediation m;
-    GameManager::Coins = 100;
-    GameManager::CurrentLevelCoins = 12;
+    GameManager::of(m.g.world()).Coins = 100;
+    GameManager::of(m.g.world()).CurrentLevelCoins = 12;
     m.reward("LevelComplete", 10);
-    EXPECT_EQ(GameManager::Coins, 112);
+    EXPECT_EQ(GameManager::of(m.g.world()).Coins, 112);
     const auto names = m.analytics();
     ASSERT_GE(names.size(), 2u);
     EXPECT_EQ(names[names.size() - 2], "AdsWatched_LevelComplete") << "the event comes before the payout";
@@ -137,12 +137,12 @@ TEST(MediationAdsScript, RewardTable) {
   {
     SCOPED_TRACE("GameOver skips the level");
     Mediation m;
-    GameManager::Coins = 100;
-    const int shown = GameManager::displayPlayerLevel;
+    GameManager::of(m.g.world()).Coins = 100;
+    const int shown = GameManager::of(m.g.world()).displayPlayerLevel;
     const int loads = m.g.world().sceneLoads();
     m.reward("GameOver");
-    EXPECT_EQ(GameManager::Coins, 100);
-    EXPECT_EQ(GameManager::displayPlayerLevel, shown + 1);
+    EXPECT_EQ(GameManager::of(m.g.world()).Coins, 100);
+    EXPECT_EQ(GameManager::of(m.g.world()).displayPlayerLevel, shown + 1);
     EXPECT_EQ(m.g.world().sceneLoads(), loads + 1) << "the next level is loaded";
     EXPECT_EQ(m.analytics().back(), "AdsWatched_GameOver");
   }
@@ -150,13 +150,13 @@ TEST(MediationAdsScript, RewardTable) {
 
 TEST(MediationAdsScript, AWatchedVideoPaysThroughTheSimulatedNetwork) {
   Mediation m;
-  GameManager::Coins = 0;
+  GameManager::of(m.g.world()).Coins = 0;
   m.g.tw().stepSeconds(m.ads.config().loadSeconds + 0.1);
   m.script().ShowRewardedAds("Default");
   m.g.tw().step();
   ASSERT_TRUE(m.ads.watchToEnd());
   m.g.tw().step(2);
-  EXPECT_EQ(GameManager::Coins, 50);
+  EXPECT_EQ(GameManager::of(m.g.world()).Coins, 50);
   EXPECT_EQ(m.analytics().back(), "AdsWatched_Default");
 }
 
@@ -207,7 +207,7 @@ TEST(MediationAdsScript, AvailabilityOnlyEverSwitchesTheHomeButtonOn) {
 
 TEST(MediationAdsScript, FailuresAndClicksOnlyWriteTheLog) {
   Mediation m;
-  GameManager::Coins = 5;
+  GameManager::of(m.g.world()).Coins = 5;
   m.raise([](auto& e) {
     e.rewardedVideoAdShowFailed.emit({1003, "no rewarded video is available"});
     e.rewardedVideoAdClicked.emit({"Default", "Gems", 3});
@@ -215,7 +215,7 @@ TEST(MediationAdsScript, FailuresAndClicksOnlyWriteTheLog) {
   EXPECT_TRUE(m.g.tw().log().contains("1003"));
   EXPECT_TRUE(m.g.tw().log().contains("no rewarded video is available"));
   EXPECT_TRUE(m.g.tw().log().contains("Gems"));
-  EXPECT_EQ(GameManager::Coins, 5);
+  EXPECT_EQ(GameManager::of(m.g.world()).Coins, 5);
 }
 
 TEST(MediationAdsScript, PauseAndResumeArePassedOn) {
@@ -231,15 +231,15 @@ TEST(MediationAdsScript, EventsWithoutAFlowControllerAreLoggedAndIgnored) {
   Mediation m;
   m.g.world().destroy(*m.g.world().find("GameFlow"));
   m.g.tw().step();
-  ASSERT_FALSE(MainMenuScript::instance);
-  GameManager::Coins = 7;
+  ASSERT_FALSE(MainMenuScript::instance(m.g.world()));
+  GameManager::of(m.g.world()).Coins = 7;
   m.g.tw().log().clear();
   m.raise([](auto& e) {
     e.rewardedVideoAvailabilityChanged.emit(true);
     e.rewardedVideoAdRewarded.emit({"Default", "Coins", 1});
     e.rewardedVideoAdRewarded.emit({"LevelComplete", "Coins", 1});
   });
-  EXPECT_EQ(GameManager::Coins, 7);
+  EXPECT_EQ(GameManager::of(m.g.world()).Coins, 7);
   EXPECT_TRUE(m.g.tw().log().contains("no flow controller"));
 }
 

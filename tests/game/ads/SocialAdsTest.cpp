@@ -37,7 +37,7 @@ protected:
     ads->config().viewer = sdk::Viewer::Person;
   }
 
-  SocialAds& social() { return *SocialAds::instance; }
+  SocialAds& social() { return *SocialAds::instance(g->world()); }
   std::vector<std::string> callsContaining(const std::string& word) const {
     std::vector<std::string> out;
     for (const auto& c : ads->calls())
@@ -191,9 +191,9 @@ TEST_F(SocialAdsTest, OnlyARewardTheServerValidatesPaysAndItPaysOnce) {
     SetUp();
     ads->setServerValidates(c.validates);
     answerLoads();
-    GameManager::Coins = 100;
-    GameManager::CurrentLevelCoins = 7;
-    const int level = GameManager::displayPlayerLevel;
+    GameManager::of(g->world()).Coins = 100;
+    GameManager::of(g->world()).CurrentLevelCoins = 7;
+    const int level = GameManager::of(g->world()).displayPlayerLevel;
 
     social().ShowRewardedVideo(c.placement);
     ASSERT_NE(ads->overlay(), nullptr);
@@ -206,8 +206,8 @@ TEST_F(SocialAdsTest, OnlyARewardTheServerValidatesPaysAndItPaysOnce) {
     // Long enough for the server's answer, the close, the reloads and any retry.
     g->tw().stepSeconds(3);
 
-    EXPECT_EQ(GameManager::Coins, 100 + c.coins);
-    EXPECT_EQ(GameManager::displayPlayerLevel, level + c.levels);
+    EXPECT_EQ(GameManager::of(g->world()).Coins, 100 + c.coins);
+    EXPECT_EQ(GameManager::of(g->world()).displayPlayerLevel, level + c.levels);
     if (c.viewer == Act::ScreenGoes) {
       EXPECT_EQ(logCount("screen destroyed without a close"), 1);
       EXPECT_EQ(logCount("no reward is due"), 1);

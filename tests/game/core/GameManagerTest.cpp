@@ -12,13 +12,13 @@ using hd::test::TestWorld;
 TEST(GameManager, FreshInstallReadsDefaultsWithoutWritingAnything) {
   TestWorld tw;
   Store& store = tw->store();
-  EXPECT_EQ(GameManager::Coins, 0);
-  EXPECT_EQ(GameManager::playerLevel, 1);
-  EXPECT_EQ(GameManager::displayPlayerLevel, 1);
-  EXPECT_FALSE(GameManager::isLevelUpgraded100);
-  EXPECT_TRUE(GameManager::isSoundOn);
-  EXPECT_TRUE(GameManager::isMusicOn);
-  EXPECT_FALSE(GameManager::isRated);
+  EXPECT_EQ(GameManager::of(tw.world()).Coins, 0);
+  EXPECT_EQ(GameManager::of(tw.world()).playerLevel, 1);
+  EXPECT_EQ(GameManager::of(tw.world()).displayPlayerLevel, 1);
+  EXPECT_FALSE(GameManager::of(tw.world()).isLevelUpgraded100);
+  EXPECT_TRUE(GameManager::of(tw.world()).isSoundOn);
+  EXPECT_TRUE(GameManager::of(tw.world()).isMusicOn);
+  EXPECT_FALSE(GameManager::of(tw.world()).isRated);
   for (const char* key : {"Coins", "lastUnlockedLevel", "displayPlayerLevel", "isLevelUpgraded_100", "isSoundOn",
                           "isMusicOn", "isRated"})
     EXPECT_FALSE(store.has(key)) << key;
@@ -28,23 +28,23 @@ TEST(GameManager, BooleansAreStoredAsOneAndZeroAndOnlyOneReadsTrue) {
   TestWorld tw;
   Store& store = tw->store();
   store.setInt("isSoundOn", 2);
-  EXPECT_FALSE(GameManager::isSoundOn);
+  EXPECT_FALSE(GameManager::of(tw.world()).isSoundOn);
   store.setInt("isSoundOn", -1);
-  EXPECT_FALSE(GameManager::isSoundOn);
-  GameManager::isSoundOn = true;
+  EXPECT_FALSE(GameManager::of(tw.world()).isSoundOn);
+  GameManager::of(tw.world()).isSoundOn = true;
   EXPECT_EQ(store.getInt("isSoundOn"), 1);
-  GameManager::isRated = false;
+  GameManager::of(tw.world()).isRated = false;
   EXPECT_EQ(store.getInt("isRated", 7), 0);
-  GameManager::isLevelUpgraded100 = true;
+  GameManager::of(tw.world()).isLevelUpgraded100 = true;
   EXPECT_EQ(store.getInt("isLevelUpgraded_100"), 1);
 }
 
 TEST(GameManager, PropertiesAreNeverCached) {
   TestWorld tw;
-  GameManager::playerLevel = 4;
+  GameManager::of(tw.world()).playerLevel = 4;
   tw->store().setInt("lastUnlockedLevel", 9);  // written behind the manager's back
-  EXPECT_EQ(GameManager::playerLevel, 9);
-  GameManager::Coins = -5;  // no clamping
+  EXPECT_EQ(GameManager::of(tw.world()).playerLevel, 9);
+  GameManager::of(tw.world()).Coins = -5;  // no clamping
   EXPECT_EQ(tw->store().getInt("Coins"), -5);
 }
 
@@ -58,24 +58,24 @@ TEST(GameManager, CoinSetterStoresThenRefreshesBothCoinLabels) {
   ]})");
   tw.load("s");
   tw.step();
-  GameManager::Coins = 37;
+  GameManager::of(tw.world()).Coins = 37;
   EXPECT_EQ(tw->find("Coin")->get<Label>()->text, "37");
   EXPECT_EQ(tw->find("ShopCoin")->get<Label>()->text, "<sprite name=Coin> 37");
-  GameManager::Coins += 2;
+  GameManager::of(tw.world()).Coins += 2;
   EXPECT_EQ(tw->find("Coin")->get<Label>()->text, "39");
 
   // Without a garage there is nothing to refresh, and nothing breaks.
   tw->destroy(*tw->find("Shop"));
   tw.step();
-  GameManager::Coins = 1;
+  GameManager::of(tw.world()).Coins = 1;
   EXPECT_EQ(tw->find("Coin")->get<Label>()->text, "1");
   EXPECT_EQ(tw->find("ShopCoin")->get<Label>()->text, "<sprite name=Coin> 39");
 }
 
 TEST(GameManager, LogEventSendsToBothServicesAndTheLogInOrder) {
   TestWorld tw;
-  GameManager::displayPlayerLevel = 7;
-  GameManager::LogEvent("LEVEL_FAILED_" + std::to_string(GameManager::displayPlayerLevel));
+  GameManager::of(tw.world()).displayPlayerLevel = 7;
+  GameManager::LogEvent("LEVEL_FAILED_" + std::to_string(GameManager::of(tw.world()).displayPlayerLevel));
   ASSERT_EQ(tw.analytics().events().size(), 2u);
   EXPECT_EQ(tw.analytics().events()[0], (sdk::AnalyticsCapture::Event{"engine", "LEVEL_FAILED_7"}));
   EXPECT_EQ(tw.analytics().events()[1], (sdk::AnalyticsCapture::Event{"second", "LEVEL_FAILED_7"}));
@@ -86,13 +86,13 @@ TEST(GameManager, RunStateSurvivesSceneReloadsButNotARestart) {
   TestWorld tw;
   tw.write("scenes/s.json", R"({"objects": []})");
   tw.load("s");
-  GameManager::adCount = 3;
-  GameManager::isUnrated = true;
+  GameManager::of(tw.world()).adCount = 3;
+  GameManager::of(tw.world()).isUnrated = true;
   tw->loadScene("s");
   tw.step(3);
-  EXPECT_EQ(GameManager::adCount, 3);
-  EXPECT_TRUE(GameManager::isUnrated);
-  GameManager::resetRunState();  // what a new run of the app starts with
-  EXPECT_EQ(GameManager::adCount, 0);
-  EXPECT_FALSE(GameManager::isUnrated);
+  EXPECT_EQ(GameManager::of(tw.world()).adCount, 3);
+  EXPECT_TRUE(GameManager::of(tw.world()).isUnrated);
+  TestWorld next;  // a new run of the app
+  EXPECT_EQ(GameManager::of(next.world()).adCount, 0);
+  EXPECT_FALSE(GameManager::of(next.world()).isUnrated);
 }

@@ -32,13 +32,13 @@ class AdDecision : public ::testing::TestWithParam<Decision> {};
 TEST_P(AdDecision, FollowsTheCounterTheDrawsAndWhatIsReady) {
   const Decision& d = GetParam();
   GameScene g(1);
-  ASSERT_TRUE(SocialAds::instance);
-  SocialAds::instance->isIntersialLoaded = d.interstitialReady;
-  GameManager::adCount = d.counter;
+  ASSERT_TRUE(SocialAds::instance(g.world()));
+  SocialAds::instance(g.world())->isIntersialLoaded = d.interstitialReady;
+  GameManager::of(g.world()).adCount = d.counter;
   Random::queue(d.n);
   Random::queue(d.r);
   g.flow().showAds(true);
-  EXPECT_EQ(GameManager::adCount, d.advertisement ? 1 : d.counter + 1) << "always one more after the decision";
+  EXPECT_EQ(GameManager::of(g.world()).adCount, d.advertisement ? 1 : d.counter + 1) << "always one more after the decision";
   EXPECT_EQ(ownAdsShown(g), d.ownAd ? 1 : 0);
   if (!d.advertisement) Random::clearQueue();
 }
@@ -55,26 +55,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AdMoments, TheOutcomeButtonFollowsTheFlagAtTheMomentOfTheOutcome) {
   GameScene g(1);
-  SocialAds::instance->isLoaded2x = true;
-  SocialAds::instance->isLoadedSkip = false;
+  SocialAds::instance(g.world())->isLoaded2x = true;
+  SocialAds::instance(g.world())->isLoadedSkip = false;
   g.flow().showAds(true);
   EXPECT_TRUE(g.flow().rewaredAdbtn->activeSelf());
-  SocialAds::instance->isLoaded2x = false;  // a later change does not hide it
+  SocialAds::instance(g.world())->isLoaded2x = false;  // a later change does not hide it
   EXPECT_TRUE(g.flow().rewaredAdbtn->activeSelf());
   g.flow().showAds(false);
   EXPECT_FALSE(g.flow().SkipLevelAdBtn->activeSelf());
-  SocialAds::instance->isLoadedSkip = true;
+  SocialAds::instance(g.world())->isLoadedSkip = true;
   g.flow().showAds(false);
   EXPECT_TRUE(g.flow().SkipLevelAdBtn->activeSelf());
 }
 
 TEST(AdMoments, AFailureCountsTwiceAndAnAdvertisementLeavesOne) {
   GameScene g(2);
-  GameManager::adCount = 0;
+  GameManager::of(g.world()).adCount = 0;
   g.pressPlay();
   g.holdUntilOutcome();
-  ASSERT_TRUE(GameManager::isGameOver);
-  EXPECT_EQ(GameManager::adCount, 2);
+  ASSERT_TRUE(GameManager::of(g.world()).isGameOver);
+  EXPECT_EQ(GameManager::of(g.world()).adCount, 2);
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ void settle(GameScene& g, int frames = 2) { g.tw().step(frames); }
 
 TEST(LevelFlow, PlayHidesTheHomePanelsAndStartsTheAttempt) {
   GameScene g;
-  GameManager::isGameOver = true;
+  GameManager::of(g.world()).isGameOver = true;
   g.flow().settingPanle->setActive(true);
   g.flow().btnPlay();
   EXPECT_FALSE(g.flow().mainPanle->activeSelf());
   EXPECT_FALSE(g.flow().settingPanle->activeSelf());
-  EXPECT_TRUE(GameManager::isGameStart);
-  EXPECT_FALSE(GameManager::isGameOver);
+  EXPECT_TRUE(GameManager::of(g.world()).isGameStart);
+  EXPECT_FALSE(GameManager::of(g.world()).isGameOver);
   g.flow().HudPanel();
   EXPECT_TRUE(g.flow().hudpanel->activeSelf());
   g.flow().GameOverPanelActive();
@@ -34,8 +34,8 @@ TEST(LevelFlow, PlayHidesTheHomePanelsAndStartsTheAttempt) {
 TEST(LevelFlow, NextLevelAdvancesTheShownNumberAndTheTemplate) {
   GameScene g(1);
   g.flow().onNextLevel();
-  EXPECT_EQ(GameManager::displayPlayerLevel, 2);
-  EXPECT_EQ(GameManager::playerLevel, 2);
+  EXPECT_EQ(GameManager::of(g.world()).displayPlayerLevel, 2);
+  EXPECT_EQ(GameManager::of(g.world()).playerLevel, 2);
   settle(g);
   EXPECT_EQ(g.flow().LevelText->text, "Level 2");
   EXPECT_EQ(g.flow().currentLevel()->name, g.flow().Levels[1]->root->name);
@@ -44,38 +44,38 @@ TEST(LevelFlow, NextLevelAdvancesTheShownNumberAndTheTemplate) {
 TEST(LevelFlow, AfterTheLastTemplateAReplayIsDrawnFromFiveToTheLastButOne) {
   GameScene g(1);
   const int count = static_cast<int>(g.flow().Levels.size());
-  GameManager::playerLevel = count;
-  GameManager::displayPlayerLevel = 12;
+  GameManager::of(g.world()).playerLevel = count;
+  GameManager::of(g.world()).displayPlayerLevel = 12;
   // The draw is made with the engine's source: script it.
   Random::queue(7);
   g.flow().onNextLevel();
-  EXPECT_EQ(GameManager::displayPlayerLevel, 13);
-  EXPECT_EQ(GameManager::playerLevel, 7) << "the drawn value is stored as it is";
+  EXPECT_EQ(GameManager::of(g.world()).displayPlayerLevel, 13);
+  EXPECT_EQ(GameManager::of(g.world()).playerLevel, 7) << "the drawn value is stored as it is";
 }
 
 TEST(LevelFlow, SkippingCostsExactlyThePrice) {
   GameScene g(1);
-  GameManager::Coins = 50;
+  GameManager::of(g.world()).Coins = 50;
   g.flow().SkipLevelCoins();
-  EXPECT_EQ(GameManager::Coins, 0);
-  EXPECT_EQ(GameManager::displayPlayerLevel, 2);
+  EXPECT_EQ(GameManager::of(g.world()).Coins, 0);
+  EXPECT_EQ(GameManager::of(g.world()).displayPlayerLevel, 2);
   EXPECT_EQ(g.flow().cointxt->text, "0");
   settle(g);
-  GameManager::Coins = 49;
+  GameManager::of(g.world()).Coins = 49;
   g.flow().SkipLevelCoins();
-  EXPECT_EQ(GameManager::Coins, 49);
-  EXPECT_EQ(GameManager::displayPlayerLevel, 2);
+  EXPECT_EQ(GameManager::of(g.world()).Coins, 49);
+  EXPECT_EQ(GameManager::of(g.world()).displayPlayerLevel, 2);
   EXPECT_FALSE(g.world().sceneLoadPending());
 }
 
 TEST(LevelFlow, DoubleCoinsPaysTheLevelsCoinsAgainOnce) {
   GameScene g(1);
-  GameManager::Coins = 14;
-  GameManager::CurrentLevelCoins = 14;
+  GameManager::of(g.world()).Coins = 14;
+  GameManager::of(g.world()).CurrentLevelCoins = 14;
   g.flow().rewaredAdbtn->setActive(true);
   g.flow().On2xClaim();
-  EXPECT_EQ(GameManager::Coins, 28);
-  EXPECT_EQ(GameManager::CurrentLevelCoins, 14);
+  EXPECT_EQ(GameManager::of(g.world()).Coins, 28);
+  EXPECT_EQ(GameManager::of(g.world()).CurrentLevelCoins, 14);
   EXPECT_EQ(g.flow().CurrentLevelCoinText->text, "<sprite name=Coin> 28");
   EXPECT_FALSE(g.flow().rewaredAdbtn->activeSelf());
   EXPECT_EQ(g.tw().analytics().names("engine").back(), "showRewardAds");
@@ -84,12 +84,12 @@ TEST(LevelFlow, DoubleCoinsPaysTheLevelsCoinsAgainOnce) {
 
 TEST(LevelFlow, ALateDoubleCoinsRewardUsesTheNewLevelsCoins) {
   GameScene g(1);
-  GameManager::Coins = 30;
-  GameManager::CurrentLevelCoins = 14;
+  GameManager::of(g.world()).Coins = 30;
+  GameManager::of(g.world()).CurrentLevelCoins = 14;
   g.flow().onNextLevel();
   settle(g);
   g.flow().On2xClaim();  // the video ended after the player moved on
-  EXPECT_EQ(GameManager::Coins, 30);
+  EXPECT_EQ(GameManager::of(g.world()).Coins, 30);
 }
 
 TEST(LevelFlow, TheToastFadesInHoldsAndFadesOutOnRealTimeWhilePaused) {
@@ -123,13 +123,13 @@ TEST(LevelFlow, ANewToastRestartsFromTheCurrentAlpha) {
 
 TEST(LevelFlow, RetryReloadsAndResetsTheScoreButKeepsTheRunsCounters) {
   GameScene g(1);
-  GameManager::adCount = 2;
+  GameManager::of(g.world()).adCount = 2;
   g.car().SetScore(33);
   g.flow().OnClickRetryButton();
-  EXPECT_EQ(PlayerCar::score, 0) << "the statement after the reload request still runs";
+  EXPECT_EQ(PlayerCar::score(g.world()), 0) << "the statement after the reload request still runs";
   settle(g);
-  EXPECT_EQ(GameManager::adCount, 2);
-  EXPECT_FALSE(GameManager::isGameOver);
+  EXPECT_EQ(GameManager::of(g.world()).adCount, 2);
+  EXPECT_FALSE(GameManager::of(g.world()).isGameOver);
   g.flow().onRetry();
   settle(g);
   EXPECT_EQ(g.world().sceneLoads(), 3);
@@ -145,10 +145,10 @@ TEST(LevelFlow, APauseDoesNotOutliveAReload) {
 
 TEST(LevelFlow, AFailureOffersNoVideoWhenNoneIsReady) {
   GameScene g(2);
-  if (SocialAds::instance) SocialAds::instance->isLoadedSkip = SocialAds::instance->isLoaded2x = false;
+  if (SocialAds::instance(g.world())) SocialAds::instance(g.world())->isLoadedSkip = SocialAds::instance(g.world())->isLoaded2x = false;
   g.pressPlay();
   g.holdUntilOutcome();
-  ASSERT_TRUE(GameManager::isGameOver);
+  ASSERT_TRUE(GameManager::of(g.world()).isGameOver);
   EXPECT_FALSE(g.flow().SkipLevelAdBtn->activeSelf());
   EXPECT_FALSE(g.flow().rewaredAdbtn->activeSelf());
 }

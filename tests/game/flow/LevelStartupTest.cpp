@@ -26,19 +26,19 @@ class MigrationCases : public ::testing::TestWithParam<Migration> {};
 TEST_P(MigrationCases, MovesPlayersPastTheOldTemplatesOnce) {
   const Migration& m = GetParam();
   auto tw = test::TestWorld::withShippedContent();
-  if (m.shown) GameManager::displayPlayerLevel = m.shown;
-  if (m.template_) GameManager::playerLevel = m.template_;
-  GameManager::isLevelUpgraded100 = m.flag;
+  if (m.shown) GameManager::of(tw->world()).displayPlayerLevel = m.shown;
+  if (m.template_) GameManager::of(tw->world()).playerLevel = m.template_;
+  GameManager::of(tw->world()).isLevelUpgraded100 = m.flag;
   tw->load("game");
-  MainMenuScript::instance.reset();
+  MainMenuScript::instance(tw->world()).reset();
   tw->step();
   // Templates past the shipped list fall back; compare the stored value the migration
   // left before the fallback by reading the log lines.
   const std::string after = "After displayLevel " + std::to_string(m.shown ? m.shown : 1) + "  playerLevel " +
                             std::to_string(m.expected);
   EXPECT_TRUE(tw->log().contains(after)) << after;
-  EXPECT_TRUE(GameManager::isLevelUpgraded100);
-  EXPECT_EQ(GameManager::displayPlayerLevel, m.shown ? m.shown : 1) << "the shown level never changes";
+  EXPECT_TRUE(GameManager::of(tw->world()).isLevelUpgraded100);
+  EXPECT_EQ(GameManager::of(tw->world()).displayPlayerLevel, m.shown ? m.shown : 1) << "the shown level never changes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MigrationCases,
@@ -62,11 +62,11 @@ TEST(LevelStartup, FreshInstallBuildsTheFirstTemplateAndSaysSo) {
 
 TEST(LevelStartup, MigrationRunsOnceAndLaterStartsChangeNothing) {
   GameScene g;
-  GameManager::displayPlayerLevel = 63;
-  GameManager::playerLevel = 2;
+  GameManager::of(g.world()).displayPlayerLevel = 63;
+  GameManager::of(g.world()).playerLevel = 2;
   g.world().loadScene("game");
   g.tw().step(2);
-  EXPECT_EQ(GameManager::playerLevel, 2) << "the flag is set, so no second migration";
+  EXPECT_EQ(GameManager::of(g.world()).playerLevel, 2) << "the flag is set, so no second migration";
 }
 
 // Stored levels outside the templates; kOnePastTheEnd stands for the count + 1.
@@ -75,14 +75,14 @@ class FallbackCases : public ::testing::TestWithParam<int> {};
 
 TEST_P(FallbackCases, OutOfRangeLevelsFallBackToTheFirstTemplateAfterTheOldOnes) {
   auto tw = test::TestWorld::withShippedContent();
-  GameManager::isLevelUpgraded100 = true;
-  MainMenuScript::instance.reset();
+  GameManager::of(tw->world()).isLevelUpgraded100 = true;
+  MainMenuScript::instance(tw->world()).reset();
   tw->load("game");
   auto* flow = tw->world().findFirst<MainMenuScript>();
-  GameManager::playerLevel = GetParam() == kOnePastTheEnd ? static_cast<int>(flow->Levels.size()) + 1 : GetParam();
+  GameManager::of(tw->world()).playerLevel = GetParam() == kOnePastTheEnd ? static_cast<int>(flow->Levels.size()) + 1 : GetParam();
   flow->totalLastApkLevel = 1;  // so the fallback, 2, names a shipped template
   tw->step();
-  EXPECT_EQ(GameManager::playerLevel, 2) << "stored";
+  EXPECT_EQ(GameManager::of(tw->world()).playerLevel, 2) << "stored";
   EXPECT_EQ(flow->currentLevel()->name, flow->Levels[1]->root->name);
 }
 
@@ -90,15 +90,15 @@ INSTANTIATE_TEST_SUITE_P(Stored, FallbackCases, ::testing::Values(0, -3, kOnePas
 
 TEST(LevelStartup, AFallbackPastTheTemplatesBuildsTheLastOneAndLogsIt) {
   auto tw = test::TestWorld::withShippedContent();
-  GameManager::isLevelUpgraded100 = true;
-  GameManager::playerLevel = 0;
-  MainMenuScript::instance.reset();
+  GameManager::of(tw->world()).isLevelUpgraded100 = true;
+  GameManager::of(tw->world()).playerLevel = 0;
+  MainMenuScript::instance(tw->world()).reset();
   tw->load("game");
   auto* flow = tw->world().findFirst<MainMenuScript>();
   const int count = static_cast<int>(flow->Levels.size());
   flow->totalLastApkLevel = count + 10;  // a fallback past the shipped templates
   tw->step();
-  EXPECT_EQ(GameManager::playerLevel, count + 11);
+  EXPECT_EQ(GameManager::of(tw->world()).playerLevel, count + 11);
   ASSERT_NE(flow->currentLevel(), nullptr);
   EXPECT_EQ(flow->currentLevel()->name, flow->Levels.back()->root->name);
   EXPECT_TRUE(tw->log().contains("does not exist"));
@@ -107,7 +107,7 @@ TEST(LevelStartup, AFallbackPastTheTemplatesBuildsTheLastOneAndLogsIt) {
 TEST(LevelStartup, TwoLevelsInARowRecolourTheWorldAndTheFog) {
   GameScene g(1);
   g.world().loadScene("game");
-  GameManager::playerLevel = 2;
+  GameManager::of(g.world()).playerLevel = 2;
   g.tw().step(2);
   const Level* colours = g.flow().currentLevel()->get<Level>();
   EXPECT_EQ(g.flow().lightMat->color, colours->LightColor);
@@ -129,15 +129,15 @@ class RateUsCases : public ::testing::TestWithParam<RateUs> {};
 TEST_P(RateUsCases, OpensOnlyAboveTheThresholdFromTheSixthTemplate) {
   const RateUs& c = GetParam();
   auto tw = test::TestWorld::withShippedContent();
-  GameManager::isLevelUpgraded100 = true;
-  GameManager::isRated = c.rated;
-  GameManager::isUnrated = c.unrated;
-  MainMenuScript::instance.reset();
+  GameManager::of(tw->world()).isLevelUpgraded100 = true;
+  GameManager::of(tw->world()).isRated = c.rated;
+  GameManager::of(tw->world()).isUnrated = c.unrated;
+  MainMenuScript::instance(tw->world()).reset();
   tw->load("game");
   auto* flow = tw->world().findFirst<MainMenuScript>();
   // Six templates, so template 6 exists: repeat the shipped ones.
   while (flow->Levels.size() < 6) flow->Levels.push_back(flow->Levels.front());
-  GameManager::playerLevel = c.level;
+  GameManager::of(tw->world()).playerLevel = c.level;
   Random::queue(c.draw);
   tw->step();
   EXPECT_EQ(flow->rateUsPopup->get<AnimationController>()->currentState() == "PopupFader", c.opens);

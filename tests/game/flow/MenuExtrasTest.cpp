@@ -33,7 +33,7 @@ protected:
     g.tw().step();
     auto* flow = g.world().findFirst<MainMenuScript>();
     while (flow->Levels.size() < 6) flow->Levels.push_back(flow->Levels.front());
-    GameManager::playerLevel = 6;
+    GameManager::of(g.world()).playerLevel = 6;
     Random::queue(0.99);
     g.tw().step();
     return *flow;
@@ -42,13 +42,13 @@ protected:
 
 TEST_F(MenuExtrasTest, TwoPressesOfTheSoundButtonRestoreSwitchAndPicture) {
   GameScene g;
-  ASSERT_TRUE(GameManager::isSoundOn);
+  ASSERT_TRUE(GameManager::of(g.world()).isSoundOn);
   click(g, "Canvas/MainPanel/SoundButton");
-  EXPECT_FALSE(GameManager::isSoundOn);
+  EXPECT_FALSE(GameManager::of(g.world()).isSoundOn);
   EXPECT_EQ(g.world().store().getInt("isSoundOn", -1), 0);
   EXPECT_EQ(g.flow().SoundImg->sprite.get(), g.flow().SoundOff.get());
   click(g, "Canvas/MainPanel/SoundButton");
-  EXPECT_TRUE(GameManager::isSoundOn);
+  EXPECT_TRUE(GameManager::of(g.world()).isSoundOn);
   EXPECT_EQ(g.world().store().getInt("isSoundOn", -1), 1);
   EXPECT_EQ(g.flow().SoundImg->sprite.get(), g.flow().SoundOn.get());
 }
@@ -64,7 +64,6 @@ TEST_F(MenuExtrasTest, RatingStoresTheAnswerOpensTheStoreAndThePopupNeverOpensAg
   EXPECT_EQ(popupState(flow), "PopupFader") << "rating leaves the popup as it is";
 
   EXPECT_NE(popupState(reloadWhereThePopupMayOpen(g)), "PopupFader");
-  GameManager::resetRunState();  // what a restart of the app forgets
   EXPECT_NE(popupState(reloadWhereThePopupMayOpen(g)), "PopupFader") << "the answer is stored";
 }
 
@@ -74,13 +73,13 @@ TEST_F(MenuExtrasTest, TheNegativeAnswerClosesThePopupForTheRestOfTheRun) {
   ASSERT_EQ(popupState(flow), "PopupFader");
   click(g, "Canvas/RateUsPopup/LaterButton");
   EXPECT_EQ(popupState(flow), "PopupFaderOut");
-  EXPECT_TRUE(GameManager::isUnrated);
+  EXPECT_TRUE(GameManager::of(g.world()).isUnrated);
   EXPECT_EQ(g.world().store().getInt("isRated", -1), -1) << "not stored";
   EXPECT_TRUE(App::openedLinks().empty());
   for (int load = 0; load < 3; ++load) {
     EXPECT_NE(popupState(reloadWhereThePopupMayOpen(g)), "PopupFader");
   }
-  GameManager::resetRunState();
+  GameManager::of(g.world()).isUnrated = false;  // a new run of the app has not been answered
   EXPECT_EQ(popupState(reloadWhereThePopupMayOpen(g)), "PopupFader") << "a new run may ask again";
 }
 
@@ -89,17 +88,17 @@ TEST_F(MenuExtrasTest, TheHomeScreenLinksGoToOurOtherGameAndToTheRating) {
   click(g, "Canvas/MainPanel/OurGamesButton");
   ASSERT_EQ(App::openedLinks().size(), 1u);
   EXPECT_EQ(App::openedLinks().back(), Settings::getString("ourGamesUrl"));
-  EXPECT_FALSE(GameManager::isRated);
+  EXPECT_FALSE(GameManager::of(g.world()).isRated);
   click(g, "Canvas/MainPanel/RateUsButton");
   EXPECT_EQ(App::openedLinks().back(), Settings::getString("rateUsUrl"));
-  EXPECT_TRUE(GameManager::isRated);
+  EXPECT_TRUE(GameManager::of(g.world()).isRated);
 }
 
 TEST_F(MenuExtrasTest, ALinkTheGameMayNotOpenIsLoggedAndTheAnswerStillStored) {
   GameScene g;
   Settings::set("rateUsUrl", "file:///etc/passwd");
   g.flow().onRateUsClick();
-  EXPECT_TRUE(GameManager::isRated) << "stored before the link is tried";
+  EXPECT_TRUE(GameManager::of(g.world()).isRated) << "stored before the link is tried";
   EXPECT_TRUE(App::openedLinks().empty());
   EXPECT_TRUE(g.tw().log().contains("link not opened"));
 }

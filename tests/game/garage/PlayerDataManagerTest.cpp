@@ -19,7 +19,8 @@ public:
 
 protected:
   void onCreate() override {
-    seen = PlayerDataManager::Instance ? PlayerDataManager::Instance->_PlayerData.CurrentPlayerIndex : -1;
+    const PlayerDataManager* manager = PlayerDataManager::Instance(world()).get();
+    seen = manager ? manager->_PlayerData.CurrentPlayerIndex : -1;
   }
 };
 
@@ -35,7 +36,6 @@ class Game {
 public:
   Game() {
     Registry::global().add<IndexProbe>("IndexProbe");
-    PlayerDataManager::Instance.reset();
     IndexProbe::seen = -100;
     tw.write("scenes/index.json", R"({"scenes": ["s"]})");
     tw.write("scenes/s.json", std::string(R"({"objects": [
@@ -51,7 +51,7 @@ public:
     tw.load("s");
   }
   std::string stored() { return tw->store().getString("PlayerData"); }
-  PlayerDataManager& manager() { return *PlayerDataManager::Instance; }
+  PlayerDataManager& manager() { return *PlayerDataManager::Instance(tw.world()); }
   std::string live() { return toJsonText(manager()._PlayerData); }
   const std::vector<std::string>& log() { return tw.log().lines(); }
   TestWorld tw;
@@ -146,7 +146,7 @@ TEST(PlayerDataStore, UnreadableRecordKeepsTheBuiltInCatalogueUntilTheNextSave) 
     SCOPED_TRACE(c.stored);
     Game g;
     g.loadWithStored(c.stored);
-    ASSERT_TRUE(PlayerDataManager::Instance) << "registered before the load failed";
+    ASSERT_TRUE(PlayerDataManager::Instance(g.tw.world())) << "registered before the load failed";
     EXPECT_EQ(g.live(), kBuiltIn);
     EXPECT_EQ(IndexProbe::seen, 1);
     ASSERT_EQ(g.log().size(), 1u);
@@ -188,7 +188,7 @@ TEST(PlayerDataStore, OneManagerAndOneLiveRecordForTheWholeRun) {
   Game g;
   g.tw.load("s");
   g.tw.step();
-  Ref<PlayerDataManager> first = PlayerDataManager::Instance;
+  Ref<PlayerDataManager> first = PlayerDataManager::Instance(g.tw.world());
   const std::string savedText = g.stored();
   // A change the garage made but has not saved yet.
   g.manager()._PlayerData.CurrentPlayerIndex = 0;
@@ -200,7 +200,7 @@ TEST(PlayerDataStore, OneManagerAndOneLiveRecordForTheWholeRun) {
     g.tw.step(2);
     EXPECT_EQ(IndexProbe::seen, 0) << "the car of each load reads the live record";
   }
-  EXPECT_EQ(PlayerDataManager::Instance.get(), first.get());
+  EXPECT_EQ(PlayerDataManager::Instance(g.tw.world()).get(), first.get());
   EXPECT_EQ(g.tw->findAll<PlayerDataManager>().size(), 1u);
   int managerObjects = 0;
   for (const auto& r : g.tw->roots()) managerObjects += r->name == "PlayerData";
@@ -229,13 +229,12 @@ TEST(PlayerDataStoreScene, BuiltInCatalogueThatCannotStartIsALoadError) {
 }
 
 TEST(PlayerDataStoreScene, ShippedCatalogueComesFirstAndStartsOnAnOwnedCar) {
-  PlayerDataManager::Instance.reset();
   auto tw = TestWorld::withShippedContent();
   tw->load("game");
   ASSERT_FALSE((*tw)->roots().empty());
   EXPECT_NE((*tw)->roots().front()->get<PlayerDataManager>(), nullptr) << "created before everything else";
-  ASSERT_TRUE(PlayerDataManager::Instance);
-  const PlayerData& data = PlayerDataManager::Instance->_PlayerData;
+  ASSERT_TRUE(PlayerDataManager::Instance(tw->world()));
+  const PlayerData& data = PlayerDataManager::Instance(tw->world())->_PlayerData;
   const auto& cars = data._ShopData.Cars;
   ASSERT_GE(cars.size(), 6u);
   EXPECT_EQ(data.CurrentPlayerIndex, 0);

@@ -22,7 +22,7 @@ namespace {
 class GarageTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ShopManager::instance.reset();
+    ShopManager::instance(world()).reset();
     Input::setMultiTouch(true);
     g = std::make_unique<GameScene>(1);
   }
@@ -45,7 +45,7 @@ protected:
   void pressSelect() { shop().SelectButton->click(); }
   Image& background(int i) { return *button(i).get<Image>(); }
 
-  PlayerData& record() { return PlayerDataManager::Instance->_PlayerData; }
+  PlayerData& record() { return PlayerDataManager::Instance(world())->_PlayerData; }
   CarData& car(int i) { return record()._ShopData.Cars.at(static_cast<std::size_t>(i)); }
   std::string stored() { return world().store().getString("PlayerData"); }
 
@@ -74,10 +74,10 @@ protected:
 };
 
 TEST_F(GarageTest, OpeningBuildsOneButtonPerCarInOrderWithTheDrivenCarOnView) {
-  EXPECT_FALSE(ShopManager::instance) << "a garage never shown is not created yet";
-  GameManager::Coins = 120;
+  EXPECT_FALSE(ShopManager::instance(world())) << "a garage never shown is not created yet";
+  GameManager::of(world()).Coins = 120;
   open();
-  ASSERT_EQ(ShopManager::instance.get(), &shop());
+  ASSERT_EQ(ShopManager::instance(world()).get(), &shop());
   ASSERT_EQ(shop().itemButtons.size(), 6u);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(button(i).index, i);
@@ -111,12 +111,12 @@ TEST_F(GarageTest, ShowingAgainKeepsTheListAndTheCarOnViewAndRefreshesTheBalance
 
 TEST_F(GarageTest, BuyingWithExactlyThePriceLeavesNothingAndDrivesTheCarAtOnce) {
   open();
-  GameManager::Coins = car(1).Price;
+  GameManager::of(world()).Coins = car(1).Price;
   tap(1);
   EXPECT_EQ(shop().RequirementText->text, "<sprite name=Coin> " + std::to_string(car(1).Price));
   EXPECT_TRUE(shop().SelectButton->interactable);
   pressSelect();
-  EXPECT_EQ(GameManager::Coins, 0);
+  EXPECT_EQ(GameManager::of(world()).Coins, 0);
   EXPECT_EQ(shop().AvailableCoinsText->text, "<sprite name=Coin> 0");
   EXPECT_EQ(g->flow().cointxt->text, "0");
   EXPECT_TRUE(car(1).IsUnlocked);
@@ -132,7 +132,7 @@ TEST_F(GarageTest, BuyingWithExactlyThePriceLeavesNothingAndDrivesTheCarAtOnce) 
 
 TEST_F(GarageTest, OneCoinShortShowsTheToastAndChangesNothing) {
   open();
-  GameManager::Coins = car(1).Price - 1;
+  GameManager::of(world()).Coins = car(1).Price - 1;
   tap(1);
   const std::string before = stored();
   const PlayerData live = record();
@@ -142,7 +142,7 @@ TEST_F(GarageTest, OneCoinShortShowsTheToastAndChangesNothing) {
   EXPECT_NEAR(g->flow().toastView->alpha, 1.0f, 1e-3) << "shown for 2.5 seconds";
   g->tw().stepSeconds(0.35);
   EXPECT_NEAR(g->flow().toastView->alpha, 0.0f, 1e-3);
-  EXPECT_EQ(GameManager::Coins, car(1).Price - 1);
+  EXPECT_EQ(GameManager::of(world()).Coins, car(1).Price - 1);
   EXPECT_EQ(stored(), before);
   EXPECT_EQ(record(), live);
   EXPECT_EQ(drivenModel(), "CarModel0");
@@ -187,13 +187,13 @@ TEST_F(GarageTest, TheLabelAndButtonTellWhatTheSelectButtonWouldDo) {
 
 TEST_F(GarageTest, ChoosingAnOwnedCarRebuildsThePlayersCarWithoutParticles) {
   car(2).IsUnlocked = true;
-  GameManager::Coins = 5;
+  GameManager::of(world()).Coins = 5;
   open();
   tap(2);
   pressSelect();
   EXPECT_EQ(record().CurrentPlayerIndex, 2);
   EXPECT_EQ(drivenModel(), "CarModel2");
-  EXPECT_EQ(GameManager::Coins, 5);
+  EXPECT_EQ(GameManager::of(world()).Coins, 5);
   EXPECT_FALSE(shop().buyParticles->isAlive());
   EXPECT_EQ(shop().RequirementText->text, "Selected");
   EXPECT_EQ(stored(), toJsonText(record()));
@@ -210,7 +210,7 @@ TEST_F(GarageTest, TheSelectButtonDoesNothingWhileTheDrivenCarIsOnView) {
 }
 
 TEST_F(GarageTest, AfterEveryChoiceExactlyTheDrivenCarIsSelected) {
-  GameManager::Coins = 100000;
+  GameManager::of(world()).Coins = 100000;
   open();
   // Buy, buy, go back to an owned one, look without choosing, buy again.
   const int steps[][2] = {{1, 1}, {4, 1}, {1, 1}, {0, 1}, {3, 0}, {5, 1}};
@@ -247,7 +247,7 @@ TEST_F(GarageTest, TheCarOnViewShowsItsOwnColourEvenWhenDriven) {
 
 TEST_F(GarageTest, TheCoinSetterShowsTheBalanceOnBothLabels) {
   open();
-  GameManager::Coins = 37;
+  GameManager::of(world()).Coins = 37;
   EXPECT_EQ(g->flow().cointxt->text, "37");
   EXPECT_EQ(shop().AvailableCoinsText->text, "<sprite name=Coin> 37");
 }

@@ -32,10 +32,10 @@ TEST_F(AircraftTest, FliesAtItsSpeedWhateverItsSizeAndWhateverTheGame) {
   for (float size : {1.0f, 3.0f}) {
     Entity& plane = launch({size, size, size});
     const Vec3 at = plane.transform().position();
-    GameManager::isGameOver = true;
+    GameManager::of(tw.world()).isGameOver = true;
     tw.stepSeconds(1);
     EXPECT_LT(distance(plane.transform().position(), at + Vec3{12, 0, 0}), 1e-3f) << size;
-    GameManager::isGameOver = false;
+    GameManager::of(tw.world()).isGameOver = false;
   }
 }
 
@@ -51,10 +51,10 @@ TEST_F(AircraftTest, OnceTheSoundIsSeenOffItStaysSilent) {
   Entity& plane = launch();
   auto& source = *plane.get<AudioSource>();
   EXPECT_FALSE(source.mute);
-  GameManager::isSoundOn = false;
+  GameManager::of(tw.world()).isSoundOn = false;
   tw.step();
   EXPECT_TRUE(source.mute);
-  GameManager::isSoundOn = true;
+  GameManager::of(tw.world()).isSoundOn = true;
   tw.step(10);
   EXPECT_TRUE(source.mute);
 }

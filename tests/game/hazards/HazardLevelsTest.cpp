@@ -30,7 +30,7 @@ struct Leg {
 void drive(
     GameScene& g, std::initializer_list<Leg> legs, const std::function<void()>& watch = [] {}) {
   for (const Leg& leg : legs)
-    for (int i = 0; i < leg.frames && !GameManager::isGameOver && !GameManager::isGameComplete; ++i) {
+    for (int i = 0; i < leg.frames && !GameManager::of(g.world()).isGameOver && !GameManager::of(g.world()).isGameComplete; ++i) {
       leg.hold ? g.hold(1) : g.release(1);
       watch();
     }
@@ -49,12 +49,12 @@ TEST(HazardLevels, TwoLaneRoadWaitsForAGapOnEachRoad) {
   // Up to the first road, wait for the gap in both lanes, across; wait at the side road
   // for its winding car to pass, across, and on to the finish.
   drive(g, {{true, 140}, {false, 150}, {true, 240}, {false, 450}});
-  ASSERT_FALSE(GameManager::isGameOver);
+  ASSERT_FALSE(GameManager::of(g.world()).isGameOver);
   EXPECT_GT(g.carPosition().z, 120.0f);
   EXPECT_LT(g.carPosition().z, 128.0f) << "waiting before the side road";
   g.holdUntilOutcome();
-  EXPECT_TRUE(GameManager::isGameComplete);
-  EXPECT_FALSE(GameManager::isGameOver);
+  EXPECT_TRUE(GameManager::of(g.world()).isGameComplete);
+  EXPECT_FALSE(GameManager::of(g.world()).isGameOver);
 
   // Meanwhile the lanes have recycled: the cars that waited first in their pools drive.
   for (LaneManager* lane : inLevel<LaneManager>(g)) {
@@ -71,11 +71,11 @@ TEST(HazardLevels, RailCrossingWaitsForEachTrain) {
   ASSERT_EQ(tracks.size(), 2u);
   drive(g, {{true, 170}, {false, 280}, {true, 240}, {false, 500}},
         [&] { alerted |= tracks[0]->Crossing->get<AnimationController>()->currentState() == "CrossingAlert"; });
-  ASSERT_FALSE(GameManager::isGameOver);
+  ASSERT_FALSE(GameManager::of(g.world()).isGameOver);
   EXPECT_TRUE(alerted) << "the first train raised its crossing's alert while the car waited";
   g.holdUntilOutcome();
-  EXPECT_TRUE(GameManager::isGameComplete);
-  EXPECT_FALSE(GameManager::isGameOver);
+  EXPECT_TRUE(GameManager::of(g.world()).isGameComplete);
+  EXPECT_FALSE(GameManager::of(g.world()).isGameOver);
 }
 
 class AirfieldLevel : public ::testing::TestWithParam<int> {};
@@ -85,13 +85,13 @@ TEST_P(AirfieldLevel, WaitingForTheAircraftWinsFromEitherTakeOffPoint) {
   Random::queue(GetParam());  // the take-off point
   g.pressPlay();
   drive(g, {{true, 330}, {false, 270}});
-  ASSERT_FALSE(GameManager::isGameOver);
+  ASSERT_FALSE(GameManager::of(g.world()).isGameOver);
   auto planes = g.world().findAll<AircraftMoving>();
   ASSERT_EQ(planes.size(), 1u);
   EXPECT_EQ(planes[0]->transform().forward().x > 0, GetParam() == 0) << "took off from the drawn end";
   g.holdUntilOutcome();
-  EXPECT_TRUE(GameManager::isGameComplete);
-  EXPECT_FALSE(GameManager::isGameOver);
+  EXPECT_TRUE(GameManager::of(g.world()).isGameComplete);
+  EXPECT_FALSE(GameManager::of(g.world()).isGameOver);
 }
 
 TEST_P(AirfieldLevel, HoldingAllTheWayMeetsTheAircraft) {
@@ -99,7 +99,7 @@ TEST_P(AirfieldLevel, HoldingAllTheWayMeetsTheAircraft) {
   Random::queue(GetParam());
   g.pressPlay();
   g.holdUntilOutcome();
-  EXPECT_TRUE(GameManager::isGameOver);
+  EXPECT_TRUE(GameManager::of(g.world()).isGameOver);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEnds, AirfieldLevel, ::testing::Values(0, 1));
@@ -112,7 +112,7 @@ TEST(HazardLevels, HornsAndGateHonkAtTheCrossingAndOpenInTheirOwnTime) {
     horns = std::max(horns, g.soundsPlaying("horn1") + g.soundsPlaying("horn2") + g.soundsPlaying("horn3"));
   };
   drive(g, {{true, 170}, {false, 250}, {true, 240}}, countHorns);
-  ASSERT_FALSE(GameManager::isGameOver);
+  ASSERT_FALSE(GameManager::of(g.world()).isGameOver);
   EXPECT_GT(horns, 0) << "the lane cars honk as they near the crossing";
 
   // At the gate, a player waits until it stands open; any phase lasts two seconds at
@@ -122,17 +122,17 @@ TEST(HazardLevels, HornsAndGateHonkAtTheCrossingAndOpenInTheirOwnTime) {
   auto& anim = *gates[0]->get<AnimationController>();
   int waited = 0;
   while (!(anim.currentState() == "Open" && anim.stateTime() >= 0.6f) && waited++ < 3000) g.release(1);
-  ASSERT_FALSE(GameManager::isGameOver);
+  ASSERT_FALSE(GameManager::of(g.world()).isGameOver);
   g.holdUntilOutcome();
-  EXPECT_TRUE(GameManager::isGameComplete);
-  EXPECT_FALSE(GameManager::isGameOver);
+  EXPECT_TRUE(GameManager::of(g.world()).isGameComplete);
+  EXPECT_FALSE(GameManager::of(g.world()).isGameOver);
 }
 
 TEST(HazardLevels, DrivingIntoTheClosedGateFails) {
   GameScene g(kHornsAndGate);
   g.pressPlay();
   drive(g, {{true, 170}, {false, 250}, {true, 240}});
-  ASSERT_FALSE(GameManager::isGameOver);
+  ASSERT_FALSE(GameManager::of(g.world()).isGameOver);
   auto& gate = *inLevel<FatakScript>(g)[0];
   auto& anim = *gate.get<AnimationController>();
   // Wait for the arm to be down: closed from the start, or closed again after opening.
@@ -140,7 +140,7 @@ TEST(HazardLevels, DrivingIntoTheClosedGateFails) {
   while (!(!gate.open() && (anim.currentState() == "Closed" || anim.stateTime() >= 0.6f)) && waited++ < 3000)
     g.release(1);
   g.holdUntilOutcome(1.5);
-  EXPECT_TRUE(GameManager::isGameOver);
+  EXPECT_TRUE(GameManager::of(g.world()).isGameOver);
   EXPECT_GT(g.carPosition().z, 150.0f) << "at the gate, not on the road";
 }
 
@@ -150,8 +150,8 @@ TEST_P(HoldingAllTheWay, FailsTheLevel) {
   GameScene g(GetParam());
   g.pressPlay();
   g.holdUntilOutcome();
-  EXPECT_TRUE(GameManager::isGameOver);
-  EXPECT_FALSE(GameManager::isGameComplete);
+  EXPECT_TRUE(GameManager::of(g.world()).isGameOver);
+  EXPECT_FALSE(GameManager::of(g.world()).isGameComplete);
 }
 
 INSTANTIATE_TEST_SUITE_P(HazardLevels, HoldingAllTheWay, ::testing::Values(kTwoLaneRoad, kRailCrossing, kHornsAndGate));
@@ -166,7 +166,7 @@ TEST(HazardLevels, WhatThePlayerRunsIntoReactsBeforeTheLevelEnds) {
     GameScene g(kTwoLaneRoad);
     g.pressPlay();
     g.holdUntilOutcome();
-    ASSERT_TRUE(GameManager::isGameOver);
+    ASSERT_TRUE(GameManager::of(g.world()).isGameOver);
     int fallen = 0;
     for (auto* car : inLevel<VehicleMovement>(g)) fallen += car->isFall;
     EXPECT_EQ(fallen, 1);
@@ -175,7 +175,7 @@ TEST(HazardLevels, WhatThePlayerRunsIntoReactsBeforeTheLevelEnds) {
     GameScene g(kRailCrossing);
     g.pressPlay();
     g.holdUntilOutcome();
-    ASSERT_TRUE(GameManager::isGameOver);
+    ASSERT_TRUE(GameManager::of(g.world()).isGameOver);
     EXPECT_EQ(g.soundsPlaying("trainhorn"), 1);
     auto trains = inLevel<Train>(g);
     std::vector<Vec3> at;

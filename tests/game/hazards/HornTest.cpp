@@ -17,7 +17,7 @@ class HornTest : public ::testing::Test {
   // vehicle, all driving into it at the same speed.
   void load(Json sound = soundPlayer()) {
     addClips(tw);
-    audiomanager::instance.reset();
+    audiomanager::instance(tw.world()).reset();
     Json objects = laneScene(Json::array({laneCar("A", {-8, 0, -3}, true), laneCar("B", {-8, 0, 3}, true)}), 10);
     objects.push_back(
         {{"name", "Zone"},
@@ -38,8 +38,8 @@ class HornTest : public ::testing::Test {
   }
   int horns() {
     int n = 0;
-    if (audiomanager::instance)
-      for (auto* s : audiomanager::instance->entity().getAll<AudioSource>()) n += s->clip && s->clip->name[0] == 'h';
+    if (audiomanager::instance(tw.world()))
+      for (auto* s : audiomanager::instance(tw.world())->entity().getAll<AudioSource>()) n += s->clip && s->clip->name[0] == 'h';
     return n;
   }
   TestWorld tw;

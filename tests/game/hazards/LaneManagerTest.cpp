@@ -209,7 +209,7 @@ TEST_F(LaneTest, GameOverFreezesLaneAndSplineCarsButNotSliders) {
   const float slider = tw->find("Slider")->transform().position().x;
   EXPECT_LT(slider, -0.3f);
 
-  GameManager::isGameOver = true;
+  GameManager::of(tw.world()).isGameOver = true;
   const Vec3 carAt = car("Car").transform().position();
   tw.step(2);
   const Vec3 splineAt = tw->find("Spline")->transform().position();

@@ -27,8 +27,8 @@ TEST(RightCar, SlidesAlongItsOwnLeftForEverAndOnlySleepsAtAnEndMark) {
   // Turned a quarter to the right, its left is the world's +z.
   EXPECT_LT(distance(slider.transform().position(), at + Vec3{0, 0, 3}), 1e-3f);
 
-  GameManager::isGameOver = true;
-  GameManager::isGameComplete = true;
+  GameManager::of(tw.world()).isGameOver = true;
+  GameManager::of(tw.world()).isGameComplete = true;
   Contact c;
   c.other = tw->find("Stop");
   slider.get<RightCar>()->onCollisionBegin(c);

@@ -60,7 +60,7 @@ class TrainTest : public ::testing::Test {
   void load(const Json& objects) {
     addClips(tw);
     writeMaterials(tw);
-    audiomanager::instance.reset();
+    audiomanager::instance(tw.world()).reset();
     writeScene(tw, "crossing", objects);
     tw.load("crossing");
     tw.step();
@@ -89,13 +89,13 @@ class TrainSoundSwitch : public TrainTest, public ::testing::WithParamInterface<
 
 TEST_P(TrainSoundSwitch, FirstFrameSetsTheSpeedAndReadsTheSwitchOnce) {
   const bool on = GetParam();
-  GameManager::isSoundOn = on;
+  GameManager::of(tw.world()).isSoundOn = on;
   load(crossingScene(true));
   EXPECT_FLOAT_EQ(component().Speed, 40.0f);
   EXPECT_EQ(train().get<AudioSource>()->mute, !on);
   EXPECT_EQ(signal().get<AudioSource>()->mute, !on);
   EXPECT_EQ(train().tag, "Vehicle");
-  GameManager::isSoundOn = !on;
+  GameManager::of(tw.world()).isSoundOn = !on;
   tw.step(10);
   EXPECT_EQ(train().get<AudioSource>()->mute, !on) << "not read again during the level";
   EXPECT_EQ(signal().get<AudioSource>()->mute, !on);
@@ -169,7 +169,7 @@ TEST_F(TrainTest, ThePlayersTouchStopsItDeadForGoodWithItsHorn) {
 }
 
 TEST_F(TrainTest, WithTheSoundOffTheTouchedTrainIsSilent) {
-  GameManager::isSoundOn = false;
+  GameManager::of(tw.world()).isSoundOn = false;
   load(crossingScene(true));
   touch();
   EXPECT_TRUE(component().isFall);
@@ -178,7 +178,7 @@ TEST_F(TrainTest, WithTheSoundOffTheTouchedTrainIsSilent) {
 
 TEST_F(TrainTest, ATouchAfterGameOverChangesNothing) {
   load(crossingScene(true));
-  GameManager::isGameOver = true;
+  GameManager::of(tw.world()).isGameOver = true;
   touch();
   EXPECT_FALSE(component().isFall);
   EXPECT_EQ(horns(), 0);
@@ -189,7 +189,7 @@ class TrainHalt : public TrainTest, public ::testing::WithParamInterface<bool> {
 TEST_P(TrainHalt, AfterTheLevelEndsTheTrainStandsSilentEveryFrame) {
   load(crossingScene(true));
   tw.step(10);
-  (GetParam() ? GameManager::isGameOver : GameManager::isGameComplete) = true;
+  (GetParam() ? GameManager::of(tw.world()).isGameOver : GameManager::of(tw.world()).isGameComplete) = true;
   tw.step();
   const Vec3 at = train().transform().position();
   EXPECT_TRUE(train().get<AudioSource>()->mute);

@@ -73,7 +73,7 @@ TEST_F(VehicleTest, AnotherVehicleTipsItOnceAndAFallenCarStaysAsItFell) {
 }
 
 TEST_F(VehicleTest, AfterGameOverThePlayersTouchLeavesTheCarStanding) {
-  GameManager::isGameOver = true;
+  GameManager::of(tw.world()).isGameOver = true;
   hit(car(), "Player");
   EXPECT_FALSE(car().get<VehicleMovement>()->isFall);
   EXPECT_LT(tilt(car()), 1e-3f);
@@ -97,7 +97,7 @@ TEST_F(VehicleTest, ASplineCarIsStoppedByThePlayerButNotByAnotherVehicle) {
   EXPECT_TRUE(spline().get<VehicleMovement>()->isFall);
   EXPECT_TRUE(follower.tween.isPlaying()) << "knocked by a vehicle, the follower runs on";
 
-  GameManager::isGameOver = false;
+  GameManager::of(tw.world()).isGameOver = false;
   spline().get<VehicleMovement>()->isFall = false;
   hit(spline(), "Player");
   EXPECT_FALSE(follower.tween) << "the player's touch stops it";

@@ -83,7 +83,7 @@ TEST(PathFollowerPlayer, ACrashPausesAtOnceAndTheMotionIsKilledByTheNextFrame) {
   g.hold(10);
   g.follower().stopmovement();
   EXPECT_FALSE(g.follower().tween.isPlaying());
-  GameManager::isGameOver = true;
+  GameManager::of(g.world()).isGameOver = true;
   g.hold(1);
   EXPECT_FALSE(g.follower().tween);
 }
@@ -103,10 +103,10 @@ TEST(PathFollowerTraffic, RunsFromItsFirstFrameUntilTheLevelFails) {
   g.tw().step(30);
   const Vec3 b = sweeper->transform().position();
   EXPECT_GT(distance(a, b), 0.5f) << "moves before play is pressed";
-  GameManager::isGameComplete = true;
+  GameManager::of(g.world()).isGameComplete = true;
   g.tw().step(10);
   EXPECT_GT(distance(b, sweeper->transform().position()), 0.1f) << "and after a completion";
-  GameManager::isGameOver = true;
+  GameManager::of(g.world()).isGameOver = true;
   g.tw().step(2);
   const Vec3 c = sweeper->transform().position();
   g.tw().step(30);

@@ -14,12 +14,12 @@ namespace {
 
 TEST(PlayerCarSetup, LabelsProgressAndDistancesForTheShownLevel) {
   auto tw = test::TestWorld::withShippedContent();
-  GameManager::displayPlayerLevel = 9;
-  GameManager::isLevelUpgraded100 = true;
-  MainMenuScript::instance.reset();
+  GameManager::of(tw->world()).displayPlayerLevel = 9;
+  GameManager::of(tw->world()).isLevelUpgraded100 = true;
+  MainMenuScript::instance(tw->world()).reset();
   tw->load("game");
   tw->step();
-  PlayerCar& car = *MainMenuScript::instance->pc;
+  PlayerCar& car = *MainMenuScript::instance(tw->world())->pc;
   EXPECT_EQ(car.lvltxt->text, "9");
   EXPECT_EQ(car.lvlnxt->text, "10");
   EXPECT_FLOAT_EQ(car.levelStatus->fillAmount, 0.0f);
@@ -63,11 +63,11 @@ TEST(PlayerCarDriving, HoldingToTheFinishCompletesTheLevelWithItsCoins) {
   GameScene g(1);
   g.pressPlay();
   g.holdUntilOutcome();
-  ASSERT_TRUE(GameManager::isGameComplete);
-  EXPECT_FALSE(GameManager::isGameOver);
-  EXPECT_GT(GameManager::CurrentLevelCoins, 0);
-  EXPECT_EQ(GameManager::Coins, GameManager::CurrentLevelCoins);
-  EXPECT_EQ(g.flow().CurrentLevelCoinText->text, "<sprite name=Coin> " + std::to_string(GameManager::CurrentLevelCoins));
+  ASSERT_TRUE(GameManager::of(g.world()).isGameComplete);
+  EXPECT_FALSE(GameManager::of(g.world()).isGameOver);
+  EXPECT_GT(GameManager::of(g.world()).CurrentLevelCoins, 0);
+  EXPECT_EQ(GameManager::of(g.world()).Coins, GameManager::of(g.world()).CurrentLevelCoins);
+  EXPECT_EQ(g.flow().CurrentLevelCoinText->text, "<sprite name=Coin> " + std::to_string(GameManager::of(g.world()).CurrentLevelCoins));
   EXPECT_EQ(g.tw().analytics().names("engine").back(), "LEVEL_COMPLETED_1");
   EXPECT_TRUE(g.follower().stop);
   EXPECT_FALSE(g.flow().virtualCamera->get<CameraRig>()->follow) << "the camera lets the car go";
@@ -84,15 +84,15 @@ TEST(PlayerCarDriving, CoinsAfterTheFinishStillCountButThePanelKeepsItsNumber) {
   GameScene g(1);
   g.pressPlay();
   g.holdUntilOutcome();
-  ASSERT_TRUE(GameManager::isGameComplete);
+  ASSERT_TRUE(GameManager::of(g.world()).isGameComplete);
   const std::string panel = g.flow().CurrentLevelCoinText->text;
-  const int coins = GameManager::Coins;
+  const int coins = GameManager::of(g.world()).Coins;
   // A coin on the road ahead of the rolling car.
   Entity* coin = g.world().spawn(*g.world().assets().get<Template>("LevelCoin"), nullptr,
                                  g.carPosition() + g.car().transform().forward() * 6.0f + Vec3{0, 1.2f, 0}, Quat::identity());
   ASSERT_NE(coin, nullptr);
   g.release(30);
-  EXPECT_EQ(GameManager::Coins, coins + 2);
+  EXPECT_EQ(GameManager::of(g.world()).Coins, coins + 2);
   EXPECT_EQ(g.flow().CurrentLevelCoinText->text, panel);
   const auto completions = g.tw().analytics().names("engine");
   EXPECT_EQ(std::count(completions.begin(), completions.end(), "LEVEL_COMPLETED_1"), 1) << "a second finish contact is no second completion";
@@ -102,20 +102,20 @@ TEST(PlayerCarDriving, EachCoinAddsTwoOnceAndGoesTwoSecondsLater) {
   GameScene g(1);
   g.pressPlay();
   g.hold(40);
-  ASSERT_GT(GameManager::CurrentLevelCoins, 0);
-  EXPECT_EQ(GameManager::CurrentLevelCoins % 2, 0);
-  EXPECT_EQ(GameManager::Coins, GameManager::CurrentLevelCoins);
+  ASSERT_GT(GameManager::of(g.world()).CurrentLevelCoins, 0);
+  EXPECT_EQ(GameManager::of(g.world()).CurrentLevelCoins % 2, 0);
+  EXPECT_EQ(GameManager::of(g.world()).Coins, GameManager::of(g.world()).CurrentLevelCoins);
 }
 
 TEST(PlayerCarCrash, HoldingIntoTheSweeperFailsAndTheCarFallsWithAWholeDegreeRoll) {
   GameScene g(2);
   g.pressPlay();
-  const int adCount = GameManager::adCount;
+  const int adCount = GameManager::of(g.world()).adCount;
   g.holdUntilOutcome();
-  ASSERT_TRUE(GameManager::isGameOver);
+  ASSERT_TRUE(GameManager::of(g.world()).isGameOver);
   EXPECT_EQ(g.tw().analytics().names("engine").back(), "LEVEL_FAILED_1");
   // One for the failure, one from the advertisement decision that follows it.
-  EXPECT_EQ(GameManager::adCount, adCount + 2);
+  EXPECT_EQ(GameManager::of(g.world()).adCount, adCount + 2);
   EXPECT_TRUE(g.flow().gameoverpanel->activeSelf());
   auto* body = g.car().get<RigidBody>();
   EXPECT_FALSE(body->isKinematic);
@@ -141,7 +141,7 @@ TEST(PlayerCarCrash, TheRollIsTheDrawnWholeNumberOfDegrees) {
     float after = g.car().transform().eulerAngles().z - before;
     after = std::fmod(after + 540.0f, 360.0f) - 180.0f;
     EXPECT_NEAR(after, static_cast<float>(roll), 1e-3) << roll;
-    EXPECT_TRUE(GameManager::isGameOver);
+    EXPECT_TRUE(GameManager::of(g.world()).isGameOver);
     // A second crash contact does nothing more.
     const auto failures = g.tw().analytics().names("engine").size();
     g.car().onCollisionBegin(c);
@@ -166,7 +166,7 @@ TEST(PlayerCarContacts, OnlySolidObstaclesAndVehiclesOrObstacleTriggersCrash) {
       g.car().onTriggerBegin(contact);
     else
       g.car().onCollisionBegin(contact);
-    EXPECT_EQ(GameManager::isGameOver, c.crashes) << c.tag << (c.trigger ? " trigger" : " solid");
+    EXPECT_EQ(GameManager::of(g.world()).isGameOver, c.crashes) << c.tag << (c.trigger ? " trigger" : " solid");
   }
 }
 
@@ -197,7 +197,7 @@ TEST(PlayerCarBadLevel, ALevelWithoutAFinishIsLoggedAndCannotBeCompleted) {
   EXPECT_TRUE(g.tw().log().contains("has no finish"));
   g.pressPlay();
   g.hold(600);
-  EXPECT_FALSE(GameManager::isGameComplete);
+  EXPECT_FALSE(GameManager::of(g.world()).isGameComplete);
   EXPECT_FLOAT_EQ(g.car().levelStatus->fillAmount, 1.0f) << "a level of no length shows as done";
   g.flow().LevelComplete();  // the win effect has nowhere to go and is left out
   EXPECT_EQ(g.world().find("WinParticle"), nullptr);

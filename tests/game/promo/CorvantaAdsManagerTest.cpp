@@ -108,7 +108,7 @@ protected:
     tw->load("promo");
     tw->step();
   }
-  CorvantaAdsManager& manager() { return *CorvantaAdsManager::intance; }
+  CorvantaAdsManager& manager() { return *CorvantaAdsManager::intance(tw->world()); }
   AnimationController& dialog() { return *manager()._AdsDialog->get<AnimationController>(); }
 
   // Steps until the fetch ends, checking on every frame that no more than one request
@@ -249,7 +249,7 @@ TEST_F(CorvantaAdsTest, AFailedOrUnreadableListLeavesItEmptyAndTheGameRunning) {
     EXPECT_FALSE(dialogOpened());
     EXPECT_EQ(logCount("no advertisement ready"), 1);
     tw->step(10);
-    EXPECT_TRUE(CorvantaAdsManager::intance);
+    EXPECT_TRUE(CorvantaAdsManager::intance(tw->world()));
   }
   EXPECT_EQ(posts, 6);
   EXPECT_EQ(seenBody, "GameToken=" + kToken) << "exactly one field";

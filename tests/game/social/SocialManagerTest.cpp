@@ -23,7 +23,7 @@ struct Social {
   GameScene g;
   sdk::SocialDriver social{g.world()};
 
-  SocialManager& manager() { return *SocialManager::intance; }
+  SocialManager& manager() { return *SocialManager::intance(g.world()); }
   // Lets every promised answer arrive.
   void answer() {
     for (int i = 0; i < 5 && social.pending() > 0; ++i) {
@@ -51,7 +51,7 @@ struct Social {
 
 TEST(SocialManager, StartUpInitialisesThenReportsAnActivation) {
   Social s;
-  ASSERT_TRUE(SocialManager::intance);
+  ASSERT_TRUE(SocialManager::intance(s.g.world()));
   EXPECT_EQ(s.social.calls(), (std::vector<std::string>{"isInitialized", "init"}));
   s.answer();
   EXPECT_TRUE(s.social.initialised());
@@ -74,8 +74,8 @@ TEST(SocialManager, EverySceneLoadReportsAnAppActivation) {
     s.social.clearCalls();
     s.g.world().loadScene("game");
     s.g.tw().step(2);
-    ASSERT_TRUE(SocialManager::intance);
-    EXPECT_NE(SocialManager::intance.get(), before) << "the new scene's manager registers";
+    ASSERT_TRUE(SocialManager::intance(s.g.world()));
+    EXPECT_NE(SocialManager::intance(s.g.world()).get(), before) << "the new scene's manager registers";
     EXPECT_EQ(s.social.calls(), (std::vector<std::string>{"isInitialized", "activateApp"}));
     EXPECT_EQ(s.social.activations(), load);
   }

@@ -28,12 +28,11 @@ protected:
     const std::pair<const char*, float> clips[] = {{"hit", 0.8f}, {"coin", 0.3f}, {"brake", 0.5f}, {"win", 1.5f},
                                                    {"click", 0.1f}, {"h0", 0.4f},  {"h1", 0.4f},    {"h2", 0.4f}};
     for (const auto& [name, len] : clips) tw->assets().add<AudioClip>(name, AudioClip::make(len));
-    audiomanager::instance.reset();
     tw.load("s");
     tw.step();
   }
   std::vector<AudioSource*> sources() { return tw->find("Sound")->getAll<AudioSource>(); }
-  audiomanager& player() { return *audiomanager::instance; }
+  audiomanager& player() { return *audiomanager::instance(tw.world()); }
   TestWorld tw;
 };
 
@@ -64,7 +63,7 @@ TEST_F(AudioManagerTest, VolumesOfClickAndBrake) {
 }
 
 TEST_F(AudioManagerTest, SoundSwitchOffMeansNoSourceAtAll) {
-  GameManager::isSoundOn = false;
+  GameManager::of(tw.world()).isSoundOn = false;
   player().PlayCoin();
   tw->find("Button")->get<Button>()->click();
   EXPECT_TRUE(sources().empty());
@@ -116,12 +115,12 @@ TEST_F(AudioManagerTest, PlaywinPlacesTheEffectAtTheFinishOnTheGround) {
 }
 
 TEST_F(AudioManagerTest, OnePlayerForTheWholeRun) {
-  Ref<audiomanager> first = audiomanager::instance;
+  Ref<audiomanager> first = audiomanager::instance(tw.world());
   for (int i = 0; i < 3; ++i) {
     tw->loadScene("s");
     tw.step(2);
   }
-  EXPECT_EQ(audiomanager::instance.get(), first.get());
+  EXPECT_EQ(audiomanager::instance(tw.world()).get(), first.get());
   EXPECT_EQ(tw->findAll<audiomanager>().size(), 1u);
   // The copy removed only its component: this load's own object is still there, beside
   // the kept one.
@@ -132,11 +131,14 @@ TEST_F(AudioManagerTest, OnePlayerForTheWholeRun) {
   EXPECT_EQ(soundObjects, 2);
 }
 
-TEST(AudioManagerAbsent, ButtonClickWithoutAPlayerDoesNothing) {
-  TestWorld tw;
-  audiomanager::instance.reset();
-  audiomanager::PlayButtonClick();
-  SUCCEED();
+TEST_F(AudioManagerTest, ButtonClickAfterThePlayerIsGonePlaysNothing) {
+  Entity& sound = *tw->find("Sound");
+  tw->destroy(sound);
+  tw.step();
+  ASSERT_FALSE(audiomanager::instance(tw.world())) << "a destroyed player counts as none";
+  tw->find("Button")->get<Button>()->click();
+  audiomanager::PlayButtonClick(tw.world());
+  EXPECT_TRUE(tw->findAll<AudioSource>(true).empty()) << "no source is made anywhere";
 }
 
 }  // namespace

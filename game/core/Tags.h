@@ -1,0 +1,15 @@
+#pragma once
+// The tag strings the scene data gives entities, and that contacts are told apart by.
+namespace hd::tags {
+
+inline constexpr const char* Player = "Player";
+inline constexpr const char* Coin = "Coin";
+inline constexpr const char* Finish = "Finish";
+inline constexpr const char* Obstacle = "Obstacle";
+inline constexpr const char* Vehicle = "Vehicle";
+inline constexpr const char* Wall = "Wall";
+inline constexpr const char* AlertOn = "AlertOn";
+inline constexpr const char* AlertOff = "AlertOff";
+inline constexpr const char* endmove = "endmove";
+
+}  // namespace hd::tags
