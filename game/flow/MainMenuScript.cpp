@@ -14,6 +14,7 @@
 #include "game/sound/audiomanager.h"
 #include "game/player/ObjectShake.h"
 #include "game/flow/FinishPointSc.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelCheck.h"
@@ -35,7 +36,11 @@ void setActive(const Ref<Entity>& e, bool active) {
 
 void MainMenuScript::onStart() {
   // An instance(world()) destroyed with an earlier scene load reads as none.
-  if (!instance(world())) instance(world()) = this;
+  if (!instance(world())) {
+    instance(world()) = this;
+    // The coin label shows what the store holds, read back after every write.
+    GameEvents::of(world()).coinsChanged.subscribe(*this, &MainMenuScript::onCoinsChanged);
+  }
   RstoreLevelWithVersion();
   if (cointxt) cointxt->text = std::to_string(GameManager::of(world()).Coins.get());
   LoadCurrentLevel();
@@ -46,6 +51,10 @@ void MainMenuScript::onStart() {
   const float r = Random::unit();
   if (r > 0.65f && !GameManager::of(world()).isRated && GameManager::of(world()).playerLevel > 5 && !GameManager::of(world()).isUnrated && rateUsPopup)
     if (auto* popup = rateUsPopup->get<Popup>()) popup->OpenPopup();
+}
+
+void MainMenuScript::onCoinsChanged(int) {
+  if (cointxt) cointxt->text = std::to_string(GameManager::of(world()).Coins.get());
 }
 
 void MainMenuScript::RstoreLevelWithVersion() {

@@ -86,6 +86,7 @@ protected:
   void onStart() override;
 
 private:
+  void onCoinsChanged(int);
   void recolour(const Entity& level);
   void showOwnAd();
   void showRewarded(const std::string& placement);

@@ -9,6 +9,8 @@
 #include "game/player/PlayerCar.h"
 
 #include <algorithm>
+#include "game/core/GameEvents.h"
+
 #include <string>
 
 namespace hd {
@@ -26,7 +28,11 @@ void saveRecord(World& world) {
 
 void ShopManager::onCreate() {
   // A garage destroyed with an earlier scene load reads as none.
-  if (!instance(world())) instance(world()) = this;
+  if (!instance(world())) {
+    instance(world()) = this;
+    // The registered garage's balance follows every write of the coins.
+    GameEvents::of(world()).coinsChanged.subscribe(*this, &ShopManager::onCoinsChanged);
+  }
   checkLists();
 }
 

@@ -51,6 +51,7 @@ public:
   void updateColor();
   // Shows the balance with the coin icon before it.
   void UpdateCoinsText();
+  void onCoinsChanged(int) { UpdateCoinsText(); }
   // The select/buy button: chooses an owned car, or buys the car on view.
   void BuyCar();
 

@@ -12,9 +12,6 @@
 namespace hd::test {
 
 GameScene::GameScene(int level) : tw_(TestWorld::withShippedContent()) {
-  audiomanager::instance(world()).reset();
-  PlayerDataManager::Instance(world()).reset();
-  MainMenuScript::instance(world()).reset();
   if (level > 0) GameManager::of(world()).playerLevel = level;
   std::string error;
   // A scene that does not load fails the test here with its errors, not later with a

@@ -30,7 +30,6 @@ TEST_P(MigrationCases, MovesPlayersPastTheOldTemplatesOnce) {
   if (m.template_) GameManager::of(tw->world()).playerLevel = m.template_;
   GameManager::of(tw->world()).isLevelUpgraded100 = m.flag;
   tw->load("game");
-  MainMenuScript::instance(tw->world()).reset();
   tw->step();
   // Templates past the shipped list fall back; compare the stored value the migration
   // left before the fallback by reading the log lines.
@@ -76,7 +75,6 @@ class FallbackCases : public ::testing::TestWithParam<int> {};
 TEST_P(FallbackCases, OutOfRangeLevelsFallBackToTheFirstTemplateAfterTheOldOnes) {
   auto tw = test::TestWorld::withShippedContent();
   GameManager::of(tw->world()).isLevelUpgraded100 = true;
-  MainMenuScript::instance(tw->world()).reset();
   tw->load("game");
   auto* flow = tw->world().findFirst<MainMenuScript>();
   GameManager::of(tw->world()).playerLevel = GetParam() == kOnePastTheEnd ? static_cast<int>(flow->Levels.size()) + 1 : GetParam();
@@ -92,7 +90,6 @@ TEST(LevelStartup, AFallbackPastTheTemplatesBuildsTheLastOneAndLogsIt) {
   auto tw = test::TestWorld::withShippedContent();
   GameManager::of(tw->world()).isLevelUpgraded100 = true;
   GameManager::of(tw->world()).playerLevel = 0;
-  MainMenuScript::instance(tw->world()).reset();
   tw->load("game");
   auto* flow = tw->world().findFirst<MainMenuScript>();
   const int count = static_cast<int>(flow->Levels.size());
@@ -132,7 +129,6 @@ TEST_P(RateUsCases, OpensOnlyAboveTheThresholdFromTheSixthTemplate) {
   GameManager::of(tw->world()).isLevelUpgraded100 = true;
   GameManager::of(tw->world()).isRated = c.rated;
   GameManager::of(tw->world()).isUnrated = c.unrated;
-  MainMenuScript::instance(tw->world()).reset();
   tw->load("game");
   auto* flow = tw->world().findFirst<MainMenuScript>();
   // Six templates, so template 6 exists: repeat the shipped ones.

@@ -22,7 +22,6 @@ namespace {
 class GarageTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ShopManager::instance(world()).reset();
     Input::setMultiTouch(true);
     g = std::make_unique<GameScene>(1);
   }

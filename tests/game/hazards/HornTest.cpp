@@ -17,7 +17,6 @@ class HornTest : public ::testing::Test {
   // vehicle, all driving into it at the same speed.
   void load(Json sound = soundPlayer()) {
     addClips(tw);
-    audiomanager::instance(tw.world()).reset();
     Json objects = laneScene(Json::array({laneCar("A", {-8, 0, -3}, true), laneCar("B", {-8, 0, 3}, true)}), 10);
     objects.push_back(
         {{"name", "Zone"},

@@ -60,7 +60,6 @@ class TrainTest : public ::testing::Test {
   void load(const Json& objects) {
     addClips(tw);
     writeMaterials(tw);
-    audiomanager::instance(tw.world()).reset();
     writeScene(tw, "crossing", objects);
     tw.load("crossing");
     tw.step();

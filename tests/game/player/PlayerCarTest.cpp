@@ -16,7 +16,6 @@ TEST(PlayerCarSetup, LabelsProgressAndDistancesForTheShownLevel) {
   auto tw = test::TestWorld::withShippedContent();
   GameManager::of(tw->world()).displayPlayerLevel = 9;
   GameManager::of(tw->world()).isLevelUpgraded100 = true;
-  MainMenuScript::instance(tw->world()).reset();
   tw->load("game");
   tw->step();
   PlayerCar& car = *MainMenuScript::instance(tw->world())->pc;
