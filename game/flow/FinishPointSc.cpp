@@ -1,5 +1,6 @@
 #include "game/flow/FinishPointSc.h"
 
+#include "game/core/Tags.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
@@ -15,7 +16,7 @@ void FinishPointSc::placeEffectAtFinish(World& world, const Template* effect) {
 
 void FinishPointSc::onTriggerBegin(Contact& contact) {
   // The player's arrival is handled by the car; nothing to do here.
-  if (contact.other && contact.other->tag == "Player") return;
+  if (contact.other && contact.other->tag == tags::Player) return;
 }
 
 }  // namespace hd

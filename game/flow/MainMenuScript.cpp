@@ -11,7 +11,6 @@
 #include "engine/render/Particles.h"
 #include "engine/tween/PathContainer.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/sound/audiomanager.h"
 #include "game/player/ObjectShake.h"
 #include "game/flow/FinishPointSc.h"
 #include "game/core/GameEvents.h"
@@ -202,7 +201,7 @@ void MainMenuScript::LevelFailed() {
 void MainMenuScript::LevelComplete() {
   if (CurrentLevelCoinText)
     CurrentLevelCoinText->text = "<sprite name=Coin> " + std::to_string(GameManager::of(world()).CurrentLevelCoins);
-  if (audiomanager::instance(world())) audiomanager::instance(world())->playSound(audiomanager::instance(world())->win, 1.0f);
+  GameEvents::of(world()).levelCompleted.emit();  // the win sound
   FinishPointSc::placeEffectAtFinish(world(), WinParticle.get());
   // Play hid this panel with the rest of the menus; it fades in from hidden.
   setActive(levlcompltepanel, true);

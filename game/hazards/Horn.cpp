@@ -1,14 +1,15 @@
 #include "game/hazards/Horn.h"
 
-#include "game/sound/audiomanager.h"
+#include "game/core/GameSounds.h"
+#include "game/core/Tags.h"
 #include "engine/scene/Entity.h"
 
 namespace hd {
 
 void Horn::onTriggerBegin(Contact& contact) {
   const Entity* other = contact.other.get();
-  if (!other || other->tag != "Vehicle") return;
-  if (audiomanager* sounds = audiomanager::instance(world()).get()) sounds->PlayHorn();
+  if (!other || other->tag != tags::Vehicle) return;
+  if (GameSounds* sounds = GameSounds::of(world())) sounds->PlayHorn();
 }
 
 }  // namespace hd

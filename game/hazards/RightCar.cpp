@@ -1,5 +1,6 @@
 #include "game/hazards/RightCar.h"
 
+#include "game/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
@@ -10,7 +11,7 @@ void RightCar::MoveEnemy() { transform().translate({-speed * Time::delta(), 0, 0
 
 void RightCar::onCollisionBegin(Contact& contact) {
   const Entity* other = contact.other.get();
-  if (!other || other->tag != "endmove") return;
+  if (!other || other->tag != tags::endmove) return;
   if (auto* body = get<RigidBody>()) body->sleep();
 }
 

@@ -1,6 +1,7 @@
 #include "game/hazards/Train.h"
 
-#include "game/sound/audiomanager.h"
+#include "game/core/Tags.h"
+#include "game/core/GameSounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -8,20 +9,19 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
 #include "game/core/GameManager.h"
+#include "game/hazards/BodyColour.h"
 #include "game/hazards/TrainManager.h"
 
 namespace hd {
 
 void Train::onStart() {
-  entity().tag = "Vehicle";
+  entity().tag = tags::Vehicle;
   if (vehicleMat.empty()) return;
   if (!myMesh) {
     Log::errorf("train '{}' has body materials but no mesh to paint; colour unchanged", entity().path());
     return;
   }
-  const int index = Random::intRange(0, static_cast<int>(vehicleMat.size()));
-  if (index >= 0 && index < static_cast<int>(vehicleMat.size()))
-    myMesh->setMaterial(vehicleMat[static_cast<std::size_t>(index)].get());
+  paintBodyColour(myMesh.get(), vehicleMat);
 }
 
 void Train::onUpdate() {
@@ -45,7 +45,7 @@ TrainManager* Train::manager() const { return entity().findInParents<TrainManage
 
 void Train::onCollisionBegin(Contact& contact) {
   const Entity* other = contact.other.get();
-  if (!other || other->tag != "Player" || GameManager::of(world()).isGameOver) return;
+  if (!other || other->tag != tags::Player || GameManager::of(world()).isGameOver) return;
   isFall = true;
   setEnabled(false);
   if (auto* body = get<RigidBody>()) {
@@ -54,22 +54,22 @@ void Train::onCollisionBegin(Contact& contact) {
   }
   mute();
   // playSound honours the sound switch, so with the sound off the horn stays silent.
-  if (audiomanager* sounds = audiomanager::instance(world()).get()) sounds->playSound(sounds->trainHorn, 1.0f);
+  if (GameSounds* sounds = GameSounds::of(world())) sounds->PlayTrainHorn();
 }
 
 void Train::onTriggerBegin(Contact& contact) {
   const Entity* other = contact.other.get();
   if (!other) return;
-  if (other->tag == "Wall") {
+  if (other->tag == tags::Wall) {
     // Off and at once on again at the start of the same side: the first-frame set-up
     // does not run a second time.
     entity().setActive(false);
     if (TrainManager* m = manager()) m->reAliveTrain(isLeftCar, transform().localPosition.z);
-  } else if (other->tag == "AlertOn") {
+  } else if (other->tag == tags::AlertOn) {
     // One pair of zones serves both directions: a train from the right meets them in
     // the other order, so for it their meanings swap.
     if (TrainManager* m = manager()) isLeftCar ? m->AlertOn() : m->AlertOff();
-  } else if (other->tag == "AlertOff") {
+  } else if (other->tag == tags::AlertOff) {
     if (TrainManager* m = manager()) isLeftCar ? m->AlertOff() : m->AlertOn();
   }
 }

@@ -1,11 +1,13 @@
 #include "game/hazards/VehicleMovement.h"
 
+#include "game/core/Tags.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
 #include "game/core/GameManager.h"
 #include "game/player/PathFollower.h"
+#include "game/hazards/BodyColour.h"
 #include "game/hazards/LaneManager.h"
 
 namespace hd {
@@ -14,12 +16,10 @@ namespace hd {
 // drawn then for the whole level, and a car that first drives after a recycle gets its
 // tag and colour at that point.
 void VehicleMovement::onStart() {
-  entity().tag = "Vehicle";
+  entity().tag = tags::Vehicle;
   if (vehicleMat.empty()) return;
   if (!myMesh) myMesh = entity().findInChildren<MeshView>();
-  const int index = Random::intRange(0, static_cast<int>(vehicleMat.size()));
-  if (myMesh && index >= 0 && index < static_cast<int>(vehicleMat.size()))
-    myMesh->setMaterial(vehicleMat[static_cast<std::size_t>(index)].get());
+  paintBodyColour(myMesh.get(), vehicleMat);
 }
 
 void VehicleMovement::onUpdate() {
@@ -48,7 +48,7 @@ void VehicleMovement::fall(bool stopFollower) {
 void VehicleMovement::onCollisionBegin(Contact& contact) {
   const Entity* other = contact.other.get();
   if (!other) return;
-  if (other->tag == "Player") {
+  if (other->tag == tags::Player) {
     // The player's own crash reaction may have run first for this touch; then the
     // level is already over and the car stays on its wheels.
     if (GameManager::of(world()).isGameOver) return;
@@ -56,12 +56,12 @@ void VehicleMovement::onCollisionBegin(Contact& contact) {
   }
   // Only the player's touch stops a path-driven car: one knocked over by another
   // vehicle leaves its follower running.
-  if (other->tag == "Vehicle" && !isFall) fall(false);
+  if (other->tag == tags::Vehicle && !isFall) fall(false);
 }
 
 void VehicleMovement::onTriggerBegin(Contact& contact) {
   const Entity* other = contact.other.get();
-  if (!other || other->tag != "Wall") return;
+  if (!other || other->tag != tags::Wall) return;
   // Off first: the lane then picks the first idle car, which may be this one.
   entity().setActive(false);
   if (auto* lane = entity().findInParents<LaneManager>()) lane->reAliveCar(isLeftCar, transform().localPosition.z);

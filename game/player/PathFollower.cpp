@@ -1,6 +1,6 @@
 #include "game/player/PathFollower.h"
 
-#include "game/sound/audiomanager.h"
+#include "game/core/GameSounds.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -39,10 +39,6 @@ void PathFollower::Play() {
 
 void PathFollower::Pause() {
   if (tween) tween.pause();
-}
-
-void PathFollower::SetTimeScale(float scale) {
-  if (tween) tween.setTimeScale(scale);
 }
 
 void PathFollower::Stop() {
@@ -248,7 +244,7 @@ void PathFollower::onUpdate() {
     if (Input::releasedThisFrame() && !stop && GameManager::of(world()).isGameStart) {
       Pause();
       smooth = 0;
-      if (audiomanager::instance(world())) audiomanager::instance(world())->playSound(audiomanager::instance(world())->Break, 0.2f);
+      if (GameSounds* sounds = GameSounds::of(world())) sounds->PlayBreak();
     }
     if (GameManager::of(world()).isGameOver) Stop();
   } else {

@@ -55,7 +55,6 @@ public:
   void GoToWaypoint(int index);
   void Play();
   void Pause();
-  void SetTimeScale(float scale);
   void UpdatePath();
   void stopmovement();
 

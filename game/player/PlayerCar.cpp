@@ -1,6 +1,5 @@
 #include "game/player/PlayerCar.h"
 
-#include "game/sound/audiomanager.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -8,6 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSounds.h"
+#include "game/core/Tags.h"
 #include "game/flow/MainMenuScript.h"
 #include "game/garage/PlayerDataManager.h"
 #include "engine/physics/Collider.h"
@@ -39,7 +40,7 @@ void PlayerCar::onCreate() {
 
 void PlayerCar::SpwanCar() {
   for (const auto& child : entity().children())
-    if (child->tag == "Player") world().destroy(*child);
+    if (child->tag == tags::Player) world().destroy(*child);
   if (PlayerCars.empty()) {
     Log::errorf("'{}' has no car models to spawn", entity().path());
     return;
@@ -112,33 +113,33 @@ int PlayerCar::GetScore() {
 void PlayerCar::onTriggerBegin(Contact& contact) {
   Entity* other = contact.other.get();
   if (!other) return;
-  if (other->tag == "Coin") {
+  if (other->tag == tags::Coin) {
     if (auto* effect = other->findInChildren<Particles>(true)) effect->play();
     if (auto* mesh = other->get<MeshView>()) mesh->setEnabled(false);
     if (auto* collider = other->get<SphereCollider>()) collider->setEnabled(false);
-    if (audiomanager::instance(world())) audiomanager::instance(world())->playSound(audiomanager::instance(world())->coin, 1.0f);
+    if (GameSounds* sounds = GameSounds::of(world())) sounds->PlayCoin();
     GameManager::of(world()).Coins += 2;
     GameManager::of(world()).CurrentLevelCoins += 2;
     DestroyCoins(*other);
   }
-  if (other->tag == "Finish" && entity().tag == "Player") {
+  if (other->tag == tags::Finish && entity().tag == tags::Player) {
     if (auto* follower = get<PathFollower>()) follower->stop = true;
     stopCameraFollow(world());
     if (!GameManager::of(world()).isGameComplete && MainMenuScript::instance(world())) MainMenuScript::instance(world())->LevelComplete();
     GameManager::of(world()).isGameComplete = true;
   }
-  if (other->tag == "Obstacle" && !GameManager::of(world()).isGameOver) crash();
+  if (other->tag == tags::Obstacle && !GameManager::of(world()).isGameOver) crash();
 }
 
 void PlayerCar::onCollisionBegin(Contact& contact) {
   Entity* other = contact.other.get();
   if (!other) return;
-  if ((other->tag == "Obstacle" || other->tag == "Vehicle") && !GameManager::of(world()).isGameOver) crash();
+  if ((other->tag == tags::Obstacle || other->tag == tags::Vehicle) && !GameManager::of(world()).isGameOver) crash();
 }
 
 void PlayerCar::crash() {
   if (auto* flow = world().findFirst<MainMenuScript>()) flow->LevelFailed();
-  if (audiomanager::instance(world())) audiomanager::instance(world())->playSound(audiomanager::instance(world())->hit, 1.0f);
+  if (GameSounds* sounds = GameSounds::of(world())) sounds->playhit();
   if (auto* follower = get<PathFollower>()) follower->stopmovement();
   if (auto* anim = entity().findInChildren<AnimationController>()) anim->setEnabled(false);
   auto* body = get<RigidBody>();

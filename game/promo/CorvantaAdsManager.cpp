@@ -101,10 +101,6 @@ Routine CorvantaAdsManager::getData() {
   Log::info(www.text());
 }
 
-Routine CorvantaAdsManager::GetTexture(std::string url, std::function<void(std::shared_ptr<const Texture>)> t) {
-  return fetchPicture(std::move(url), std::move(t), nullptr);
-}
-
 Routine CorvantaAdsManager::fetchPicture(std::string url, std::function<void(std::shared_ptr<const Texture>)> t,
                                          std::shared_ptr<bool> finished) {
   // The path goes straight after the base address: the server sends it with its slash.

@@ -55,8 +55,6 @@ public:
 
   // The list request, then the pictures one after another in list order.
   Routine getData();
-  // Downloads the picture at `url` (a path on the server) and hands it to `t`.
-  Routine GetTexture(std::string url, std::function<void(std::shared_ptr<const Texture>)> t);
 
   // A fetch routine is running (started at start-up or by getAds).
   [[nodiscard]] bool isFetching() const { return fetches_ > 0; }

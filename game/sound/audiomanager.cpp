@@ -4,6 +4,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "game/flow/FinishPointSc.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 
 namespace hd {
@@ -14,6 +15,9 @@ void audiomanager::onStart() {
     return;
   }
   instance(world()) = this;
+  Registered<GameSounds>::in(world()).set(*this);
+  // The win sound comes at its step of the flow controller's level complete.
+  GameEvents::of(world()).levelCompleted.subscribe(*this, &audiomanager::onLevelCompleted);
   world().keepAcrossLoads(entity());
 }
 
@@ -43,6 +47,7 @@ void audiomanager::PlayHorn() {
 void audiomanager::PlayCoin() { playSound(coin, 1.0f); }
 void audiomanager::playhit() { playSound(hit, 1.0f); }
 void audiomanager::PlayBreak() { playSound(Break, 0.2f); }
+void audiomanager::PlayTrainHorn() { playSound(trainHorn, 1.0f); }
 
 void audiomanager::Playwin() {
   playSound(win, 1.0f);

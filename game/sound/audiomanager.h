@@ -5,6 +5,7 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
+#include "game/core/GameSounds.h"
 #include "game/core/Registered.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Template.h"
@@ -13,7 +14,7 @@
 
 namespace hd {
 
-class audiomanager : public Component {
+class audiomanager : public Component, public GameSounds {
 public:
   // The registered one in this world (see the rule where it registers).
   static Ref<audiomanager>& instance(World& world) { return instanceIn<audiomanager>(world); }
@@ -31,16 +32,20 @@ public:
 
   void playSound(const Ref<AudioClip>& clip, float vol);
   Routine RemoveAudioSource(Ref<AudioSource> audioSource, float delayTime);
-  void PlayHorn();
-  void PlayCoin();
-  void playhit();
-  void PlayBreak();
+  void PlayHorn() override;
+  void PlayCoin() override;
+  void playhit() override;
+  void PlayBreak() override;
+  void PlayTrainHorn() override;
   void Playwin();
   // For UI buttons: the click sound on the live player, if there is one.
   static void PlayButtonClick(World& world);
 
 protected:
   void onStart() override;
+
+private:
+  void onLevelCompleted() { playSound(win, 1.0f); }
 };
 
 }  // namespace hd

@@ -1,0 +1,17 @@
+#pragma once
+// The body colour a train or a traffic car gets on its first frame: one of its
+// materials, drawn at random.
+#include "engine/assets/Material.h"
+#include "engine/core/Ref.h"
+#include "engine/render/MeshView.h"
+
+#include <vector>
+
+namespace hd {
+
+// Draws one of `choices` and paints `mesh` with it. The draw is made even when there is
+// no mesh, so the random sequence of the level is the same either way; no choices, no
+// draw.
+void paintBodyColour(MeshView* mesh, const std::vector<Ref<Material>>& choices);
+
+}  // namespace hd
