@@ -4,7 +4,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
-#include "game/flow/MainMenuScript.h"
+#include "game/core/LevelFlow.h"
 #include "sdk/secondnet/SecondNetSdk.h"
 
 namespace hd {
@@ -15,8 +15,8 @@ using sdk::AdLocation;
 
 // The flow controller that rewards go to. An event can arrive while there is none (the
 // controller outlives every scene); it is then logged and dropped.
-MainMenuScript* flowFor(World& world, const char* what) {
-  MainMenuScript* flow = MainMenuScript::instance(world).get();
+LevelFlow* flowFor(World& world, const char* what) {
+  LevelFlow* flow = LevelFlow::of(world);
   if (!flow) Log::errorf("second network: {} ignored: no flow controller in the scene", what);
   return flow;
 }
@@ -80,14 +80,14 @@ void CacheAdsController::showInterstitial() {
 
 void CacheAdsController::onRewardAd(const AdLocation& location) {
   GameManager::LogEvent("AdsWatched " + location.name());
-  MainMenuScript* flow = flowFor(world(), "reward");
+  LevelFlow* flow = flowFor(world(), "reward");
   if (!flow) return;
   if (location == AdLocation::levelComplete()) {
     flow->On2xClaim();
   } else if (location == AdLocation::gameOver()) {
     flow->skipLevel();
   } else {
-    GameManager::of(world()).Coins += flow->skipCoinPrice;
+    GameManager::of(world()).Coins += flow->homeRewardCoins();
   }
 }
 
@@ -100,8 +100,8 @@ void CacheAdsController::didFailToLoadRewardedVideo(const AdLocation& location, 
 
 void CacheAdsController::didCacheRewardedVideo(const AdLocation& location) {
   if (location == AdLocation::defaultLocation())
-    if (MainMenuScript* flow = flowFor(world(), "cached video"))
-      if (flow->HomeReardBtn) flow->HomeReardBtn->setActive(true);
+    if (LevelFlow* flow = flowFor(world(), "cached video"))
+      flow->showHomeRewardButton();
   Log::infof("second network: rewarded video cached at {}", location.name());
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/Settings.h"
 #include "engine/scene/Entity.h"
 #include "game/core/GameManager.h"
-#include "game/flow/MainMenuScript.h"
+#include "game/core/LevelFlow.h"
 #include "sdk/mediation/MediationSdk.h"
 
 namespace hd {
@@ -42,8 +42,8 @@ bool looksLikeAppKey(const std::string& key) {
 
 // The flow controller that rewards go to. An event can arrive while there is none (a
 // scene being replaced); it is then logged and dropped rather than dereferenced.
-MainMenuScript* flowFor(World& world, const char* what) {
-  MainMenuScript* flow = MainMenuScript::instance(world).get();
+LevelFlow* flowFor(World& world, const char* what) {
+  LevelFlow* flow = LevelFlow::of(world);
   if (!flow) Log::errorf("mediation: {} ignored: no flow controller in the scene", what);
   return flow;
 }
@@ -101,8 +101,8 @@ void MediationAdsScript::RewardedVideoAdClosedEvent() { Log::info("mediation: re
 void MediationAdsScript::RewardedVideoAvailabilityChangedEvent(bool canShowAd) {
   Log::infof("mediation: rewarded video available {}", canShowAd);
   if (!canShowAd) return;
-  if (MainMenuScript* flow = flowFor(world(), "availability"))
-    if (flow->HomeReardBtn) flow->HomeReardBtn->setActive(true);
+  if (LevelFlow* flow = flowFor(world(), "availability"))
+    flow->showHomeRewardButton();
 }
 
 void MediationAdsScript::RewardedVideoAdStartedEvent() { Log::info("mediation: rewarded video started"); }
@@ -113,14 +113,14 @@ void MediationAdsScript::RewardedVideoAdRewardedEvent(const sdk::MediationPlacem
   // pays follows from the placement alone.
   Log::infof("mediation: rewarded {} {}", placement.rewardAmount, placement.rewardName);
   GameManager::LogEvent("AdsWatched_" + placement.placementName);
-  MainMenuScript* flow = flowFor(world(), "reward");
+  LevelFlow* flow = flowFor(world(), "reward");
   if (!flow) return;
   if (placement.placementName == "LevelComplete") {
     flow->On2xClaim();
   } else if (placement.placementName == "GameOver") {
     flow->skipLevel();
   } else {
-    GameManager::of(world()).Coins += flow->skipCoinPrice;
+    GameManager::of(world()).Coins += flow->homeRewardCoins();
   }
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "game/core/GameManager.h"
-#include "game/flow/MainMenuScript.h"
+#include "game/core/LevelFlow.h"
 #include "sdk/socialads/SocialAdsSdk.h"
 
 namespace hd {
@@ -43,6 +43,7 @@ const SocialAds::Slot& SocialAds::slot(Placement placement) {
 
 void SocialAds::onCreate() {
   instance(world()) = this;
+  Registered<RewardedAds>::in(world()).set(*this);
   rewardAdPlacementId = Settings::getString("socialAdsRewardPlacement");
   interstitialPlacementId = Settings::getString("socialAdsInterstitialPlacement");
   gameId = Settings::getString("socialAdsGameId");
@@ -121,7 +122,7 @@ void SocialAds::loadRewarded(Placement placement) {
 }
 
 void SocialAds::payReward(Placement placement) {
-  MainMenuScript* flow = MainMenuScript::instance(world()).get();
+  LevelFlow* flow = LevelFlow::of(world());
   if (!flow) {
     Log::errorf("SocialAds: no flow controller to pay the {} reward; nothing paid", slot(placement).name);
     return;
@@ -134,7 +135,7 @@ void SocialAds::payReward(Placement placement) {
       flow->skipLevel();
       break;
     case Placement::Default:
-      GameManager::of(world()).Coins += flow->skipCoinPrice;
+      GameManager::of(world()).Coins += flow->homeRewardCoins();
       break;
   }
 }

@@ -8,6 +8,7 @@
 // after a validated reward, and every failed load is retried later by a deferred call
 // of its loader by name, without limit.
 #include "engine/scene/Component.h"
+#include "game/core/AdServices.h"
 #include "game/core/Registered.h"
 #include "sdk/socialads/InterstitialAd.h"
 #include "sdk/socialads/RewardedAd.h"
@@ -17,10 +18,9 @@
 
 namespace hd {
 
-class SocialAds : public Component {
+class SocialAds : public Component, public RewardedAds {
 public:
   // The controller created last.
-  // The registered one in this world (see the rule where it registers).
   static Ref<SocialAds>& instance(World& world) { return instanceIn<SocialAds>(world); }
 
   // Identifiers from the settings; only the two placement ids below reach the SDK.
@@ -44,12 +44,15 @@ public:
   void LoadRewardedVideoDefault();
   void LoadRewardedVideoSkipLevel();
   void LoadRewardedVideo2x();
-  void LoadInterstitial();
+  void LoadInterstitial() override;
+  bool doubleCoinsLoaded() const override { return isLoaded2x; }
+  bool skipLevelLoaded() const override { return isLoadedSkip; }
+  bool interstitialLoaded() const override { return isIntersialLoaded; }
   // "LevelComplete" shows the double-coins video, "GameOver" the skip-level one, any
   // other name the Default one. With none ready it starts a load and shows nothing.
-  void ShowRewardedVideo(const std::string& placementName);
+  void ShowRewardedVideo(const std::string& placementName) override;
   // With none ready it starts a load and shows nothing.
-  void ShowInterstitial();
+  void ShowInterstitial() override;
 
 protected:
   void onCreate() override;

@@ -18,8 +18,7 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelCheck.h"
 #include "game/flow/Popup.h"
-#include "game/ads/SocialAds.h"
-#include "game/promo/CorvantaAdsManager.h"
+#include "game/core/AdServices.h"
 #include "game/player/PathFollower.h"
 #include "game/player/PlayerCar.h"
 
@@ -37,6 +36,7 @@ void MainMenuScript::onStart() {
   // An instance(world()) destroyed with an earlier scene load reads as none.
   if (!instance(world())) {
     instance(world()) = this;
+    Registered<LevelFlow>::in(world()).set(*this);
     // The coin label shows what the store holds, read back after every write.
     GameEvents::of(world()).coinsChanged.subscribe(*this, &MainMenuScript::onCoinsChanged);
   }
@@ -221,6 +221,13 @@ void MainMenuScript::On2xClaim() {
   GameManager::LogEvent("showRewardAds");
 }
 
+void MainMenuScript::showHomeRewardButton() { setActive(HomeReardBtn, true); }
+
+void MainMenuScript::stopCameraFollow() {
+  if (virtualCamera)
+    if (auto* rig = virtualCamera->get<CameraRig>()) rig->follow.reset();
+}
+
 void MainMenuScript::showToast(const std::string& msg, float time) {
   if (!toastView) return;
   auto& tweens = TweenSystem::of(world());
@@ -231,11 +238,11 @@ void MainMenuScript::showToast(const std::string& msg, float time) {
 }
 
 void MainMenuScript::showAds(bool isCompleted) {
-  SocialAds* ads = SocialAds::instance(world()).get();
+  RewardedAds* ads = RewardedAds::of(world());
   if (isCompleted)
-    setActive(rewaredAdbtn, ads && ads->isLoaded2x);
+    setActive(rewaredAdbtn, ads && ads->doubleCoinsLoaded());
   else
-    setActive(SkipLevelAdBtn, ads && ads->isLoadedSkip);
+    setActive(SkipLevelAdBtn, ads && ads->skipLevelLoaded());
 
   const int n = Random::intRange(2, 4);  // 2 or 3
   if (GameManager::of(world()).adCount > n) {
@@ -243,7 +250,7 @@ void MainMenuScript::showAds(bool isCompleted) {
     const float r = Random::unit();
     if (r > 0.5f) {
       showOwnAd();
-    } else if (ads && ads->isIntersialLoaded) {
+    } else if (ads && ads->interstitialLoaded()) {
       ads->ShowInterstitial();
     } else {
       if (ads) ads->LoadInterstitial();
@@ -255,7 +262,7 @@ void MainMenuScript::showAds(bool isCompleted) {
 
 void MainMenuScript::showOwnAd() {
   GameManager::LogEvent("showCorvantaAds");
-  if (CorvantaAdsManager* promo = CorvantaAdsManager::intance(world()).get())
+  if (CrossPromotion* promo = CrossPromotion::of(world()))
     promo->showAds();
   else
     Log::warning("no cross-promotion manager to show an advertisement");
@@ -266,7 +273,7 @@ void MainMenuScript::skipLevelWithAds() { showRewarded("GameOver"); }
 void MainMenuScript::ShowHomeReWardAds() { showRewarded("Default"); }
 
 void MainMenuScript::showRewarded(const std::string& placement) {
-  if (SocialAds* ads = SocialAds::instance(world()).get())
+  if (RewardedAds* ads = RewardedAds::of(world()))
     ads->ShowRewardedVideo(placement);
   else
     Log::warningf("no ad controller to show the \"{}\" video", placement);

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/core/LevelFlow.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ namespace hd {
 
 class PlayerCar;
 
-class MainMenuScript : public Component {
+class MainMenuScript : public Component, public LevelFlow {
 public:
   // The registered one in this world (see the rule where it registers).
   static Ref<MainMenuScript>& instance(World& world) { return instanceIn<MainMenuScript>(world); }
@@ -58,11 +59,14 @@ public:
   void OnClickRetryButton();
   void onNextLevel();
   void SkipLevelCoins();
-  void skipLevel();
-  void LevelFailed();
-  void LevelComplete();
-  void On2xClaim();
-  void showToast(const std::string& msg, float time);
+  void skipLevel() override;
+  void LevelFailed() override;
+  void LevelComplete() override;
+  void On2xClaim() override;
+  void showToast(const std::string& msg, float time) override;
+  int homeRewardCoins() const override { return skipCoinPrice; }
+  void showHomeRewardButton() override;
+  void stopCameraFollow() override;
   // Ad moments: the outcome's video button, and, spaced out by GameManager::adCount,
   // an interstitial or one of our own cross-promotion advertisements.
   void showAds(bool isCompleted);

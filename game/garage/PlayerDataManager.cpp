@@ -15,6 +15,7 @@ void PlayerDataManager::onCreate() {
     return;
   }
   Instance(world()) = this;
+  Registered<CarChoice>::in(world()).set(*this);
   world().keepAcrossLoads(entity());
   RetrivePlayerData();
 }

@@ -4,12 +4,13 @@
 // created after it in the scene (the player's car) can already read the selected car;
 // the copies that later loads bring remove their own object.
 #include "engine/scene/Component.h"
+#include "game/core/CarChoice.h"
 #include "game/core/Registered.h"
 #include "game/garage/PlayerData.h"
 
 namespace hd {
 
-class PlayerDataManager : public Component {
+class PlayerDataManager : public Component, public CarChoice {
 public:
   // The registered one in this world (see the rule where it registers).
   static Ref<PlayerDataManager>& Instance(World& world) { return instanceIn<PlayerDataManager>(world); }
@@ -23,6 +24,8 @@ public:
   void RetrivePlayerData();
   // Writes the whole live record over the stored one.
   void UpdatePlayerData();
+
+  int chosenCarIndex() const override { return _PlayerData.CurrentPlayerIndex; }
 
 protected:
   void onCreate() override;

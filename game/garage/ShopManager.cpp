@@ -3,10 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
-#include "game/flow/MainMenuScript.h"
+#include "game/core/LevelFlow.h"
 #include "game/garage/PlayerDataManager.h"
 #include "game/garage/ShopButtonScript.h"
-#include "game/player/PlayerCar.h"
 
 #include <algorithm>
 #include "game/core/GameEvents.h"
@@ -143,7 +142,7 @@ void ShopManager::BuyCar() {
     return;
   }
   if (GameManager::of(world()).Coins < c->Price) {
-    if (MainMenuScript* menu = MainMenuScript::instance(world()).get()) menu->showToast("Insufficient Coins!", 2.5f);
+    if (LevelFlow* flow = LevelFlow::of(world())) flow->showToast("Insufficient Coins!", 2.5f);
     return;
   }
   c->IsUnlocked = true;
@@ -170,8 +169,7 @@ void ShopManager::chooseCar() {
 
   updateColor();
   saveRecord(world());
-  if (MainMenuScript* menu = MainMenuScript::instance(world()).get())
-    if (PlayerCar* playerCar = menu->pc.get()) playerCar->SpwanCar();
+  GameEvents::of(world()).carChosen.emit(selectionIndex);  // the player's car shows the new model
 }
 
 }  // namespace hd

@@ -9,8 +9,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSounds.h"
 #include "game/core/Tags.h"
-#include "game/flow/MainMenuScript.h"
-#include "game/garage/PlayerDataManager.h"
+#include "game/core/LevelFlow.h"
+#include "game/core/CarChoice.h"
+#include "game/core/GameEvents.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraRig.h"
@@ -26,14 +27,14 @@ namespace hd {
 namespace {
 // The camera rig stops following: the car leaves the screen on its own.
 void stopCameraFollow(World& world) {
-  if (MainMenuScript* flow = MainMenuScript::instance(world).get())
-    if (flow->virtualCamera)
-      if (auto* rig = flow->virtualCamera->get<CameraRig>()) rig->follow.reset();
+  if (LevelFlow* flow = LevelFlow::of(world)) flow->stopCameraFollow();
 }
 }  // namespace
 
 void PlayerCar::onCreate() {
   Time::setScale(1);
+  // A car chosen in the garage shows at once.
+  GameEvents::of(world()).carChosen.subscribe(*this, &PlayerCar::onCarChosen);
   SpwanCar();
   if (CarSkirtObject) CarSkirtObject->setActive(false);
 }
@@ -46,7 +47,7 @@ void PlayerCar::SpwanCar() {
     return;
   }
   int index = 0;
-  if (PlayerDataManager* data = PlayerDataManager::Instance(world()).get()) index = data->_PlayerData.CurrentPlayerIndex;
+  if (const CarChoice* choice = CarChoice::of(world())) index = choice->chosenCarIndex();
   if (index < 0 || index >= static_cast<int>(PlayerCars.size())) {
     // The record and the models disagree (content mistake or a damaged save): show the
     // first car rather than index past the list.
@@ -125,7 +126,8 @@ void PlayerCar::onTriggerBegin(Contact& contact) {
   if (other->tag == tags::Finish && entity().tag == tags::Player) {
     if (auto* follower = get<PathFollower>()) follower->stop = true;
     stopCameraFollow(world());
-    if (!GameManager::of(world()).isGameComplete && MainMenuScript::instance(world())) MainMenuScript::instance(world())->LevelComplete();
+    LevelFlow* flow = LevelFlow::of(world());
+    if (!GameManager::of(world()).isGameComplete && flow) flow->LevelComplete();
     GameManager::of(world()).isGameComplete = true;
   }
   if (other->tag == tags::Obstacle && !GameManager::of(world()).isGameOver) crash();
@@ -138,7 +140,7 @@ void PlayerCar::onCollisionBegin(Contact& contact) {
 }
 
 void PlayerCar::crash() {
-  if (auto* flow = world().findFirst<MainMenuScript>()) flow->LevelFailed();
+  if (LevelFlow* flow = LevelFlow::of(world())) flow->LevelFailed();
   if (GameSounds* sounds = GameSounds::of(world())) sounds->playhit();
   if (auto* follower = get<PathFollower>()) follower->stopmovement();
   if (auto* anim = entity().findInChildren<AnimationController>()) anim->setEnabled(false);

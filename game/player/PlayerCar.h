@@ -48,6 +48,7 @@ protected:
   void onUpdate() override;
 
 private:
+  void onCarChosen(int) { SpwanCar(); }
   void crash();
   int levelnumber = 0;
   int i = 1;

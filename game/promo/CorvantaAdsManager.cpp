@@ -40,6 +40,7 @@ void CorvantaAdsManager::onCreate() {
     return;
   }
   intance(world()) = this;
+  Registered<CrossPromotion>::in(world()).set(*this);
   world().keepAcrossLoads(entity());
 
   gameToken = Settings::getString("gameToken");

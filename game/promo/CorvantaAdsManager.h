@@ -8,6 +8,7 @@
 // only costs the log a line: the list stays as it was and the game goes on.
 #include "engine/assets/Sprite.h"
 #include "engine/scene/Component.h"
+#include "game/core/AdServices.h"
 #include "game/core/Registered.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/Button.h"
@@ -23,7 +24,7 @@
 
 namespace hd {
 
-class CorvantaAdsManager : public Component {
+class CorvantaAdsManager : public Component, public CrossPromotion {
 public:
   // Settings: the token that names this game to the server, and the server itself.
   std::string gameToken;
@@ -46,7 +47,7 @@ public:
   // Opens the dialog with one ready advertisement chosen at random. Returns without
   // opening it while ShowAds is false, while no advertisement is ready, or when the
   // chosen one has no picture: an empty dialog would only be a box to close.
-  void showAds();
+  void showAds() override;
   // The tap on the advertisement: its store page, if the link is a safe one.
   void OnAdsClick();
   void OnCloseAds();
