@@ -9,7 +9,7 @@
 #include "engine/tween/PathContainer.h"
 #include "game/core/GameManager.h"
 #include "game/flow/MainMenuScript.h"
-#include "game/player/PathFollower.h"
+#include "game/core/PathFollower.h"
 #include "game/player/PlayerCar.h"
 #include "game/hazards/FatakScript.h"
 

@@ -1,9 +1,9 @@
 #include "game/flow/LevelCheck.h"
 
 #include "engine/tween/PathContainer.h"
-#include "game/flow/FinishPointSc.h"
+#include "game/core/FinishPointSc.h"
 #include "game/flow/Level.h"
-#include "game/player/PathFollower.h"
+#include "game/core/PathFollower.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,16 +11,15 @@
 #include "engine/render/Particles.h"
 #include "engine/tween/PathContainer.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/player/ObjectShake.h"
-#include "game/flow/FinishPointSc.h"
+#include "game/flow/ObjectShake.h"
+#include "game/core/FinishPointSc.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelCheck.h"
 #include "game/flow/Popup.h"
 #include "game/core/AdServices.h"
-#include "game/player/PathFollower.h"
-#include "game/player/PlayerCar.h"
+#include "game/core/PlayerVehicle.h"
 
 #include <string>
 
@@ -111,13 +110,13 @@ void MainMenuScript::LoadCurrentLevel() {
   currentLevel_ = built;
   if (!built) return;
 
-  if (pc) {
-    if (auto* follower = pc->get<PathFollower>()) follower->pathContainer = built->findInChildren<PathContainer>();
+  PlayerVehicle* car = PlayerVehicle::of(world());
+  if (car) {
     FinishPointSc* finish = built->findInChildren<FinishPointSc>();
-    pc->finishobj = finish ? &finish->entity() : nullptr;
+    car->placeOnLevel(built->findInChildren<PathContainer>(), finish ? &finish->entity() : nullptr);
   }
   recolour(*built);
-  if (pc) pc->setupCar();
+  if (car) car->setupCar();
 }
 
 void MainMenuScript::recolour(const Entity& level) {
@@ -166,7 +165,7 @@ void MainMenuScript::onRetry() { world().loadScene(world().activeScene()); }
 
 void MainMenuScript::OnClickRetryButton() {
   world().loadScene(world().activeSceneIndex());
-  if (pc) pc->SetScore(0);
+  if (PlayerVehicle* car = PlayerVehicle::of(world())) car->SetScore(0);
 }
 
 void MainMenuScript::onNextLevel() {
@@ -193,6 +192,7 @@ void MainMenuScript::LevelFailed() {
     if (auto* shake = virtualCamera->get<ObjectShake>()) shake->Shake();
   setActive(gameoverpanel, true);
   GameManager::of(world()).isGameOver = true;
+  GameEvents::of(world()).levelFailed.emit();
   GameManager::LogEvent("LEVEL_FAILED_" + std::to_string(GameManager::of(world()).displayPlayerLevel.get()));
   GameManager::of(world()).adCount += 1;
   showAds(false);

@@ -6,7 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
 #include "game/core/GameManager.h"
-#include "game/player/PathFollower.h"
+#include "game/core/PathFollower.h"
 #include "game/hazards/BodyColour.h"
 #include "game/hazards/LaneManager.h"
 

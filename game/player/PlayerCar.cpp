@@ -17,7 +17,7 @@
 #include "engine/render/CameraRig.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/Particles.h"
-#include "game/player/PathFollower.h"
+#include "game/core/PathFollower.h"
 
 #include <algorithm>
 #include <string>
@@ -33,6 +33,7 @@ void stopCameraFollow(World& world) {
 
 void PlayerCar::onCreate() {
   Time::setScale(1);
+  Registered<PlayerVehicle>::in(world()).set(*this);
   // A car chosen in the garage shows at once.
   GameEvents::of(world()).carChosen.subscribe(*this, &PlayerCar::onCarChosen);
   SpwanCar();
@@ -60,6 +61,11 @@ void PlayerCar::SpwanCar() {
     copy->transform().localPosition = {0, 0, 0};
     copy->transform().localRotation = Quat::identity();
   }
+}
+
+void PlayerCar::placeOnLevel(PathContainer* path, Entity* finish) {
+  if (auto* follower = get<PathFollower>()) follower->pathContainer = path;
+  finishobj = finish;
 }
 
 void PlayerCar::setupCar() {

@@ -4,6 +4,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
+#include "game/core/PlayerVehicle.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -12,7 +13,7 @@
 
 namespace hd {
 
-class PlayerCar : public Component {
+class PlayerCar : public Component, public PlayerVehicle {
 public:
   // The score of this run of the app, kept by the world across scene loads.
   struct RunScore {
@@ -32,8 +33,9 @@ public:
   std::vector<Ref<Template>> PlayerCars;
 
   void SpwanCar();
-  void SetScore(int value) { score(world()) = value; }
-  void setupCar();
+  void SetScore(int value) override { score(world()) = value; }
+  void setupCar() override;
+  void placeOnLevel(PathContainer* path, Entity* finish) override;
   void MoveCar();
   void DestroyCoins(Entity& g);
   int GetScore();

@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
-#include "game/flow/FinishPointSc.h"
+#include "game/core/FinishPointSc.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 

@@ -3,7 +3,7 @@
 // helpers that act as a player would: press play, hold, release.
 #include "game/core/GameManager.h"
 #include "game/flow/MainMenuScript.h"
-#include "game/player/PathFollower.h"
+#include "game/core/PathFollower.h"
 #include "game/player/PlayerCar.h"
 #include "support/TestWorld.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/MeshView.h"
 #include "game/core/GameManager.h"
-#include "game/player/PathFollower.h"
+#include "game/core/PathFollower.h"
 #include "game/hazards/HazardScene.h"
 #include "game/hazards/LaneManager.h"
 #include "game/hazards/RightCar.h"

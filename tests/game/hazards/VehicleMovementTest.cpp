@@ -2,7 +2,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "game/core/GameManager.h"
-#include "game/player/PathFollower.h"
+#include "game/core/PathFollower.h"
 #include "game/hazards/HazardScene.h"
 #include "game/hazards/VehicleMovement.h"
 

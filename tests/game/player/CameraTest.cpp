@@ -3,7 +3,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/FrameRate.h"
-#include "game/player/ObjectShake.h"
+#include "game/flow/ObjectShake.h"
 #include "game/player/WorldCurver.h"
 #include "support/TestWorld.h"
 

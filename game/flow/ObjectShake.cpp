@@ -1,4 +1,4 @@
-#include "game/player/ObjectShake.h"
+#include "game/flow/ObjectShake.h"
 
 #include "engine/core/Random.h"
 #include "engine/scene/Entity.h"

@@ -1,4 +1,4 @@
-#include "game/player/PathFollower.h"
+#include "game/core/PathFollower.h"
 
 #include "game/core/GameSounds.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "game/flow/FinishPointSc.h"
+#include "game/core/FinishPointSc.h"
 
 #include "game/core/Tags.h"
 #include "engine/scene/Entity.h"
