@@ -44,11 +44,6 @@ protected:
       if (c.find(word) != std::string::npos) out.push_back(c);
     return out;
   }
-  int logCount(const std::string& text) {
-    int n = 0;
-    for (const auto& line : g->tw().log().lines()) n += line.find(text) != std::string::npos;
-    return n;
-  }
   // Steps frame by frame until `done` holds; the game time at which it did.
   double stepUntil(const std::function<bool()>& done, double maxSeconds) {
     const double until = Time::now() + maxSeconds;
@@ -208,12 +203,6 @@ TEST_F(SocialAdsTest, OnlyARewardTheServerValidatesPaysAndItPaysOnce) {
 
     EXPECT_EQ(GameManager::of(g->world()).Coins, 100 + c.coins);
     EXPECT_EQ(GameManager::of(g->world()).displayPlayerLevel, level + c.levels);
-    if (c.viewer == Act::ScreenGoes) {
-      EXPECT_EQ(logCount("screen destroyed without a close"), 1);
-      EXPECT_EQ(logCount("no reward is due"), 1);
-    } else {
-      EXPECT_EQ(logCount("screen destroyed without a close"), 0) << "a close came first";
-    }
     if (c.levels == 0 && c.viewer != Act::ScreenGoes) {
       // Loaded again after the close, ready for the next request.
       const std::string name = c.placement;

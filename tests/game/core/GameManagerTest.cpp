@@ -96,3 +96,19 @@ TEST(GameManager, RunStateSurvivesSceneReloadsButNotARestart) {
   EXPECT_EQ(GameManager::of(next.world()).adCount, 0);
   EXPECT_FALSE(GameManager::of(next.world()).isUnrated);
 }
+
+TEST(GameManager, EachWorldHasItsOwnRunStateStoreAndHandles) {
+  TestWorld first;
+  first.write("scenes/s.json", R"({"objects": [{"name": "Flow", "components": [{"type": "MainMenuScript"}]}]})");
+  first.load("s");
+  first.step();
+  GameManager::of(first.world()).isGameOver = true;
+  GameManager::of(first.world()).Coins = 30;
+
+  TestWorld second;
+  EXPECT_FALSE(GameManager::of(second.world()).isGameOver);
+  EXPECT_EQ(GameManager::of(second.world()).Coins, 0);
+  EXPECT_FALSE(MainMenuScript::instance(second.world()));
+  ASSERT_TRUE(MainMenuScript::instance(first.world()));
+  EXPECT_EQ(&GameManager::of(first.world()), &GameManager::of(first.world())) << "one per world";
+}

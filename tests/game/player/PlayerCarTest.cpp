@@ -97,13 +97,22 @@ TEST(PlayerCarDriving, CoinsAfterTheFinishStillCountButThePanelKeepsItsNumber) {
   EXPECT_EQ(std::count(completions.begin(), completions.end(), "LEVEL_COMPLETED_1"), 1) << "a second finish contact is no second completion";
 }
 
-TEST(PlayerCarDriving, EachCoinAddsTwoOnceAndGoesTwoSecondsLater) {
+TEST(PlayerCarDriving, ACoinPaysTwoOnceAndIsGoneTwoSecondsLater) {
   GameScene g(1);
-  g.pressPlay();
-  g.hold(40);
-  ASSERT_GT(GameManager::of(g.world()).CurrentLevelCoins, 0);
-  EXPECT_EQ(GameManager::of(g.world()).CurrentLevelCoins % 2, 0);
-  EXPECT_EQ(GameManager::of(g.world()).Coins, GameManager::of(g.world()).CurrentLevelCoins);
+  GameManager& game = GameManager::of(g.world());
+  // A coin right on the waiting car: the contact begins at once and lasts.
+  Ref<Entity> coin = g.world().spawn(*g.world().assets().get<Template>("LevelCoin"), nullptr,
+                                     g.carPosition() + Vec3{0, 1.2f, 0}, Quat::identity());
+  ASSERT_TRUE(coin);
+  g.tw().step(3);
+  ASSERT_EQ(game.Coins, 2);
+  EXPECT_EQ(game.CurrentLevelCoins, 2);
+  g.tw().stepSeconds(1.8);
+  EXPECT_EQ(game.Coins, 2) << "paid once, however long the car stays on it";
+  EXPECT_TRUE(coin) << "still there just before two seconds";
+  g.tw().stepSeconds(0.3);
+  EXPECT_FALSE(coin) << "destroyed two seconds after the pick-up";
+  EXPECT_EQ(game.Coins, 2);
 }
 
 TEST(PlayerCarCrash, HoldingIntoTheSweeperFailsAndTheCarFallsWithAWholeDegreeRoll) {

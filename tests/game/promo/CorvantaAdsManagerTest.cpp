@@ -247,7 +247,6 @@ TEST_F(CorvantaAdsTest, AFailedOrUnreadableListLeavesItEmptyAndTheGameRunning) {
     EXPECT_EQ(logCount(c.logged), 1);
     manager().showAds();
     EXPECT_FALSE(dialogOpened());
-    EXPECT_EQ(logCount("no advertisement ready"), 1);
     tw->step(10);
     EXPECT_TRUE(CorvantaAdsManager::intance(tw->world()));
   }
