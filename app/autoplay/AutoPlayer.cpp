@@ -1,5 +1,9 @@
 #include "app/autoplay/AutoPlayer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
@@ -8,14 +12,10 @@
 #include "engine/scene/World.h"
 #include "engine/tween/PathContainer.h"
 #include "game/core/GameManager.h"
-#include "game/flow/MainMenuScript.h"
 #include "game/core/PathFollower.h"
-#include "game/player/PlayerCar.h"
+#include "game/flow/MainMenuScript.h"
 #include "game/hazards/FatakScript.h"
-
-#include <algorithm>
-#include <cmath>
-#include <unordered_map>
+#include "game/player/PlayerCar.h"
 
 namespace hd {
 
@@ -387,7 +387,8 @@ bool AutoPlayer::decide(World& world, float dt) {
     window.center = (a + b) * 0.5f;
     for (int k = fromChunk; k <= toChunk; ++k) {
       const Chunk& c = chunks_[static_cast<std::size_t>(k)];
-      window.radius = std::max(window.radius, std::hypot(c.center.x - window.center.x, c.center.z - window.center.z) + c.radius);
+      window.radius =
+          std::max(window.radius, std::hypot(c.center.x - window.center.x, c.center.z - window.center.z) + c.radius);
     }
   }
   for (std::size_t i = 0; i < hazards_.size(); ++i) {

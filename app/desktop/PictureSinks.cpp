@@ -54,7 +54,8 @@ void BenchmarkSink::afterStep(const FrameContext& ctx) {
   drawCalls_ += stats.drawCalls + desktop_.renderer().uiDrawCalls();
   instances_ += stats.instances;
   triangles_ += stats.triangles;
-  if (endAfterOutcome_ && framesAfterOutcome_ < 0 && (GameManager::of(ctx.world).isGameComplete || GameManager::of(ctx.world).isGameOver))
+  if (endAfterOutcome_ && framesAfterOutcome_ < 0 &&
+      (GameManager::of(ctx.world).isGameComplete || GameManager::of(ctx.world).isGameOver))
     framesAfterOutcome_ = static_cast<int>(1.0f / ctx.world.fixedDelta());
   if (framesAfterOutcome_ >= 0 && framesAfterOutcome_-- == 0) done_ = true;
 }

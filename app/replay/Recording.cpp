@@ -1,19 +1,18 @@
 #include "app/replay/Recording.h"
 
-#include "engine/scene/World.h"
-#include "game/core/GameManager.h"
-#include "game/flow/MainMenuScript.h"
-#include "game/player/PlayerCar.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/scene/World.h"
+#include "game/core/GameManager.h"
+#include "game/flow/MainMenuScript.h"
+#include "game/player/PlayerCar.h"
 
 namespace hd {
 
@@ -69,17 +68,20 @@ std::string EndState::describe() const {
 
 EndState EndState::of(World& world) {
   EndState e;
-  e.outcome = GameManager::of(world).isGameComplete ? "complete" : GameManager::of(world).isGameOver ? "failed" : "none";
+  e.outcome = GameManager::of(world).isGameComplete ? "complete"
+              : GameManager::of(world).isGameOver   ? "failed"
+                                                    : "none";
   e.coins = GameManager::of(world).Coins.get();
   e.levelCoins = GameManager::of(world).CurrentLevelCoins;
-  if (MainMenuScript* flow = MainMenuScript::instance(world).get(); flow && flow->pc) e.car = flow->pc->transform().position();
+  if (MainMenuScript* flow = MainMenuScript::instance(world).get(); flow && flow->pc)
+    e.car = flow->pc->transform().position();
   return e;
 }
 
 const std::vector<const char*>& recordedStoreKeys() {
   using K = GameManager::keys;
-  static const std::vector<const char*> keys{K::Coins,     K::playerLevel, K::displayPlayerLevel, K::isLevelUpgraded100,
-                                             K::isRated,   K::isSoundOn,   K::isMusicOn};
+  static const std::vector<const char*> keys{K::Coins,   K::playerLevel, K::displayPlayerLevel, K::isLevelUpgraded100,
+                                             K::isRated, K::isSoundOn,   K::isMusicOn};
   return keys;
 }
 

@@ -1,19 +1,19 @@
 // The autoplay player's cost: its decision alone on the hardest shipped level (the last
 // listed, with the most traffic), and a whole run over every shipped level, reported
 // as wall seconds per second of game time.
-#include "app/GameSession.h"
-#include "app/autoplay/AutoPlayer.h"
-#include "app/autoplay/AutoplayRun.h"
-#include "engine/core/Log.h"
-#include "game/core/GameManager.h"
-#include "game/flow/MainMenuScript.h"
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "app/GameSession.h"
+#include "app/autoplay/AutoPlayer.h"
+#include "app/autoplay/AutoplayRun.h"
+#include "engine/core/Log.h"
+#include "game/core/GameManager.h"
+#include "game/flow/MainMenuScript.h"
 
 namespace hd {
 namespace {

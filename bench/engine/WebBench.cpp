@@ -5,28 +5,28 @@
 // requests, and as the game does it, by the shipped cross-promotion manager fetching a
 // list of 20 advertisements. A picture decode on its own is measured too, since it is
 // the largest single piece of work a frame can get.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/World.h"
 #include "engine/web/WebRequest.h"
 #include "game/GameRegistry.h"
 #include "game/promo/CorvantaAdsManager.h"
-
-#include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <signal.h>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -35,14 +35,15 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const std::filesystem::path kAdsDir = std::filesystem::path(HOLDRIVE_CONTENT_DIR).parent_path() / "tools/promo-server/ads";
+const std::filesystem::path kAdsDir =
+    std::filesystem::path(HOLDRIVE_CONTENT_DIR).parent_path() / "tools/promo-server/ads";
 constexpr const char* kToken = "bench-token";
 constexpr int kPictures = 20;
 constexpr auto kFrame = std::chrono::microseconds(16667);
 
 // The built promo-server on a free port serving `adsDir`, for the whole run.
 class LocalServer {
-public:
+ public:
   explicit LocalServer(const std::filesystem::path& adsDir = kAdsDir, const std::string& name = "webbench") {
     const std::string binary = std::string(HOLDRIVE_BINARY_DIR) + "/tools/promo-server/promo-server";
     out_ = std::filesystem::temp_directory_path() / ("holdrive-" + name + "-" + std::to_string(getpid()));
@@ -74,7 +75,7 @@ public:
   }
   [[nodiscard]] bool up() const { return port_ > 0; }
 
-private:
+ private:
   std::filesystem::path out_;
   pid_t pid_ = -1;
   int port_ = 0;
@@ -135,9 +136,8 @@ void BM_AdsFetch(benchmark::State& state) {
       while (next < kPictures && next - done < inFlight)
         pictures.push_back(WebRequest::getTexture(server().url(paths[next++ % paths.size()]), 1 << 22));
       frame(world, stats);
-      done = static_cast<std::size_t>(std::count_if(pictures.begin(), pictures.end(), [](const WebRequest& r) {
-        return r.isDone();
-      }));
+      done = static_cast<std::size_t>(
+          std::count_if(pictures.begin(), pictures.end(), [](const WebRequest& r) { return r.isDone(); }));
     }
     for (const auto& p : pictures)
       if (!p.succeeded()) state.SkipWithError(p.error().c_str());
@@ -162,7 +162,7 @@ BENCHMARK(BM_DecodePicture)->Unit(benchmark::kMillisecond);
 // the shipped pictures, served by a second server, and a scene with only the shipped
 // cross-promotion object, dialog and all.
 class CrossPromotionFixture {
-public:
+ public:
   CrossPromotionFixture() {
     root_ = std::filesystem::temp_directory_path() / ("holdrive-promofolder-" + std::to_string(getpid()));
     const auto ads = root_ / "ads";
@@ -198,7 +198,7 @@ public:
   [[nodiscard]] const LocalServer& server() const { return *server_; }
   [[nodiscard]] std::filesystem::path contentDir() const { return root_ / "content"; }
 
-private:
+ private:
   std::filesystem::path root_;
   std::unique_ptr<LocalServer> server_;
 };

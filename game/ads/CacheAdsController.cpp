@@ -100,8 +100,7 @@ void CacheAdsController::didFailToLoadRewardedVideo(const AdLocation& location, 
 
 void CacheAdsController::didCacheRewardedVideo(const AdLocation& location) {
   if (location == AdLocation::defaultLocation())
-    if (LevelFlow* flow = flowFor(world(), "cached video"))
-      flow->showHomeRewardButton();
+    if (LevelFlow* flow = flowFor(world(), "cached video")) flow->showHomeRewardButton();
   Log::infof("second network: rewarded video cached at {}", location.name());
 }
 

@@ -101,8 +101,7 @@ void MediationAdsScript::RewardedVideoAdClosedEvent() { Log::info("mediation: re
 void MediationAdsScript::RewardedVideoAvailabilityChangedEvent(bool canShowAd) {
   Log::infof("mediation: rewarded video available {}", canShowAd);
   if (!canShowAd) return;
-  if (LevelFlow* flow = flowFor(world(), "availability"))
-    flow->showHomeRewardButton();
+  if (LevelFlow* flow = flowFor(world(), "availability")) flow->showHomeRewardButton();
 }
 
 void MediationAdsScript::RewardedVideoAdStartedEvent() { Log::info("mediation: rewarded video started"); }

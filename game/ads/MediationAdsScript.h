@@ -4,6 +4,7 @@
 // reward of a watched video by the placement it was shown under. The SDK keeps a
 // rewarded video available by itself; this side never asks it to load one.
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Component.h"
 #include "game/core/Registered.h"
@@ -16,7 +17,7 @@ class MediationAdsScript : public Component {
   // The registered one in this world (see the rule where it registers).
   static Ref<MediationAdsScript>& instance(World& world) { return instanceIn<MediationAdsScript>(world); }
   // Identifies the player to nobody: it is kept for the record and never leaves the game.
-  static inline const std::string uniqueUserId = "holdriveuser1";
+  static constexpr std::string_view uniqueUserId = "holdriveuser1";
   // The game's key with the mediation service, the "mediationAppKey" setting; read
   // when the first one in a world is started.
   struct AppKey {

@@ -95,7 +95,8 @@ void SocialAds::loadRewarded(Placement placement) {
                   kRewardedRetrySeconds);
     callLater(s.loader, kRewardedRetrySeconds);
   });
-  ad.setImpressionCallback([placement] { Log::infof("SocialAds: {} rewarded video impression", slot(placement).name); });
+  ad.setImpressionCallback(
+      [placement] { Log::infof("SocialAds: {} rewarded video impression", slot(placement).name); });
   ad.setClickedCallback([placement] { Log::infof("SocialAds: {} rewarded video clicked", slot(placement).name); });
   ad.setRewardValidatedCallback([this, placement] {
     Log::infof("SocialAds: {} reward validated by the server", slot(placement).name);

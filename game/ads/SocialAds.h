@@ -7,19 +7,19 @@
 // plain end of a video. Every ad loads again after it closes, a rewarded one also
 // after a validated reward, and every failed load is retried later by a deferred call
 // of its loader by name, without limit.
+#include <memory>
+#include <string>
+
 #include "engine/scene/Component.h"
 #include "game/core/AdServices.h"
 #include "game/core/Registered.h"
 #include "sdk/socialads/InterstitialAd.h"
 #include "sdk/socialads/RewardedAd.h"
 
-#include <memory>
-#include <string>
-
 namespace hd {
 
 class SocialAds : public Component, public RewardedAds {
-public:
+ public:
   // The controller created last.
   static Ref<SocialAds>& instance(World& world) { return instanceIn<SocialAds>(world); }
 
@@ -54,12 +54,12 @@ public:
   // With none ready it starts a load and shows nothing.
   void ShowInterstitial() override;
 
-protected:
+ protected:
   void onCreate() override;
   void onStart() override;
   void onDestroy() override;
 
-private:
+ private:
   enum class Placement { Default, SkipLevel, DoubleCoins };
   struct Slot {
     std::shared_ptr<sdk::RewardedAd> SocialAds::*ad;

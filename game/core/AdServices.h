@@ -3,14 +3,14 @@
 // the outcome: what is loaded, and what to show. Direct calls, because the flow decides
 // on the answers within one step; each implementation registers when it registers its
 // own handle.
-#include "game/core/Registered.h"
-
 #include <string>
+
+#include "game/core/Registered.h"
 
 namespace hd {
 
 class RewardedAds {
-public:
+ public:
   static RewardedAds* of(World& world) { return Registered<RewardedAds>::in(world).get(); }
 
   [[nodiscard]] virtual bool doubleCoinsLoaded() const = 0;
@@ -20,17 +20,17 @@ public:
   virtual void ShowInterstitial() = 0;
   virtual void LoadInterstitial() = 0;
 
-protected:
+ protected:
   ~RewardedAds() = default;
 };
 
 class CrossPromotion {
-public:
+ public:
   static CrossPromotion* of(World& world) { return Registered<CrossPromotion>::in(world).get(); }
 
   virtual void showAds() = 0;
 
-protected:
+ protected:
   ~CrossPromotion() = default;
 };
 

@@ -7,12 +7,12 @@
 namespace hd {
 
 class CarChoice {
-public:
+ public:
   static CarChoice* of(World& world) { return Registered<CarChoice>::in(world).get(); }
 
   [[nodiscard]] virtual int chosenCarIndex() const = 0;
 
-protected:
+ protected:
   ~CarChoice() = default;
 };
 

@@ -1,9 +1,9 @@
 #include "game/core/FinishPointSc.h"
 
-#include "game/core/Tags.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "game/core/Tags.h"
 
 namespace hd {
 

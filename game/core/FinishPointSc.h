@@ -9,7 +9,7 @@ class World;
 class Template;
 
 class FinishPointSc : public Component {
-public:
+ public:
   // Places a copy of `effect` on the ground under the level's first finish, at the top
   // of the scene and with the template's own rotation; nothing when there is no finish.
   static void placeEffectAtFinish(World& world, const Template* effect);

@@ -19,10 +19,10 @@ class World;
 struct GameEvents {
   static GameEvents& of(World& world);
 
-  sdk::Event<> levelCompleted;  // the moment the win is shown (the win sound)
-  sdk::Event<> levelFailed;     // the moment the crash is taken as the outcome
-  sdk::Event<int> coinsChanged; // the stored balance after a write
-  sdk::Event<int> carChosen;    // the index of the car the player now drives
+  sdk::Event<> levelCompleted;   // the moment the win is shown (the win sound)
+  sdk::Event<> levelFailed;      // the moment the crash is taken as the outcome
+  sdk::Event<int> coinsChanged;  // the stored balance after a write
+  sdk::Event<int> carChosen;     // the index of the car the player now drives
 };
 
 }  // namespace hd

@@ -18,8 +18,7 @@ bool StoredBool::get() const { return world_.store().getInt(key_, fallback_ ? 1 
 void StoredBool::set(bool value) const { world_.store().setInt(key_, value ? 1 : 0); }
 
 GameManager::GameManager(World& world)
-    : Coins(world, keys::Coins, 0,
-            [&world](int value) { GameEvents::of(world).coinsChanged.emit(value); }),
+    : Coins(world, keys::Coins, 0, [&world](int value) { GameEvents::of(world).coinsChanged.emit(value); }),
       playerLevel(world, keys::playerLevel, 1),
       displayPlayerLevel(world, keys::displayPlayerLevel, 1),
       isLevelUpgraded100(world, keys::isLevelUpgraded100, false),

@@ -12,7 +12,7 @@ class World;
 
 // A whole number kept in a world's store under a key.
 class StoredInt {
-public:
+ public:
   using AfterSet = std::function<void(int)>;
   StoredInt(World& world, const char* key, int fallback, AfterSet afterSet = {})
       : world_(world), key_(key), fallback_(fallback), afterSet_(std::move(afterSet)) {}
@@ -35,7 +35,7 @@ public:
   }
   [[nodiscard]] const char* key() const { return key_; }
 
-private:
+ private:
   World& world_;
   const char* key_;
   int fallback_;
@@ -44,7 +44,7 @@ private:
 
 // A switch kept as 1 or 0; only a stored 1 reads as true.
 class StoredBool {
-public:
+ public:
   StoredBool(World& world, const char* key, bool fallback) : world_(world), key_(key), fallback_(fallback) {}
   StoredBool(const StoredBool&) = delete;
 
@@ -57,7 +57,7 @@ public:
   }
   [[nodiscard]] const char* key() const { return key_; }
 
-private:
+ private:
   World& world_;
   const char* key_;
   bool fallback_;
@@ -66,7 +66,7 @@ private:
 // A world service: `GameManager::of(world())`. One per world, kept across scene loads,
 // so a new world (a new run of the app, every test) starts from zero.
 class GameManager {
-public:
+ public:
   explicit GameManager(World& world);
   static GameManager& of(World& world);
 

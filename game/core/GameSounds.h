@@ -8,7 +8,7 @@
 namespace hd {
 
 class GameSounds {
-public:
+ public:
   // The live sound player of this world, or null when there is none.
   static GameSounds* of(World& world) { return Registered<GameSounds>::in(world).get(); }
 
@@ -18,7 +18,7 @@ public:
   virtual void PlayBreak() = 0;
   virtual void PlayTrainHorn() = 0;
 
-protected:
+ protected:
   ~GameSounds() = default;
 };
 

@@ -4,14 +4,14 @@
 // the garage showing a message. These are direct calls rather than events because each
 // happens at a fixed point of its caller's steps and some read an answer back (the
 // reward's price); the flow controller registers as the one implementation.
-#include "game/core/Registered.h"
-
 #include <string>
+
+#include "game/core/Registered.h"
 
 namespace hd {
 
 class LevelFlow {
-public:
+ public:
   // The flow controller of this world's scene, or null when there is none.
   static LevelFlow* of(World& world) { return Registered<LevelFlow>::in(world).get(); }
 
@@ -27,7 +27,7 @@ public:
   // The camera rig stops following the car, which then leaves the screen on its own.
   virtual void stopCameraFollow() = 0;
 
-protected:
+ protected:
   ~LevelFlow() = default;
 };
 

@@ -1,6 +1,7 @@
 #include "game/core/PathFollower.h"
 
-#include "game/core/GameSounds.h"
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -9,8 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/core/GameManager.h"
-
-#include <algorithm>
+#include "game/core/GameSounds.h"
 
 namespace hd {
 
@@ -182,7 +182,8 @@ void PathFollower::onWaypoint(int point) {
 
 void PathFollower::onEnd() {
   switch (loopType) {
-    case LoopType::none: break;
+    case LoopType::none:
+      break;
     case LoopType::loop:
       currentPoint = 0;
       createMotion();
@@ -197,7 +198,9 @@ void PathFollower::onEnd() {
       shuffle();
       createMotion();
       break;
-    case LoopType::yoyo: reverse = !reverse; break;
+    case LoopType::yoyo:
+      reverse = !reverse;
+      break;
   }
 }
 
@@ -206,7 +209,8 @@ void PathFollower::shuffle() {
   const int count = static_cast<int>(wpPos.size());
   rndArray.resize(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) rndArray[static_cast<std::size_t>(k)] = k;
-  for (int k = count - 1; k > 0; --k) std::swap(rndArray[static_cast<std::size_t>(k)], rndArray[static_cast<std::size_t>(Random::intRange(0, k + 1))]);
+  for (int k = count - 1; k > 0; --k)
+    std::swap(rndArray[static_cast<std::size_t>(k)], rndArray[static_cast<std::size_t>(Random::intRange(0, k + 1))]);
   std::vector<Vec3> shuffled;
   for (int idx : rndArray) shuffled.push_back(wpPos[static_cast<std::size_t>(idx)]);
   wpPos = std::move(shuffled);
@@ -220,7 +224,8 @@ void PathFollower::turnTowardsWaypoints() {
   const auto place = tween.place();
   const int a = std::clamp(place.span, 0, static_cast<int>(rotations.size()) - 1);
   const int b = std::min(a + 1, static_cast<int>(rotations.size()) - 1);
-  rotationTarget->transform().setRotation(slerp(rotations[static_cast<std::size_t>(a)], rotations[static_cast<std::size_t>(b)], place.fraction));
+  rotationTarget->transform().setRotation(
+      slerp(rotations[static_cast<std::size_t>(a)], rotations[static_cast<std::size_t>(b)], place.fraction));
 }
 
 void PathFollower::applyTimeScale() {

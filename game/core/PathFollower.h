@@ -2,6 +2,8 @@
 // Drives its object along a path container's waypoints. In player mode the motion
 // runs only while the screen is held, ramping up frame by frame and stopping dead on
 // release; in traffic mode it runs from the first frame until the level fails.
+#include <vector>
+
 #include "engine/math/Quat.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Ease.h"
@@ -9,12 +11,10 @@
 #include "engine/tween/PathMotion.h"
 #include "engine/ui/Button.h"
 
-#include <vector>
-
 namespace hd {
 
 class PathFollower : public Component {
-public:
+ public:
   enum class TimeValue { time = 0, speed = 1 };
   enum class LoopType { none = 0, loop = 1, pingPong = 2, random = 3, yoyo = 4 };
   enum class PathMode { ignore = 0, full3D = 1, topDown2D = 2, sideScroller2D = 3 };
@@ -59,13 +59,12 @@ public:
   void stopmovement();
 
   [[nodiscard]] float throttle() const { return smooth; }
-  [[nodiscard]] float originalSpeed() const { return originSpeed; }
 
-protected:
+ protected:
   void onStart() override { UpdatePath(); }
   void onUpdate() override;
 
-private:
+ private:
   void createMotion();
   void onArrival(int point);
   void onWaypoint(int point);

@@ -11,7 +11,7 @@ class Entity;
 class PathContainer;
 
 class PlayerVehicle {
-public:
+ public:
   static PlayerVehicle* of(World& world) { return Registered<PlayerVehicle>::in(world).get(); }
 
   // The route of the level just built: the car's path and its finish object.
@@ -19,7 +19,7 @@ public:
   virtual void setupCar() = 0;
   virtual void SetScore(int value) = 0;
 
-protected:
+ protected:
   ~PlayerVehicle() = default;
 };
 

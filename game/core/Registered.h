@@ -8,11 +8,11 @@
 // `Registered<Interface>` does the same for an interface that lives in game/core and is
 // implemented by a component of another folder: the caller reaches the implementation
 // without including it, and the call happens exactly where it always did.
+#include <type_traits>
+
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
-
-#include <type_traits>
 
 namespace hd {
 
@@ -28,7 +28,7 @@ Ref<T>& instanceIn(World& world) {
 
 template <typename I>
 class Registered {
-public:
+ public:
   static Registered& in(World& world) { return world.service<Registered<I>>(); }
   template <typename C>
   void set(C& implementation) {
@@ -37,9 +37,8 @@ public:
     impl_ = &implementation;
   }
   [[nodiscard]] I* get() const { return owner_ ? impl_ : nullptr; }
-  [[nodiscard]] bool isOwnedBy(const Component& c) const { return owner_.get() == &c; }
 
-private:
+ private:
   Ref<Component> owner_;
   I* impl_ = nullptr;
 };

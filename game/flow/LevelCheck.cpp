@@ -1,14 +1,14 @@
 #include "game/flow/LevelCheck.h"
 
-#include "engine/tween/PathContainer.h"
-#include "game/core/FinishPointSc.h"
-#include "game/flow/Level.h"
-#include "game/core/PathFollower.h"
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
+
+#include "engine/tween/PathContainer.h"
+#include "game/core/FinishPointSc.h"
+#include "game/core/PathFollower.h"
+#include "game/flow/Level.h"
 
 namespace hd {
 

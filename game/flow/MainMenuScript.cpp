@@ -1,27 +1,27 @@
 #include "game/flow/MainMenuScript.h"
 
+#include <string>
+
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/scene/World.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Particles.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/World.h"
 #include "engine/tween/PathContainer.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/flow/ObjectShake.h"
+#include "game/core/AdServices.h"
 #include "game/core/FinishPointSc.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayerVehicle.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelCheck.h"
+#include "game/flow/ObjectShake.h"
 #include "game/flow/Popup.h"
-#include "game/core/AdServices.h"
-#include "game/core/PlayerVehicle.h"
-
-#include <string>
 
 namespace hd {
 
@@ -47,7 +47,8 @@ void MainMenuScript::onStart() {
   setActive(SkipLevelAdBtn, false);
 
   const float r = Random::unit();
-  if (r > 0.65f && !GameManager::of(world()).isRated && GameManager::of(world()).playerLevel > 5 && !GameManager::of(world()).isUnrated && rateUsPopup)
+  if (r > 0.65f && !GameManager::of(world()).isRated && GameManager::of(world()).playerLevel > 5 &&
+      !GameManager::of(world()).isUnrated && rateUsPopup)
     if (auto* popup = rateUsPopup->get<Popup>()) popup->OpenPopup();
 }
 
@@ -59,7 +60,8 @@ void MainMenuScript::RstoreLevelWithVersion() {
   Log::infof("Before displayLevel {}  playerLevel {}", GameManager::of(world()).displayPlayerLevel.get(),
              GameManager::of(world()).playerLevel.get());
   if (!GameManager::of(world()).isLevelUpgraded100) {
-    if (GameManager::of(world()).displayPlayerLevel > totalLastApkLevel) GameManager::of(world()).playerLevel = totalLastApkLevel + 1;
+    if (GameManager::of(world()).displayPlayerLevel > totalLastApkLevel)
+      GameManager::of(world()).playerLevel = totalLastApkLevel + 1;
     GameManager::of(world()).isLevelUpgraded100 = true;
   }
   Log::infof("After displayLevel {}  playerLevel {}", GameManager::of(world()).displayPlayerLevel.get(),
@@ -78,7 +80,8 @@ void MainMenuScript::LoadCurrentLevel() {
     for (const auto& child : levelContent->children()) world().destroy(*child);
 
   const int count = static_cast<int>(Levels.size());
-  if (GameManager::of(world()).playerLevel < 1 || GameManager::of(world()).playerLevel > count) GameManager::of(world()).playerLevel = totalLastApkLevel + 1;
+  if (GameManager::of(world()).playerLevel < 1 || GameManager::of(world()).playerLevel > count)
+    GameManager::of(world()).playerLevel = totalLastApkLevel + 1;
 
   int position = GameManager::of(world()).playerLevel;
   if (position < 1 || position > count || !Levels[static_cast<std::size_t>(position - 1)]) {
@@ -99,8 +102,10 @@ void MainMenuScript::LoadCurrentLevel() {
     const int at = (position - 1 + tried) % count;
     const Template* candidate = Levels[static_cast<std::size_t>(at)].get();
     const std::string why = !candidate || !candidate->root ? "is missing" : checkLevelTemplate(*candidate->root);
-    if (why.empty()) level = candidate;
-    else Log::errorf("level template {} ({}) {}; trying the next one", at + 1, candidate ? candidate->name : "none", why);
+    if (why.empty())
+      level = candidate;
+    else
+      Log::errorf("level template {} ({}) {}; trying the next one", at + 1, candidate ? candidate->name : "none", why);
   }
   if (!level) {
     Log::errorf("none of the {} level templates can be played", count);

@@ -2,25 +2,25 @@
 // The flow controller of the game scene: start-up and the level build, the attempt
 // from play to its outcome, and the ways on. Every way on reloads the scene, and the
 // next attempt starts again at start-up.
+#include <string>
+#include <vector>
+
 #include "engine/assets/Material.h"
 #include "engine/assets/Sprite.h"
 #include "engine/scene/Component.h"
-#include "game/core/Registered.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/core/LevelFlow.h"
-
-#include <string>
-#include <vector>
+#include "game/core/Registered.h"
 
 namespace hd {
 
 class PlayerCar;
 
 class MainMenuScript : public Component, public LevelFlow {
-public:
+ public:
   // The registered one in this world (see the rule where it registers).
   static Ref<MainMenuScript>& instance(World& world) { return instanceIn<MainMenuScript>(world); }
 
@@ -86,10 +86,10 @@ public:
   // The level just built (null before the build or when its template is missing).
   [[nodiscard]] Entity* currentLevel() const { return currentLevel_.get(); }
 
-protected:
+ protected:
   void onStart() override;
 
-private:
+ private:
   void onCoinsChanged(int);
   void recolour(const Entity& level);
   void showOwnAd();

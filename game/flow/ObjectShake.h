@@ -7,7 +7,7 @@
 namespace hd {
 
 class ObjectShake : public Component {
-public:
+ public:
   float shake_decay = 0.002f;
   float shake_intensity = 0.3f;
 
@@ -15,10 +15,10 @@ public:
   [[nodiscard]] bool shaking() const { return isShakeing; }
   [[nodiscard]] float intensity() const { return temp_shake_intensity; }
 
-protected:
+ protected:
   void onUpdate() override;
 
-private:
+ private:
   Vec3 originPosition{};
   Quat originRotation{};
   float temp_shake_intensity = 0;

@@ -1,11 +1,11 @@
 #include "game/garage/PlayerDataManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
-
-#include <algorithm>
-#include <string>
 
 namespace hd {
 

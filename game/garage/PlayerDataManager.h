@@ -11,7 +11,7 @@
 namespace hd {
 
 class PlayerDataManager : public Component, public CarChoice {
-public:
+ public:
   // The registered one in this world (see the rule where it registers).
   static Ref<PlayerDataManager>& Instance(World& world) { return instanceIn<PlayerDataManager>(world); }
   static constexpr const char* kStoreKey = "PlayerData";
@@ -27,7 +27,7 @@ public:
 
   int chosenCarIndex() const override { return _PlayerData.CurrentPlayerIndex; }
 
-protected:
+ protected:
   void onCreate() override;
 };
 

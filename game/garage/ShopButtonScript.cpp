@@ -1,12 +1,12 @@
 #include "game/garage/ShopButtonScript.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Entity.h"
 #include "game/garage/PlayerData.h"
 #include "game/garage/ShopManager.h"
-
-#include <string>
 
 namespace hd {
 

@@ -1,16 +1,15 @@
 #include "game/garage/ShopManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelFlow.h"
 #include "game/garage/PlayerDataManager.h"
 #include "game/garage/ShopButtonScript.h"
-
-#include <algorithm>
-#include "game/core/GameEvents.h"
-
-#include <string>
 
 namespace hd {
 
@@ -123,7 +122,8 @@ void ShopManager::updateColor() {
 }
 
 void ShopManager::UpdateCoinsText() {
-  if (AvailableCoinsText) AvailableCoinsText->text = "<sprite name=Coin> " + std::to_string(GameManager::of(world()).Coins.get());
+  if (AvailableCoinsText)
+    AvailableCoinsText->text = "<sprite name=Coin> " + std::to_string(GameManager::of(world()).Coins.get());
 }
 
 void ShopManager::BuyCar() {

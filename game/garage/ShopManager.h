@@ -6,23 +6,23 @@
 // The screen builds itself the first time it is shown (the buttons and the preview of
 // the driven car) and keeps them while it is hidden and shown again; each showing
 // refreshes the balance.
+#include <vector>
+
 #include "engine/assets/Sprite.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/Component.h"
-#include "game/core/Registered.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-
-#include <vector>
+#include "game/core/Registered.h"
 
 namespace hd {
 
 struct CarData;
 
 class ShopManager : public Component {
-public:
+ public:
   // The registered one in this world (see the rule where it registers).
   static Ref<ShopManager>& instance(World& world) { return instanceIn<ShopManager>(world); }
 
@@ -61,11 +61,11 @@ public:
   // The live catalogue entry `index`, or null when there is none.
   [[nodiscard]] CarData* car(int index) const;
 
-protected:
+ protected:
   void onCreate() override;
   void onEnable() override;
 
-private:
+ private:
   void chooseCar();
   void checkLists();
   bool built_ = false;

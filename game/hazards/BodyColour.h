@@ -1,11 +1,11 @@
 #pragma once
 // The body colour a train or a traffic car gets on its first frame: one of its
 // materials, drawn at random.
+#include <vector>
+
 #include "engine/assets/Material.h"
 #include "engine/core/Ref.h"
 #include "engine/render/MeshView.h"
-
-#include <vector>
 
 namespace hd {
 

@@ -1,8 +1,8 @@
 #include "game/hazards/Horn.h"
 
+#include "engine/scene/Entity.h"
 #include "game/core/GameSounds.h"
 #include "game/core/Tags.h"
-#include "engine/scene/Entity.h"
 
 namespace hd {
 

@@ -1,9 +1,9 @@
 #include "game/hazards/RightCar.h"
 
-#include "game/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
+#include "game/core/Tags.h"
 
 namespace hd {
 

@@ -1,7 +1,5 @@
 #include "game/hazards/Train.h"
 
-#include "game/core/Tags.h"
-#include "game/core/GameSounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -9,6 +7,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSounds.h"
+#include "game/core/Tags.h"
 #include "game/hazards/BodyColour.h"
 #include "game/hazards/TrainManager.h"
 

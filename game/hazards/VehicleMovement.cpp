@@ -1,12 +1,12 @@
 #include "game/hazards/VehicleMovement.h"
 
-#include "game/core/Tags.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
 #include "game/core/GameManager.h"
 #include "game/core/PathFollower.h"
+#include "game/core/Tags.h"
 #include "game/hazards/BodyColour.h"
 #include "game/hazards/LaneManager.h"
 

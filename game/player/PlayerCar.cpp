@@ -1,26 +1,26 @@
 #include "game/player/PlayerCar.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/scene/World.h"
-#include "game/core/GameManager.h"
-#include "game/core/GameSounds.h"
-#include "game/core/Tags.h"
-#include "game/core/LevelFlow.h"
-#include "game/core/CarChoice.h"
-#include "game/core/GameEvents.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/Particles.h"
+#include "engine/scene/World.h"
+#include "game/core/CarChoice.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSounds.h"
+#include "game/core/LevelFlow.h"
 #include "game/core/PathFollower.h"
-
-#include <algorithm>
-#include <string>
+#include "game/core/Tags.h"
 
 namespace hd {
 

@@ -1,20 +1,20 @@
 #pragma once
 // The player's car: spawns the selected model, is set up on each new level's path,
 // counts held frames and progress, and reacts to coins, the finish and crashes.
+#include <vector>
+
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/World.h"
-#include "game/core/PlayerVehicle.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-
-#include <vector>
+#include "game/core/PlayerVehicle.h"
 
 namespace hd {
 
 class PlayerCar : public Component, public PlayerVehicle {
-public:
+ public:
   // The score of this run of the app, kept by the world across scene loads.
   struct RunScore {
     int value = 0;
@@ -43,13 +43,11 @@ public:
   void onTriggerBegin(Contact& contact) override;
   void onCollisionBegin(Contact& contact) override;
 
-  [[nodiscard]] int driveCounter() const { return i; }
-
-protected:
+ protected:
   void onCreate() override;
   void onUpdate() override;
 
-private:
+ private:
   void onCarChosen(int) { SpwanCar(); }
   void crash();
   int levelnumber = 0;

@@ -1,5 +1,7 @@
 #include "game/promo/CorvantaAdsManager.h"
 
+#include <utility>
+
 #include "engine/anim/AnimationController.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -10,8 +12,6 @@
 #include "engine/web/WebForm.h"
 #include "engine/web/WebRequest.h"
 #include "game/promo/AllAds.h"
-
-#include <utility>
 
 namespace hd {
 
@@ -149,11 +149,12 @@ void CorvantaAdsManager::showAds() {
     target = LandScapImage.get();
   }
 
-  auto sprite = Sprite::create(adsImage,
-                               {0, 0, static_cast<float>(adsImage->width), static_cast<float>(adsImage->height)},
-                               {0.5f, 0.5f}, 100);
-  if (target) target->sprite = sprite.get();
-  else Log::error("CorvantaAdsManager: the dialog has no picture widget for this orientation");
+  auto sprite = Sprite::create(
+      adsImage, {0, 0, static_cast<float>(adsImage->width), static_cast<float>(adsImage->height)}, {0.5f, 0.5f}, 100);
+  if (target)
+    target->sprite = sprite.get();
+  else
+    Log::error("CorvantaAdsManager: the dialog has no picture widget for this orientation");
   // Replaced only now: the widget pointed at the old sprite until the line above.
   adsSprite_ = std::move(sprite);
 

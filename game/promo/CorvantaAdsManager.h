@@ -6,26 +6,26 @@
 //
 // Nothing here is stored on the device, and a server that is down or answers nonsense
 // only costs the log a line: the list stays as it was and the game goes on.
-#include "engine/assets/Sprite.h"
-#include "engine/scene/Component.h"
-#include "game/core/AdServices.h"
-#include "game/core/Registered.h"
-#include "engine/scene/Routine.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/web/Texture.h"
-#include "game/promo/AdsList.h"
-
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/web/Texture.h"
+#include "game/core/AdServices.h"
+#include "game/core/Registered.h"
+#include "game/promo/AdsList.h"
+
 namespace hd {
 
 class CorvantaAdsManager : public Component, public CrossPromotion {
-public:
+ public:
   // Settings: the token that names this game to the server, and the server itself.
   std::string gameToken;
   bool isPortrait = true;
@@ -33,7 +33,7 @@ public:
   bool ShowAds = false;
   std::string AdsClickAndroidURL;
   std::string AdsClickIosURL;  // kept with the advertisement; nothing opens it here
-  Ref<Entity> _AdsDialog;       // carries the animator with "ShowAds" and "HideAds"
+  Ref<Entity> _AdsDialog;      // carries the animator with "ShowAds" and "HideAds"
   Ref<Image> PortraitAdsImage;
   Ref<Image> LandScapImage;
   std::shared_ptr<const Texture> adsImage;
@@ -60,11 +60,11 @@ public:
   // A fetch routine is running (started at start-up or by getAds).
   [[nodiscard]] bool isFetching() const { return fetches_ > 0; }
 
-protected:
+ protected:
   void onCreate() override;
   void onStart() override;
 
-private:
+ private:
   // The download routine with a flag it sets when it ends, which the fetch waits for.
   Routine fetchPicture(std::string url, std::function<void(std::shared_ptr<const Texture>)> t,
                        std::shared_ptr<bool> finished);

@@ -1,8 +1,8 @@
 #include "game/sound/PlayButtonClick.h"
 
-#include "game/sound/audiomanager.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/Button.h"
+#include "game/sound/audiomanager.h"
 
 namespace hd {
 

@@ -2,20 +2,20 @@
 // The one sound-effect player. Every request plays on a fresh temporary source that is
 // removed after the clip's length of game time, so effects overlap freely. The first
 // player survives scene loads; the copies that later loads bring remove themselves.
+#include <vector>
+
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
-#include "game/core/GameSounds.h"
-#include "game/core/Registered.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Template.h"
-
-#include <vector>
+#include "game/core/GameSounds.h"
+#include "game/core/Registered.h"
 
 namespace hd {
 
 class audiomanager : public Component, public GameSounds {
-public:
+ public:
   // The registered one in this world (see the rule where it registers).
   static Ref<audiomanager>& instance(World& world) { return instanceIn<audiomanager>(world); }
 
@@ -41,10 +41,10 @@ public:
   // For UI buttons: the click sound on the live player, if there is one.
   static void PlayButtonClick(World& world);
 
-protected:
+ protected:
   void onStart() override;
 
-private:
+ private:
   void onLevelCompleted() { playSound(win, 1.0f); }
 };
 

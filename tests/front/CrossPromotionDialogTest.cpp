@@ -1,10 +1,5 @@
 // The game's cross-promotion dialog drawn for real over the home screen, with a picture
 // as it arrives from the promotion server.
-#include "engine/front/Desktop.h"
-#include "engine/core/Random.h"
-#include "front/FrontFixture.h"
-#include "game/promo/CorvantaAdsManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,13 +7,18 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Random.h"
+#include "engine/front/Desktop.h"
+#include "front/FrontFixture.h"
+#include "game/promo/CorvantaAdsManager.h"
+
 using namespace hd;
 using namespace hd::test;
 
 namespace {
 
 class CrossPromotionDialogTest : public FrontTest {
-protected:
+ protected:
   // HOLDRIVE_SHOT_DIR keeps the picture for a person to look at.
   void keep(const char* name) {
     if (const char* dir = std::getenv("HOLDRIVE_SHOT_DIR")) {

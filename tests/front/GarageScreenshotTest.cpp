@@ -1,15 +1,15 @@
 // The garage drawn for real: its own camera shows the car on its stand above the list
 // of cars, and the home screen comes back with the level behind it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
 #include "engine/front/Desktop.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "front/FrontFixture.h"
 #include "game/garage/ShopManager.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 
 using namespace hd;
 using namespace hd::test;
@@ -24,7 +24,7 @@ void clickFirst(World& world, const char* path) {
 }
 
 class GarageScreenshotTest : public FrontTest {
-protected:
+ protected:
   void SetUp() override {
     tw = TestWorld::withShippedContent();
     tw->load("game");

@@ -1,13 +1,13 @@
 #include "support/GameScene.h"
 
-#include "game/sound/audiomanager.h"
-#include "engine/audio/AudioSource.h"
-#include "game/garage/PlayerDataManager.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "game/garage/PlayerDataManager.h"
+#include "game/sound/audiomanager.h"
 
 namespace hd::test {
 
@@ -36,7 +36,8 @@ void GameScene::release(int frames) {
 void GameScene::holdUntilOutcome(double maxSeconds) {
   world().pointer().setHeld(true);
   const int frames = static_cast<int>(maxSeconds / world().fixedDelta());
-  for (int i = 0; i < frames && !GameManager::of(world()).isGameOver && !GameManager::of(world()).isGameComplete; ++i) tw_->step();
+  for (int i = 0; i < frames && !GameManager::of(world()).isGameOver && !GameManager::of(world()).isGameComplete; ++i)
+    tw_->step();
 }
 
 int GameScene::soundsPlaying(const std::string& clip) {

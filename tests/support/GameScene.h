@@ -1,18 +1,18 @@
 #pragma once
 // The shipped game scene in a test world, with handles to what tests look at and
 // helpers that act as a player would: press play, hold, release.
+#include <memory>
+
 #include "game/core/GameManager.h"
-#include "game/flow/MainMenuScript.h"
 #include "game/core/PathFollower.h"
+#include "game/flow/MainMenuScript.h"
 #include "game/player/PlayerCar.h"
 #include "support/TestWorld.h"
-
-#include <memory>
 
 namespace hd::test {
 
 class GameScene {
-public:
+ public:
   // Loads the game scene; `level` is written to the store first when given. The first
   // frame is stepped, so the level is built and the car waits at its start.
   explicit GameScene(int level = 0);
@@ -32,7 +32,7 @@ public:
   // Sources currently attached to the sound player, by clip name.
   int soundsPlaying(const std::string& clip);
 
-private:
+ private:
   std::unique_ptr<TestWorld> tw_;
 };
 

@@ -9,7 +9,6 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "game/GameRegistry.h"
-#include "game/core/GameManager.h"
 #include "sdk/SimulatedSdks.h"
 
 namespace hd::test {

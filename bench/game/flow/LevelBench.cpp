@@ -1,19 +1,19 @@
 // The cost of the game itself on the shipped content: loading the game scene (level
 // build and car spawn included), one frame of a level being driven, and the reload
 // that every way on from an attempt does.
-#include "game/sound/audiomanager.h"
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/World.h"
-#include "game/core/GameManager.h"
 #include "game/GameRegistry.h"
+#include "game/core/GameManager.h"
 #include "game/flow/MainMenuScript.h"
 #include "game/garage/PlayerDataManager.h"
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
+#include "game/sound/audiomanager.h"
 
 using namespace hd;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/ads/MediationAdsScript.h"
 #include "engine/core/Settings.h"
+#include "game/ads/MediationAdsScript.h"
 #include "sdk/mediation/MediationDriver.h"
 #include "support/GameScene.h"
 
@@ -39,8 +39,8 @@ TEST(MediationAdsScript, StartUpRegistersAndInitialisesInOrderWithTheKeyFromSett
   EXPECT_EQ(MediationAdsScript::appKey(m.g.world()), Settings::getString("mediationAppKey"));
   EXPECT_EQ(MediationAdsScript::appKey(m.g.world()).size(), 8u);
   EXPECT_EQ(m.ads.calls(), (std::vector<std::string>{"setClientSideCallbacks true", "advertiserId",
-                                                     "init " + MediationAdsScript::appKey(m.g.world()), "validateIntegration",
-                                                     "loadInterstitial"}));
+                                                     "init " + MediationAdsScript::appKey(m.g.world()),
+                                                     "validateIntegration", "loadInterstitial"}));
   for (const auto& call : m.ads.calls()) EXPECT_EQ(call.find(MediationAdsScript::uniqueUserId), std::string::npos);
   EXPECT_EQ(MediationAdsScript::uniqueUserId.size(), 13u);
 }

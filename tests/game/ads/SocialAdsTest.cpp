@@ -1,18 +1,18 @@
 // The social network's ad controller of the shipped game scene, against the simulated
 // ad network: what it loads and when, what a show request does, and what each reward
 // pays.
-#include "game/ads/SocialAds.h"
-#include "engine/core/Settings.h"
-#include "engine/core/Time.h"
-#include "sdk/socialads/SocialAdsDriver.h"
-#include "support/GameScene.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "game/ads/SocialAds.h"
+#include "sdk/socialads/SocialAdsDriver.h"
+#include "support/GameScene.h"
 
 using namespace hd;
 using hd::test::GameScene;
@@ -26,7 +26,7 @@ std::shared_ptr<sdk::SocialAd> skipOf(SocialAds& s) { return s.rewardedVideoAdSk
 std::shared_ptr<sdk::SocialAd> doubleOf(SocialAds& s) { return s.rewardedVideoAd2xCoin; }
 
 class SocialAdsTest : public ::testing::Test {
-protected:
+ protected:
   // The scene's first frame has run: the four loads are on their way.
   void SetUp() override {
     // One world at a time: the old one goes before the next is made.
@@ -64,11 +64,11 @@ TEST_F(SocialAdsTest, StartLoadsTheInterstitialThenDefaultDoubleCoinsAndSkipLeve
   ASSERT_EQ(interstitialId.substr(0, 16), rewardId.substr(0, 16));
 
   const std::string reward = " create " + rewardId + " user=1 currency=1";
-  EXPECT_EQ(ads->calls(), (std::vector<std::string>{
-                              "interstitial#1 create " + interstitialId, "interstitial#1 register", "interstitial#1 load",
-                              "rewarded#2" + reward, "rewarded#2 register", "rewarded#2 load",
-                              "rewarded#3" + reward, "rewarded#3 register", "rewarded#3 load",
-                              "rewarded#4" + reward, "rewarded#4 register", "rewarded#4 load"}));
+  EXPECT_EQ(ads->calls(), (std::vector<std::string>{"interstitial#1 create " + interstitialId,
+                                                    "interstitial#1 register", "interstitial#1 load",
+                                                    "rewarded#2" + reward, "rewarded#2 register", "rewarded#2 load",
+                                                    "rewarded#3" + reward, "rewarded#3 register", "rewarded#3 load",
+                                                    "rewarded#4" + reward, "rewarded#4 register", "rewarded#4 load"}));
   EXPECT_EQ(social().rewardedVideoAdDefault->label(), "rewarded#2");
   EXPECT_EQ(social().rewardedVideoAd2xCoin->label(), "rewarded#3");
   EXPECT_EQ(social().rewardedVideoAdSkipLevel->label(), "rewarded#4");
@@ -84,8 +84,8 @@ TEST_F(SocialAdsTest, EverySceneLoadStartsAgainAndReleasesOnlyTheDefaultVideo) {
   g->world().loadScene("game");
   g->tw().step(2);
   EXPECT_EQ(callsContaining("release"), std::vector<std::string>{"rewarded#2 release"});
-  EXPECT_EQ(callsContaining(" load"), (std::vector<std::string>{"interstitial#5 load", "rewarded#6 load",
-                                                                "rewarded#7 load", "rewarded#8 load"}));
+  EXPECT_EQ(callsContaining(" load"),
+            (std::vector<std::string>{"interstitial#5 load", "rewarded#6 load", "rewarded#7 load", "rewarded#8 load"}));
 }
 
 TEST_F(SocialAdsTest, AFailedLoadIsRetriedByItsLoaderAfterEachFailure) {
@@ -129,8 +129,8 @@ TEST_F(SocialAdsTest, AShowRequestWithNothingReadyOnlyStartsALoad) {
     bool SocialAds::*flag;
   };
   const Case cases[] = {
-      {"LevelComplete", doubleOf, &SocialAds::isLoaded2x},  {"GameOver", skipOf, &SocialAds::isLoadedSkip},
-      {"Default", defaultOf, &SocialAds::isLoadedDefault},  {"", defaultOf, &SocialAds::isLoadedDefault},
+      {"LevelComplete", doubleOf, &SocialAds::isLoaded2x},       {"GameOver", skipOf, &SocialAds::isLoadedSkip},
+      {"Default", defaultOf, &SocialAds::isLoadedDefault},       {"", defaultOf, &SocialAds::isLoadedDefault},
       {"levelcomplete", defaultOf, &SocialAds::isLoadedDefault},
   };
   for (const Case& c : cases) {
@@ -167,17 +167,14 @@ TEST_F(SocialAdsTest, OnlyARewardTheServerValidatesPaysAndItPaysOnce) {
     const char* placement;
     Act viewer;
     bool validates;
-    int coins;  // paid on top of the balance
-    int levels; // levels skipped
+    int coins;   // paid on top of the balance
+    int levels;  // levels skipped
   };
   const Case cases[] = {
       {"LevelComplete", Act::Watches, true, 7, 0},  // the level's coins once more
-      {"GameOver", Act::Watches, true, 0, 1},
-      {"Default", Act::Watches, true, 50, 0},
-      {"LevelComplete", Act::Watches, false, 0, 0},
-      {"GameOver", Act::Watches, false, 0, 0},
-      {"Default", Act::Watches, false, 0, 0},
-      {"Default", Act::ClosesEarly, true, 0, 0},
+      {"GameOver", Act::Watches, true, 0, 1},       {"Default", Act::Watches, true, 50, 0},
+      {"LevelComplete", Act::Watches, false, 0, 0}, {"GameOver", Act::Watches, false, 0, 0},
+      {"Default", Act::Watches, false, 0, 0},       {"Default", Act::ClosesEarly, true, 0, 0},
       {"Default", Act::ScreenGoes, true, 0, 0},
   };
   for (const Case& c : cases) {
@@ -194,9 +191,15 @@ TEST_F(SocialAdsTest, OnlyARewardTheServerValidatesPaysAndItPaysOnce) {
     ASSERT_NE(ads->overlay(), nullptr);
     g->tw().step();
     switch (c.viewer) {
-      case Act::Watches: ASSERT_TRUE(ads->watchToEnd()); break;
-      case Act::ClosesEarly: ASSERT_TRUE(ads->closeEarly()); break;
-      case Act::ScreenGoes: ASSERT_TRUE(ads->destroyScreen()); break;
+      case Act::Watches:
+        ASSERT_TRUE(ads->watchToEnd());
+        break;
+      case Act::ClosesEarly:
+        ASSERT_TRUE(ads->closeEarly());
+        break;
+      case Act::ScreenGoes:
+        ASSERT_TRUE(ads->destroyScreen());
+        break;
     }
     // Long enough for the server's answer, the close, the reloads and any retry.
     g->tw().stepSeconds(3);
@@ -206,8 +209,9 @@ TEST_F(SocialAdsTest, OnlyARewardTheServerValidatesPaysAndItPaysOnce) {
     if (c.levels == 0 && c.viewer != Act::ScreenGoes) {
       // Loaded again after the close, ready for the next request.
       const std::string name = c.placement;
-      EXPECT_TRUE(name == "LevelComplete" ? social().isLoaded2x : name == "GameOver" ? social().isLoadedSkip
-                                                                                      : social().isLoadedDefault);
+      EXPECT_TRUE(name == "LevelComplete" ? social().isLoaded2x
+                  : name == "GameOver"    ? social().isLoadedSkip
+                                          : social().isLoadedDefault);
     }
   }
 }

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include "engine/ui/Label.h"
 #include "game/core/GameManager.h"
 #include "game/flow/MainMenuScript.h"
 #include "game/garage/ShopManager.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using hd::test::TestWorld;
@@ -19,8 +19,8 @@ TEST(GameManager, FreshInstallReadsDefaultsWithoutWritingAnything) {
   EXPECT_TRUE(GameManager::of(tw.world()).isSoundOn);
   EXPECT_TRUE(GameManager::of(tw.world()).isMusicOn);
   EXPECT_FALSE(GameManager::of(tw.world()).isRated);
-  for (const char* key : {"Coins", "lastUnlockedLevel", "displayPlayerLevel", "isLevelUpgraded_100", "isSoundOn",
-                          "isMusicOn", "isRated"})
+  for (const char* key :
+       {"Coins", "lastUnlockedLevel", "displayPlayerLevel", "isLevelUpgraded_100", "isSoundOn", "isMusicOn", "isRated"})
     EXPECT_FALSE(store.has(key)) << key;
 }
 

@@ -1,11 +1,11 @@
-#include "game/ads/SocialAds.h"
-#include "engine/core/Random.h"
-#include "game/promo/CorvantaAdsManager.h"
-#include "support/GameScene.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "engine/core/Random.h"
+#include "game/ads/SocialAds.h"
+#include "game/promo/CorvantaAdsManager.h"
+#include "support/GameScene.h"
 
 using namespace hd;
 using hd::test::GameScene;
@@ -20,8 +20,8 @@ int ownAdsShown(GameScene& g) {
 struct Decision {
   const char* what;
   int counter;
-  int n;           // the draw from {2, 3}
-  double r;        // the coin toss, when one is made
+  int n;     // the draw from {2, 3}
+  double r;  // the coin toss, when one is made
   bool interstitialReady;
   bool advertisement;
   bool ownAd;
@@ -38,20 +38,20 @@ TEST_P(AdDecision, FollowsTheCounterTheDrawsAndWhatIsReady) {
   Random::queue(d.n);
   Random::queue(d.r);
   g.flow().showAds(true);
-  EXPECT_EQ(GameManager::of(g.world()).adCount, d.advertisement ? 1 : d.counter + 1) << "always one more after the decision";
+  EXPECT_EQ(GameManager::of(g.world()).adCount, d.advertisement ? 1 : d.counter + 1)
+      << "always one more after the decision";
   EXPECT_EQ(ownAdsShown(g), d.ownAd ? 1 : 0);
   if (!d.advertisement) Random::clearQueue();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AdDecision,
-    ::testing::Values(Decision{"counter2never", 2, 2, 0.9, true, false, false},
-                      Decision{"counter3tossLost", 3, 3, 0.9, true, false, false},
-                      Decision{"counter3tossWonOwnAd", 3, 2, 0.9, true, true, true},
-                      Decision{"counter4interstitial", 4, 3, 0.2, true, true, false},
-                      Decision{"counter4notReadyOwnAd", 4, 3, 0.2, false, true, true},
-                      Decision{"exactlyHalfIsNoOwnAd", 5, 2, 0.5, true, true, false}),
-    [](const auto& c) { return std::string(c.param.what); });
+INSTANTIATE_TEST_SUITE_P(Table, AdDecision,
+                         ::testing::Values(Decision{"counter2never", 2, 2, 0.9, true, false, false},
+                                           Decision{"counter3tossLost", 3, 3, 0.9, true, false, false},
+                                           Decision{"counter3tossWonOwnAd", 3, 2, 0.9, true, true, true},
+                                           Decision{"counter4interstitial", 4, 3, 0.2, true, true, false},
+                                           Decision{"counter4notReadyOwnAd", 4, 3, 0.2, false, true, true},
+                                           Decision{"exactlyHalfIsNoOwnAd", 5, 2, 0.5, true, true, false}),
+                         [](const auto& c) { return std::string(c.param.what); });
 
 TEST(AdMoments, TheOutcomeButtonFollowsTheFlagAtTheMomentOfTheOutcome) {
   GameScene g(1);

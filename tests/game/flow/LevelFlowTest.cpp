@@ -1,11 +1,11 @@
-#include "game/ads/SocialAds.h"
+#include <gtest/gtest.h>
+
 #include "engine/app/App.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Particles.h"
+#include "game/ads/SocialAds.h"
 #include "support/GameScene.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using hd::test::GameScene;
@@ -145,7 +145,8 @@ TEST(LevelFlow, APauseDoesNotOutliveAReload) {
 
 TEST(LevelFlow, AFailureOffersNoVideoWhenNoneIsReady) {
   GameScene g(2);
-  if (SocialAds::instance(g.world())) SocialAds::instance(g.world())->isLoadedSkip = SocialAds::instance(g.world())->isLoaded2x = false;
+  if (SocialAds::instance(g.world()))
+    SocialAds::instance(g.world())->isLoadedSkip = SocialAds::instance(g.world())->isLoaded2x = false;
   g.pressPlay();
   g.holdUntilOutcome();
   ASSERT_TRUE(GameManager::of(g.world()).isGameOver);

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include "engine/anim/AnimationController.h"
 #include "engine/assets/Material.h"
 #include "engine/core/Random.h"
 #include "engine/render/RenderSettings.h"
 #include "game/flow/Level.h"
 #include "support/GameScene.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using hd::test::GameScene;
@@ -33,8 +33,8 @@ TEST_P(MigrationCases, MovesPlayersPastTheOldTemplatesOnce) {
   tw->step();
   // Templates past the shipped list fall back; compare the stored value the migration
   // left before the fallback by reading the log lines.
-  const std::string after = "After displayLevel " + std::to_string(m.shown ? m.shown : 1) + "  playerLevel " +
-                            std::to_string(m.expected);
+  const std::string after =
+      "After displayLevel " + std::to_string(m.shown ? m.shown : 1) + "  playerLevel " + std::to_string(m.expected);
   EXPECT_TRUE(tw->log().contains(after)) << after;
   EXPECT_TRUE(GameManager::of(tw->world()).isLevelUpgraded100);
   EXPECT_EQ(GameManager::of(tw->world()).displayPlayerLevel, m.shown ? m.shown : 1) << "the shown level never changes";
@@ -77,7 +77,8 @@ TEST_P(FallbackCases, OutOfRangeLevelsFallBackToTheFirstTemplateAfterTheOldOnes)
   GameManager::of(tw->world()).isLevelUpgraded100 = true;
   tw->load("game");
   auto* flow = tw->world().findFirst<MainMenuScript>();
-  GameManager::of(tw->world()).playerLevel = GetParam() == kOnePastTheEnd ? static_cast<int>(flow->Levels.size()) + 1 : GetParam();
+  GameManager::of(tw->world()).playerLevel =
+      GetParam() == kOnePastTheEnd ? static_cast<int>(flow->Levels.size()) + 1 : GetParam();
   flow->totalLastApkLevel = 1;  // so the fallback, 2, names a shipped template
   tw->step();
   EXPECT_EQ(GameManager::of(tw->world()).playerLevel, 2) << "stored";
@@ -139,11 +140,12 @@ TEST_P(RateUsCases, OpensOnlyAboveTheThresholdFromTheSixthTemplate) {
   EXPECT_EQ(flow->rateUsPopup->get<AnimationController>()->currentState() == "PopupFader", c.opens);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RateUsCases,
-    ::testing::Values(RateUs{"above", 0.66, 6, false, false, true}, RateUs{"exactly", 0.65, 6, false, false, false},
-                      RateUs{"template5", 0.99, 5, false, false, false}, RateUs{"rated", 0.99, 6, true, false, false},
-                      RateUs{"dismissed", 0.99, 6, false, true, false}),
-    [](const auto& c) { return std::string(c.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, RateUsCases,
+                         ::testing::Values(RateUs{"above", 0.66, 6, false, false, true},
+                                           RateUs{"exactly", 0.65, 6, false, false, false},
+                                           RateUs{"template5", 0.99, 5, false, false, false},
+                                           RateUs{"rated", 0.99, 6, true, false, false},
+                                           RateUs{"dismissed", 0.99, 6, false, true, false}),
+                         [](const auto& c) { return std::string(c.param.what); });
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The home screen's small services, pressed through the shipped scene's own buttons.
+#include <gtest/gtest.h>
+
 #include "engine/anim/AnimationController.h"
 #include "engine/app/App.h"
 #include "engine/core/Random.h"
@@ -6,15 +8,13 @@
 #include "engine/ui/Button.h"
 #include "support/GameScene.h"
 
-#include <gtest/gtest.h>
-
 using namespace hd;
 using hd::test::GameScene;
 
 namespace {
 
 class MenuExtrasTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { App::clearOpenedLinks(); }
   void TearDown() override { App::clearOpenedLinks(); }
 

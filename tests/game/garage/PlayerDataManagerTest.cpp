@@ -1,10 +1,10 @@
-#include "engine/scene/Registry.h"
-#include "game/garage/PlayerDataManager.h"
-#include "support/TestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "engine/scene/Registry.h"
+#include "game/garage/PlayerDataManager.h"
+#include "support/TestWorld.h"
 
 using namespace hd;
 using hd::test::TestWorld;
@@ -14,10 +14,10 @@ namespace {
 // Created after the manager in the scene, like the player's car: notes which car it
 // would build.
 class IndexProbe : public Component {
-public:
+ public:
   static inline int seen = -100;
 
-protected:
+ protected:
   void onCreate() override {
     const PlayerDataManager* manager = PlayerDataManager::Instance(world()).get();
     seen = manager ? manager->_PlayerData.CurrentPlayerIndex : -1;
@@ -33,7 +33,7 @@ constexpr const char* kBuiltIn = R"({"CurrentPlayerIndex":1,"_ShopData":{"Cars":
 // One run of the game on a small scene: the manager, then an object that reads the
 // record when it is created.
 class Game {
-public:
+ public:
   Game() {
     Registry::global().add<IndexProbe>("IndexProbe");
     IndexProbe::seen = -100;

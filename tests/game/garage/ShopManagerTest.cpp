@@ -1,4 +1,9 @@
 // The garage of the shipped game scene, opened from the home screen as a player would.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
 #include "engine/input/Input.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/World.h"
@@ -9,18 +14,13 @@
 #include "game/garage/ShopManager.h"
 #include "support/GameScene.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 using namespace hd;
 using hd::test::GameScene;
 
 namespace {
 
 class GarageTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     Input::setMultiTouch(true);
     g = std::make_unique<GameScene>(1);
@@ -311,12 +311,11 @@ TEST_P(GarageListsTest, ShowsOnlyTheCarsAllListsHaveAndNeverIndexesPast) {
   EXPECT_EQ(record().CurrentPlayerIndex, c.driven);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GarageListsTest,
-    ::testing::Values(Lists{"fewerPictures", 4, 6, 0, 4, "CarPreview0"},
-                      Lists{"drivenCarHasNoButton", 4, 6, 5, 4, "CarPreview5"},
-                      Lists{"drivenCarHasNoPreview", 6, 3, 5, 3, "(0 previews)"},
-                      Lists{"noPicturesAtAll", 0, 6, 0, 0, "CarPreview0"}),
-    [](const auto& c) { return std::string(c.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, GarageListsTest,
+                         ::testing::Values(Lists{"fewerPictures", 4, 6, 0, 4, "CarPreview0"},
+                                           Lists{"drivenCarHasNoButton", 4, 6, 5, 4, "CarPreview5"},
+                                           Lists{"drivenCarHasNoPreview", 6, 3, 5, 3, "(0 previews)"},
+                                           Lists{"noPicturesAtAll", 0, 6, 0, 0, "CarPreview0"}),
+                         [](const auto& c) { return std::string(c.param.what); });
 
 }  // namespace

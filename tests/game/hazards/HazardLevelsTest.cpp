@@ -6,13 +6,13 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Random.h"
-#include "support/GameScene.h"
 #include "game/hazards/AircraftMoving.h"
 #include "game/hazards/FatakScript.h"
 #include "game/hazards/LaneManager.h"
 #include "game/hazards/Train.h"
 #include "game/hazards/TrainManager.h"
 #include "game/hazards/VehicleMovement.h"
+#include "support/GameScene.h"
 
 using namespace hd;
 using hd::test::GameScene;
@@ -30,7 +30,8 @@ struct Leg {
 void drive(
     GameScene& g, std::initializer_list<Leg> legs, const std::function<void()>& watch = [] {}) {
   for (const Leg& leg : legs)
-    for (int i = 0; i < leg.frames && !GameManager::of(g.world()).isGameOver && !GameManager::of(g.world()).isGameComplete; ++i) {
+    for (int i = 0;
+         i < leg.frames && !GameManager::of(g.world()).isGameOver && !GameManager::of(g.world()).isGameComplete; ++i) {
       leg.hold ? g.hold(1) : g.release(1);
       watch();
     }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "game/sound/audiomanager.h"
 #include "engine/audio/AudioSource.h"
 #include "game/hazards/HazardScene.h"
 #include "game/hazards/Horn.h"
 #include "game/hazards/RightCar.h"
+#include "game/sound/audiomanager.h"
 
 using namespace hd;
 using namespace hd::test;
@@ -38,7 +38,8 @@ class HornTest : public ::testing::Test {
   int horns() {
     int n = 0;
     if (audiomanager::instance(tw.world()))
-      for (auto* s : audiomanager::instance(tw.world())->entity().getAll<AudioSource>()) n += s->clip && s->clip->name[0] == 'h';
+      for (auto* s : audiomanager::instance(tw.world())->entity().getAll<AudioSource>())
+        n += s->clip && s->clip->name[0] == 'h';
     return n;
   }
   TestWorld tw;

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "game/sound/audiomanager.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -12,6 +11,7 @@
 #include "game/hazards/HazardScene.h"
 #include "game/hazards/Train.h"
 #include "game/hazards/TrainManager.h"
+#include "game/sound/audiomanager.h"
 
 using namespace hd;
 using namespace hd::test;

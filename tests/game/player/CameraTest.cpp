@@ -1,13 +1,13 @@
+#include <gtest/gtest.h>
+
 #include "engine/app/App.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSettings.h"
+#include "game/flow/ObjectShake.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/FrameRate.h"
-#include "game/flow/ObjectShake.h"
 #include "game/player/WorldCurver.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using hd::test::TestWorld;

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/Time.h"
 #include "support/GameScene.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using hd::test::GameScene;

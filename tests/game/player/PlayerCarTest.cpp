@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
 #include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraRig.h"
 #include "support/GameScene.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
 
 using namespace hd;
 using hd::test::GameScene;
@@ -66,7 +66,8 @@ TEST(PlayerCarDriving, HoldingToTheFinishCompletesTheLevelWithItsCoins) {
   EXPECT_FALSE(GameManager::of(g.world()).isGameOver);
   EXPECT_GT(GameManager::of(g.world()).CurrentLevelCoins, 0);
   EXPECT_EQ(GameManager::of(g.world()).Coins, GameManager::of(g.world()).CurrentLevelCoins);
-  EXPECT_EQ(g.flow().CurrentLevelCoinText->text, "<sprite name=Coin> " + std::to_string(GameManager::of(g.world()).CurrentLevelCoins));
+  EXPECT_EQ(g.flow().CurrentLevelCoinText->text,
+            "<sprite name=Coin> " + std::to_string(GameManager::of(g.world()).CurrentLevelCoins));
   EXPECT_EQ(g.tw().analytics().names("engine").back(), "LEVEL_COMPLETED_1");
   EXPECT_TRUE(g.follower().stop);
   EXPECT_FALSE(g.flow().virtualCamera->get<CameraRig>()->follow) << "the camera lets the car go";
@@ -87,14 +88,16 @@ TEST(PlayerCarDriving, CoinsAfterTheFinishStillCountButThePanelKeepsItsNumber) {
   const std::string panel = g.flow().CurrentLevelCoinText->text;
   const int coins = GameManager::of(g.world()).Coins;
   // A coin on the road ahead of the rolling car.
-  Entity* coin = g.world().spawn(*g.world().assets().get<Template>("LevelCoin"), nullptr,
-                                 g.carPosition() + g.car().transform().forward() * 6.0f + Vec3{0, 1.2f, 0}, Quat::identity());
+  Entity* coin =
+      g.world().spawn(*g.world().assets().get<Template>("LevelCoin"), nullptr,
+                      g.carPosition() + g.car().transform().forward() * 6.0f + Vec3{0, 1.2f, 0}, Quat::identity());
   ASSERT_NE(coin, nullptr);
   g.release(30);
   EXPECT_EQ(GameManager::of(g.world()).Coins, coins + 2);
   EXPECT_EQ(g.flow().CurrentLevelCoinText->text, panel);
   const auto completions = g.tw().analytics().names("engine");
-  EXPECT_EQ(std::count(completions.begin(), completions.end(), "LEVEL_COMPLETED_1"), 1) << "a second finish contact is no second completion";
+  EXPECT_EQ(std::count(completions.begin(), completions.end(), "LEVEL_COMPLETED_1"), 1)
+      << "a second finish contact is no second completion";
 }
 
 TEST(PlayerCarDriving, ACoinPaysTwoOnceAndIsGoneTwoSecondsLater) {

@@ -1,7 +1,16 @@
 // The cross-promotion manager with the dialog the game ships, fetching for real: from
 // the built promo-server on a free loopback port, and from small servers of the test's
 // own for the answers a healthy server never gives.
-#include "game/promo/CorvantaAdsManager.h"
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/anim/AnimationController.h"
 #include "engine/app/App.h"
@@ -11,17 +20,7 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/web/WebSystem.h"
 #include "engine/web/WebTestSupport.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "game/promo/CorvantaAdsManager.h"
 
 using namespace hd;
 using namespace hd::test;
@@ -39,7 +38,8 @@ std::string readFile(const std::filesystem::path& file) {
 
 // A scene holding only the shipped cross-promotion object, dialog and all.
 std::string shippedCrossPromotionScene() {
-  const auto game = nlohmann::json::parse(readFile(std::filesystem::path(HOLDRIVE_CONTENT_DIR) / "scenes" / "game.json"));
+  const auto game =
+      nlohmann::json::parse(readFile(std::filesystem::path(HOLDRIVE_CONTENT_DIR) / "scenes" / "game.json"));
   for (const auto& object : game["objects"])
     if (object.value("name", "") == "CorvantaAds") return nlohmann::json{{"objects", {object}}}.dump();
   ADD_FAILURE() << "the game scene has no CorvantaAds object";
@@ -53,7 +53,7 @@ struct Ad {
 // An ads folder for the promo-server: the listed advertisements, with the shipped
 // pictures of the same name; a picture named "missing" is listed but not there.
 class AdsFolder {
-public:
+ public:
   explicit AdsFolder(const std::vector<Ad>& ads) {
     char pattern[] = "/tmp/holdrive-crosspromo-XXXXXX";
     dir_ = mkdtemp(pattern);
@@ -79,7 +79,7 @@ public:
   }
   [[nodiscard]] std::string path() const { return dir_.string(); }
 
-private:
+ private:
   std::filesystem::path dir_;
 };
 
@@ -88,7 +88,7 @@ const Ad kLanes{"lantern-lanes", "lantern-lanes-portrait", "lantern-lanes-landsc
 const Ad kNoPicture{"orbit-bakery", "missing", "missing"};
 
 class CorvantaAdsTest : public ::testing::Test {
-protected:
+ protected:
   void TearDown() override {
     App::setScreenOrientation(App::Orientation::Portrait);
     App::clearOpenedLinks();
@@ -164,7 +164,8 @@ TEST_F(CorvantaAdsTest, FetchesTheListAndOnePictureEachInListOrderKeepingAdsWhos
   for (const auto& [entry, picture] : {std::pair{0, kFerry.portrait}, std::pair{2, kLanes.portrait}}) {
     const std::string bytes = readFile(shippedAdsDir() / "pictures" / (picture + ".png"));
     std::string error;
-    const auto expected = Texture::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), error);
+    const auto expected =
+        Texture::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), error);
     ASSERT_TRUE(expected) << error;
     EXPECT_EQ(list[static_cast<std::size_t>(entry)].AdsImage->pixels, expected->pixels) << picture;
   }
@@ -215,8 +216,8 @@ TEST_F(CorvantaAdsTest, AFailedOrUnreadableListLeavesItEmptyAndTheGameRunning) {
   broken.server.Post("/array/getAddList", answer(200, "[1, 2, 3]"));
   broken.server.Post("/shape/getAddList", answer(200, "{\"status\": 1, \"content\": {\"Name\": \"x\"}}"));
   broken.server.Post("/member/getAddList", answer(200, "{\"status\": 1, \"content\": [{\"AndroidURL\": 7}]}"));
-  broken.server.Post("/big/getAddList", answer(200, "{\"status\": 1, \"content\": [], \"pad\": \"" +
-                                                        std::string(5000, 'x') + "\"}"));
+  broken.server.Post("/big/getAddList",
+                     answer(200, "{\"status\": 1, \"content\": [], \"pad\": \"" + std::string(5000, 'x') + "\"}"));
   broken.start();
   int refusedPort = 0;
   {
@@ -356,10 +357,12 @@ TEST_F(CorvantaAdsTest, AStoreLinkWithAnotherSchemeIsLoggedAndNotOpened) {
   TestHttpServer& server = http;
   const std::string png = readFile(shippedAdsDir() / "pictures" / "pebble-ferry-portrait.png");
   server.server.Post("/getAddList", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(R"json({"status": 1, "content": [{"PortraitAdsImage": "/p.png", "AndroidURL": "javascript:alert(1)"}]})json",
-                    "application/json");
+    res.set_content(
+        R"json({"status": 1, "content": [{"PortraitAdsImage": "/p.png", "AndroidURL": "javascript:alert(1)"}]})json",
+        "application/json");
   });
-  server.server.Get("/p.png", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
+  server.server.Get("/p.png",
+                    [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
   server.start();
   startGame(server.url(""));
   finishFetch();

@@ -1,11 +1,11 @@
-#include "game/sound/audiomanager.h"
+#include <gtest/gtest.h>
+
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
+#include "game/sound/audiomanager.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using hd::test::TestWorld;
@@ -13,7 +13,7 @@ using hd::test::TestWorld;
 namespace {
 
 class AudioManagerTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tw.write("scenes/index.json", R"({"scenes": ["s"]})");
     tw.write("templates/Win.json", R"({"name": "Win", "rotation": [-90, 0, 0]})");
@@ -25,8 +25,8 @@ protected:
       {"name": "Button", "components": [{"type": "Button"}, {"type": "PlayButtonClick"}]}
     ]})");
     // Clips of known lengths stand in for the sound files.
-    const std::pair<const char*, float> clips[] = {{"hit", 0.8f}, {"coin", 0.3f}, {"brake", 0.5f}, {"win", 1.5f},
-                                                   {"click", 0.1f}, {"h0", 0.4f},  {"h1", 0.4f},    {"h2", 0.4f}};
+    const std::pair<const char*, float> clips[] = {{"hit", 0.8f},   {"coin", 0.3f}, {"brake", 0.5f}, {"win", 1.5f},
+                                                   {"click", 0.1f}, {"h0", 0.4f},   {"h1", 0.4f},    {"h2", 0.4f}};
     for (const auto& [name, len] : clips) tw->assets().add<AudioClip>(name, AudioClip::make(len));
     tw.load("s");
     tw.step();
