@@ -69,6 +69,7 @@ TEST(PlayerCarDriving, HoldingToTheFinishCompletesTheLevelWithItsCoins) {
   EXPECT_EQ(g.flow().CurrentLevelCoinText->text,
             "<sprite name=Coin> " + std::to_string(GameManager::of(g.world()).CurrentLevelCoins));
   EXPECT_EQ(g.tw().analytics().names("engine").back(), "LEVEL_COMPLETED_1");
+  EXPECT_EQ(g.soundsPlaying("win"), 1) << "the win sound, once, from the level complete";
   EXPECT_TRUE(g.follower().stop);
   EXPECT_FALSE(g.flow().virtualCamera->get<CameraRig>()->follow) << "the camera lets the car go";
   EXPECT_NE(g.world().find("WinParticle"), nullptr);
