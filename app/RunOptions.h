@@ -17,7 +17,8 @@ struct RunOptions {
   std::filesystem::path dataDir;  // empty: the user's data folder
   std::optional<std::uint64_t> seed;
   std::string scene = "game";
-  bool quiet = false;
+  bool quiet = false;    // no engine log at all, not even the log file
+  bool verbose = false;  // the engine log on standard error as well as in the log file
   // Press the play button after the first frame.
   bool play = false;
   // Hold the pointer from frame holdFrom to frame holdTo, both included (frames count
@@ -34,6 +35,17 @@ struct RunOptions {
   bool report = false;  // print stops and waiting time per template after the run
   std::filesystem::path recordFile;
   std::filesystem::path replayFile;
+};
+
+// The runs drawn offscreen by the desktop renderer.
+struct DesktopOptions {
+  std::string screenshot;   // write the last of --frames frames here as PNG, then exit
+  int benchmarkFrames = 0;  // time this many frames at 720×1280 and print the figures
+  int width = 720, height = 1280;
+
+  // Asked for a picture or a timing: these render even when the game itself would run
+  // headless (the autoplay player).
+  [[nodiscard]] bool offscreen() const { return !screenshot.empty() || benchmarkFrames > 0; }
 };
 
 }  // namespace hd

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/ContentFolder.h"
 #include "app/GameSession.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/desktop/PictureSinks.h"
@@ -38,7 +39,8 @@ int replayRun(RunOptions options) {
   options.seed = recording->seed;
   options.dt = recording->dt;
   options.scene = recording->scene;
-  if (!recording->content.empty()) options.contentDir = recording->content;
+  // The recorded content folder when it is still there; a moved install plays its own.
+  if (!recording->content.empty() && isContentFolder(recording->content)) options.contentDir = recording->content;
   options.level.reset();
   options.storeInts = recording->store;
   if (!recording->contentHash.empty() && contentFingerprint(options.contentDir) != recording->contentHash)
@@ -47,7 +49,6 @@ int replayRun(RunOptions options) {
   const auto dataDir = std::filesystem::temp_directory_path(ec) / ("holdrive-replay-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dataDir, ec);
   options.dataDir = dataDir;
-  Log::setQuiet(options.quiet);
 
   int code = 0;
   {
@@ -131,11 +132,7 @@ int runGame(RunOptions options, const DesktopOptions& desktop) {
     // A recording needs the seed it ran with, so one is chosen here when none was given.
     if (!options.seed && !options.recordFile.empty())
       options.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  } else if (!options.recordFile.empty()) {
-    std::fprintf(stderr, "holdrive: --record records the autoplay player; add --autoplay\n");
-    return 2;
   }
-  Log::setQuiet(options.quiet);
 
   // The desktop opens before the first scene, so that in a window a person watches the
   // ads from the first one on; without a window the ads close themselves as before.
@@ -168,7 +165,7 @@ int runGame(RunOptions options, const DesktopOptions& desktop) {
   if (options.autoplay) return runAutoplay(world, options);
 
   ScriptedHold script(options.holdFrom, options.holdTo);
-  HeadlessSink nowhere;
+  HeadlessSink nowhere(options.level);
   return Runner(world, script, nowhere, {options.frames > 0 ? options.frames : 1, options.play}).run();
 }
 

@@ -1,5 +1,7 @@
 #include "app/replay/Recording.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -62,8 +64,10 @@ struct Reader {
 }  // namespace
 
 std::string EndState::describe() const {
-  return "outcome " + outcome + ", coins " + std::to_string(coins) + " (" + std::to_string(levelCoins) +
-         " this attempt), car at (" + hexFloat(car.x) + ", " + hexFloat(car.y) + ", " + hexFloat(car.z) + ")";
+  // Decimal for people, and still exact: the shortest form that reads back as the same
+  // float, so two ends that print alike are alike to the bit.
+  return fmt::format("outcome {}, coins {} ({} this attempt), car at ({}, {}, {})", outcome, coins, levelCoins, car.x,
+                     car.y, car.z);
 }
 
 EndState EndState::of(World& world) {

@@ -1,5 +1,11 @@
 // Recordings: an autoplay attempt recorded and played back in a fresh run of the game
 // ends in the same state to the bit, and a damaged recording is refused with a reason.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
 #include "app/GameSession.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/replay/Recording.h"
@@ -7,17 +13,11 @@
 #include "engine/core/Log.h"
 #include "game/core/GameManager.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <filesystem>
-#include <string>
-
 namespace hd::test {
 namespace {
 
 class ReplayTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     Log::setQuiet(true);
     root_ = std::filesystem::temp_directory_path() /
@@ -145,12 +145,17 @@ TEST(RecordingFile, MalformedFilesAreRefusedWithTheReason) {
       {"other format", R"({"format":"savegame"})", "\"format\""},
       {"newer version", R"({"format":"holdrive-replay","version":9})", "version 9"},
       {"no seed", R"({"format":"holdrive-replay","version":1,"dt":0.01})", "\"seed\""},
-      {"negative dt", "{" + good.substr(0, good.find("\"dt\"")) + R"("dt":-1,"scene":"game","store":{},"frames":1,"holds":[],"presses":[]})", "\"dt\""},
+      {"negative dt",
+       "{" + good.substr(0, good.find("\"dt\"")) +
+           R"("dt":-1,"scene":"game","store":{},"frames":1,"holds":[],"presses":[]})",
+       "\"dt\""},
       {"holds out of order", "{" + good + R"("holds":[[5,6],[2,3]],"presses":[]})", "out of order"},
       {"hold past the end", "{" + good + R"("holds":[[5,60]],"presses":[]})", "past the last frame"},
       {"hold not a pair", "{" + good + R"("holds":[[5]],"presses":[]})", "pair"},
       {"press without name", "{" + good + R"("holds":[],"presses":[[1,2]]})", "operation name"},
-      {"store not numbers", "{" + good.substr(0, good.find("\"store\"")) + R"("store":{"Coins":"lots"},"frames":1,"holds":[],"presses":[]})", "\"Coins\""},
+      {"store not numbers",
+       "{" + good.substr(0, good.find("\"store\"")) + R"("store":{"Coins":"lots"},"frames":1,"holds":[],"presses":[]})",
+       "\"Coins\""},
       {"broken end", "{" + good + R"("holds":[],"presses":[],"end":{"outcome":"complete"}})", "\"end\""},
   };
   for (const auto& c : cases) {
@@ -165,6 +170,23 @@ TEST(RecordingFile, AMissingFileNamesIt) {
   std::string error;
   EXPECT_FALSE(Recording::load("/nonexistent/run.json", error));
   EXPECT_NE(error.find("/nonexistent/run.json"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace hd::test
+
+namespace hd::test {
+namespace {
+
+TEST(EndState, DescribesTheEndInDecimalsThatReadBackExactly) {
+  EndState e;
+  e.outcome = "complete";
+  e.coins = 40;
+  e.levelCoins = 20;
+  e.car = {0, 0.1f, 262.93246f};
+  const std::string text = e.describe();
+  EXPECT_EQ(text, "outcome complete, coins 40 (20 this attempt), car at (0, 0.1, 262.93246)");
+  EXPECT_EQ(std::strtof("262.93246", nullptr), e.car.z);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ void coin(Picture& p, float cx, float cy, float r) {
 
 std::vector<Recipe> iconRecipes() {
   std::vector<Recipe> r;
+  r.push_back({"AppIcon", 128, 128, {}, drawAppIcon, "The game's icon, for the window"});
   r.push_back({"Coin",
                128,
                128,

@@ -20,5 +20,7 @@ struct Recipe {
 
 std::vector<Recipe> iconRecipes();
 std::vector<Recipe> carRecipes();
+// The game's icon, drawn to fill a square picture of any size.
+void drawAppIcon(Picture& p);
 
 }  // namespace spritegen

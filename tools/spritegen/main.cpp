@@ -13,11 +13,12 @@
 int main(int argc, char** argv) {
   std::string outDir;
   bool list = false;
-  std::string sheet;
+  std::string sheet, appIcons;
   CLI::App cli{"Draws Holdrive's sprites as PNG files."};
   cli.add_option("folder", outDir, "Where to write the pictures (content/sprites)")->required();
   cli.add_flag("--list", list, "Print what each picture is");
   cli.add_option("--sheet", sheet, "Also write every picture on one page, to look them over");
+  cli.add_option("--app-icons", appIcons, "Also write the game's icon in the desktop sizes (holdrive-SIZE.png)");
   CLI11_PARSE(cli, argc, argv);
 
   std::error_code ec;
@@ -51,6 +52,17 @@ int main(int argc, char** argv) {
     if (r.border[0] || r.border[1] || r.border[2] || r.border[3])
       slices[r.name] = {r.border[0], r.border[1], r.border[2], r.border[3]};
     std::printf("%-13s %3dx%-3d %s\n", r.name, r.width, r.height, list ? r.what : "");
+  }
+  for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+    if (appIcons.empty()) break;
+    std::filesystem::create_directories(appIcons, ec);
+    spritegen::Picture icon(size, size);
+    spritegen::drawAppIcon(icon);
+    const auto file = (std::filesystem::path(appIcons) / ("holdrive-" + std::to_string(size) + ".png")).string();
+    if (!icon.writePng(file)) {
+      std::fprintf(stderr, "spritegen: can't write %s\n", file.c_str());
+      return 1;
+    }
   }
   std::ofstream(std::filesystem::path(outDir) / "slices.json") << slices.dump(1) << "\n";
   if (!sheet.empty() && !page.writePng(sheet)) {
