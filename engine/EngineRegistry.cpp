@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ShowHide.h"
+#include "engine/ui/StoredChoice.h"
 #include "engine/ui/UiRect.h"
 
 namespace hd {
@@ -29,7 +30,10 @@ void registerEngineComponents() {
       .field("playOnEnable", &AudioSource::playOnEnable)
       .op("Play", &AudioSource::play)
       .op("Stop", &AudioSource::stop);
-  r.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick).op("click", &Button::click);
+  r.add<Button>("Button")
+      .field("interactable", &Button::interactable)
+      .field("onClick", &Button::onClick)
+      .op("click", &Button::click);
   r.add<Label>("Label")
       .field("text", &Label::text)
       .field("fontSize", &Label::fontSize)
@@ -64,6 +68,15 @@ void registerEngineComponents() {
       .field("transitions", &AnimationController::transitions);
   r.add<PathContainer>("PathContainer");
   registerRenderComponents();
+  r.add<StoredChoice>("StoredChoice")
+      .field("key", &StoredChoice::key)
+      .field("values", &StoredChoice::values)
+      .field("names", &StoredChoice::names)
+      .field("defaultIndex", &StoredChoice::defaultIndex)
+      .field("caption", &StoredChoice::caption)
+      .field("label", &StoredChoice::label)
+      .op("Next", &StoredChoice::Next)
+      .op("Previous", &StoredChoice::Previous);
   r.add<ShowHide>("ShowHide").op("Show", &ShowHide::Show).op("Hide", &ShowHide::Hide).op("Toggle", &ShowHide::Toggle);
   r.add<RigidBody>("RigidBody")
       .field("mass", &RigidBody::mass)

@@ -22,9 +22,9 @@ class PersonAtWindow : public InputSource {
 };
 
 // Shows each frame in the window. Paced, it steps the real time between frames (capped,
-// so a stall is not one huge step) and keeps to App::targetFps and App::swapInterval, as
-// a player expects; unpaced (a run of --frames frames) every frame is 1/60 s and follows
-// the last at once.
+// so a stall is not one huge step) and keeps to the game's frame rate and vertical
+// sync, as the player's settings may cap or override them; unpaced (a run of --frames
+// frames) every frame is 1/60 s and follows the last at once.
 class WindowSink : public FrameSink {
  public:
   WindowSink(front::Desktop& desktop, bool paced) : desktop_(desktop), paced_(paced) {}

@@ -1,10 +1,10 @@
 #include "engine/core/Settings.h"
 
-#include "engine/core/Log.h"
-
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+
+#include "engine/core/Log.h"
 
 namespace hd {
 
@@ -58,6 +58,15 @@ bool Settings::getBool(std::string_view key, bool fallback) {
   if (const char* env = fromEnv(key)) return std::string_view(env) == "1" || std::string_view(env) == "true";
   auto it = values_.find(std::string(key));
   return it != values_.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+std::vector<std::string> Settings::getStringList(std::string_view key) {
+  std::vector<std::string> out;
+  auto it = values_.find(std::string(key));
+  if (it == values_.end() || !it->is_array()) return out;
+  for (const auto& v : *it)
+    if (v.is_string()) out.push_back(v.get<std::string>());
+  return out;
 }
 
 }  // namespace hd

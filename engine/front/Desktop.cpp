@@ -34,6 +34,7 @@ std::unique_ptr<Desktop> Desktop::open(World& world, const DesktopConfig& config
   WindowConfig wc;
   wc.hidden = config.offscreenWidth > 0 && config.offscreenHeight > 0;
   wc.samples = 0;  // multisampling is done in our own target, once the renderer is known
+  if (!wc.hidden) wc.iconFile = (world.assets().contentDir() / "sprites" / "AppIcon.png").string();
   d->window_ = Window::open(wc, error);
   if (!d->window_) return nullptr;
   if (!wc.hidden && !d->window_->onScreen()) {
@@ -43,6 +44,12 @@ std::unique_ptr<Desktop> Desktop::open(World& world, const DesktopConfig& config
     return nullptr;
   }
   d->windowed_ = !wc.hidden;
+  d->pauseOnFocusLoss_ = config.pauseOnFocusLoss;
+  if (d->windowed_ && config.rememberPlacement) {
+    d->rememberPlacement_ = true;
+    if (const auto saved = loadPlacement(world.store()))
+      if (const auto p = clampToScreens(*saved, Window::screens(), 180, 320)) d->window_->place(*p);
+  }
 
   const int samples = config.samples >= 0 ? config.samples : d->window_->softwareRenderer() ? 0 : 4;
   d->samples_ = samples;
@@ -113,77 +120,146 @@ void Desktop::draw() {
   if (offscreen_ && windowed_) offscreen_->blitTo(0);  // resolve the multisampled picture into the window
 }
 
+void Desktop::keepPlacement() {
+  if (!rememberPlacement_ || !window_) return;
+  window_->noteWindowed();
+  savePlacement(world_->store(), window_->placement());
+}
+
+void Desktop::toggleFullscreen() {
+  window_->setFullscreen(!window_->fullscreen());
+  keepPlacement();
+}
+
 void Desktop::handleEvents() {
   // Laid out only when a press or release needs hit-testing, and again after each one:
   // a click may have opened or closed a panel.
   bool laidOut = false;
-  const auto layout = [&]() -> const UiLayout& {
+  const std::function<const UiLayout&()> layout = [&]() -> const UiLayout& {
     if (!laidOut) inputLayout_.build(*world_, targetSize());
     laidOut = true;
     return inputLayout_;
   };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        closed_ = true;
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+    handle(e, layout);
+    if (e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP || e.type == SDL_KEYDOWN ||
+        e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_WINDOWEVENT)
+      laidOut = false;
+  }
+  router_.setControllerHeld(controllers_.held());
+}
+
+void Desktop::handle(const SDL_Event& e, const std::function<const UiLayout&()>& layout) {
+  switch (e.type) {
+    case SDL_QUIT:
+      // Kept now rather than when the desktop goes: the world may be gone by then.
+      keepPlacement();
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
           router_.releaseAll();
-        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          // The game's own pause, so the pause panel is there when the player is back.
+          if (pauseOnFocusLoss_) pauseOnFocusLoss(*world_, layout(), menu_);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
           world_->appPause(true);
-        else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
           world_->appPause(false);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          router_.press(-1, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), layout());
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          router_.release(-1, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), layout());
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-          router_.move(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP: {
-        const Vec2 win = window_->windowSize();
-        const Vec2 p = toScreen(e.tfinger.x * win.x, e.tfinger.y * win.y);
-        if (e.type == SDL_FINGERDOWN)
-          router_.press(static_cast<std::int64_t>(e.tfinger.fingerId), p, layout());
-        else
-          router_.release(static_cast<std::int64_t>(e.tfinger.fingerId), p, layout());
-        break;
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          keepPlacement();
+          break;
+        default:
+          break;
       }
-      case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_SPACE)
-          router_.setKeyHeld(true);
-        else if (e.key.keysym.sym == SDLK_ESCAPE)
-          PointerRouter::pause(*world_);
-        break;
-      case SDL_KEYUP:
-        if (e.key.keysym.sym == SDLK_SPACE) router_.setKeyHeld(false);
-        break;
-      default:
-        break;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        router_.press(-1, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), layout());
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        router_.release(-1, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), layout());
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        router_.move(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+      const Vec2 win = window_->windowSize();
+      const Vec2 p = toScreen(e.tfinger.x * win.x, e.tfinger.y * win.y);
+      if (e.type == SDL_FINGERDOWN)
+        router_.press(static_cast<std::int64_t>(e.tfinger.fingerId), p, layout());
+      else
+        router_.release(static_cast<std::int64_t>(e.tfinger.fingerId), p, layout());
+      break;
     }
-    if (e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP) laidOut = false;
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) break;
+      const SDL_Keycode key = e.key.keysym.sym;
+      if (key == SDLK_SPACE)
+        router_.setKeyHeld(true);
+      else if (key == SDLK_ESCAPE)
+        pressBack(*world_, layout(), menu_);
+      else if (windowed_ &&
+               (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))))
+        toggleFullscreen();
+      break;
+    }
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_SPACE) router_.setKeyHeld(false);
+      break;
+    default:
+      switch (controllers_.handle(e)) {
+        case Controllers::Press::Back:
+          pressBack(*world_, layout(), menu_, false);
+          break;
+        case Controllers::Press::Pause:
+          pressPause(*world_, layout(), menu_);
+          break;
+        case Controllers::Press::None:
+          break;
+      }
+      break;
+  }
+}
+
+int Desktop::targetFps() const { return prefs_.targetFps(App::targetFps()); }
+int Desktop::swapInterval() const { return prefs_.swapInterval(App::swapInterval()); }
+
+void Desktop::waitWhileMinimised() {
+  if (!windowed_) return;
+  const auto layout = [this]() -> const UiLayout& {
+    inputLayout_.build(*world_, targetSize());
+    return inputLayout_;
+  };
+  while (!closed_ && !App::quitRequested() && window_->minimised()) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 250)) handle(e, layout);
   }
 }
 
 bool Desktop::pollInput() {
   handleEvents();
+  waitWhileMinimised();
   if (closed_ || App::quitRequested()) return false;
   router_.apply(*world_);
+  prefs_ = PlayerPreferences::read(world_->store());
   return true;
 }
 
 void Desktop::present() {
-  if (audio_) audio_->update();
+  if (audio_) {
+    audio_->setVolumes(static_cast<float>(prefs_.masterPercent) / 100.0f,
+                       static_cast<float>(prefs_.effectsPercent) / 100.0f);
+    audio_->update();
+  }
   if (windowed_ && drawing_) window_->swap();
 }
 

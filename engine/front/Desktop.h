@@ -4,15 +4,21 @@
 // mouse, fingers and keys fed to the pointer and the UI. It has no loop of its own: the
 // app's runner steps the world and calls `pollInput` before and `present` after.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/front/Controllers.h"
 #include "engine/front/FrameRenderer.h"
+#include "engine/front/MenuButtons.h"
+#include "engine/front/PlayerPreferences.h"
 #include "engine/front/PointerRouter.h"
 #include "engine/front/SdlAudio.h"
 #include "engine/front/Window.h"
 #include "engine/front/gl/RenderTarget.h"
+
+union SDL_Event;
 
 namespace hd {
 class World;
@@ -26,6 +32,10 @@ struct DesktopConfig {
   int offscreenWidth = 0, offscreenHeight = 0;
   int samples = -1;   // multisampling; -1 picks 4, or none on a software renderer
   bool audio = true;  // no audio device is never an error, only silence
+  // Open the window where the store says it was last time, and keep it there.
+  bool rememberPlacement = true;
+  // Pause a level in play when the window loses focus, as a player expects.
+  bool pauseOnFocusLoss = true;
   FontFiles fonts = FontFiles::fromSettings();
 };
 
@@ -56,6 +66,14 @@ class Desktop {
   [[nodiscard]] FrameRenderer& renderer() { return *renderer_; }
   [[nodiscard]] PointerRouter& pointer() { return router_; }
   [[nodiscard]] SdlAudio* audio() { return audio_.get(); }
+  [[nodiscard]] Controllers& controllers() { return controllers_; }
+  // F11 and Alt+Enter.
+  void toggleFullscreen();
+  // The pace a window run keeps: the game's frame rate and vertical sync, as the
+  // player's settings may lower or override them.
+  [[nodiscard]] int targetFps() const;
+  [[nodiscard]] int swapInterval() const;
+  [[nodiscard]] const PlayerPreferences& preferences() const { return prefs_; }
   // The size pictures are drawn at, in pixels.
   [[nodiscard]] Vec2 targetSize() const;
   // Draws the world now, outside its frame (used by the render step).
@@ -64,6 +82,11 @@ class Desktop {
  private:
   Desktop() = default;
   void handleEvents();
+  void handle(const SDL_Event& e, const std::function<const UiLayout&()>& layout);
+  void keepPlacement();
+  // A minimised window shows nothing: wait for events instead of drawing frames no
+  // one sees, so the game costs nothing while it is down.
+  void waitWhileMinimised();
   [[nodiscard]] Vec2 toScreen(float windowX, float windowY) const;
 
   World* world_ = nullptr;
@@ -72,6 +95,11 @@ class Desktop {
   std::unique_ptr<RenderTarget> offscreen_;
   std::unique_ptr<SdlAudio> audio_;
   PointerRouter router_;
+  Controllers controllers_;
+  MenuButtons menu_ = MenuButtons::fromSettings();
+  bool rememberPlacement_ = false;
+  bool pauseOnFocusLoss_ = true;
+  PlayerPreferences prefs_;
   UiLayout inputLayout_;
   bool windowed_ = true;
   int samples_ = 0;

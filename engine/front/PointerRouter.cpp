@@ -1,8 +1,5 @@
 #include "engine/front/PointerRouter.h"
 
-#include <string>
-
-#include "engine/core/Settings.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiLayout.h"
 
@@ -33,22 +30,12 @@ void PointerRouter::releaseAll() {
   holding_.clear();
   captured_.clear();
   key_ = false;
+  controller_ = false;
 }
 
 void PointerRouter::apply(World& world) const {
   world.pointer().setHeld(held());
   world.pointer().setPosition(last_.x, last_.y);
-}
-
-bool PointerRouter::pause(World& world) {
-  const std::string names[] = {Settings::getString("resumeButton"), Settings::getString("pauseButton")};
-  for (const std::string& name : names)
-    for (Button* b : world.findAll<Button>())
-      if (!name.empty() && b->entity().name == name && b->interactable && b->isActiveAndEnabled()) {
-        b->click();
-        return true;
-      }
-  return false;
 }
 
 }  // namespace hd::front

@@ -2,8 +2,7 @@
 // Turns presses and releases of the mouse, fingers and the Space key into what the
 // game sees. A press that lands on a clickable button belongs to that button: it does
 // not hold the pointer, and the button is clicked when the press ends over it again.
-// Any other press holds the pointer (drives the car) until it ends. Escape asks the
-// game to pause by clicking its pause button.
+// Any other press holds the pointer (drives the car) until it ends.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -26,24 +25,20 @@ class PointerRouter {
   void release(std::int64_t source, Vec2 point, const UiLayout& layout);
   void move(Vec2 point) { last_ = point; }
   void setKeyHeld(bool held) { key_ = held; }
+  // A game controller's A button or right trigger.
+  void setControllerHeld(bool held) { controller_ = held; }
   // Lets go of everything (the window lost focus: no press would ever end).
   void releaseAll();
-  [[nodiscard]] bool held() const { return key_ || !holding_.empty(); }
+  [[nodiscard]] bool held() const { return key_ || controller_ || !holding_.empty(); }
   [[nodiscard]] Vec2 lastPoint() const { return last_; }
   // Feeds the held state and the position to the world's pointer; called once a frame.
   void apply(World& world) const;
-
-  // The pause hook behind Escape: clicks the active, interactable Button whose object is
-  // named by the setting "resumeButton" (the game shows it only while paused), or else
-  // the one named by "pauseButton", so Escape toggles the game's own pause through the
-  // same path as a tap. Without either (the home screen, or no names set) it does
-  // nothing.
-  static bool pause(World& world);
 
  private:
   std::set<std::int64_t> holding_;
   std::map<std::int64_t, Ref<Button>> captured_;
   bool key_ = false;
+  bool controller_ = false;
   Vec2 last_;
 };
 

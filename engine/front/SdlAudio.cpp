@@ -72,7 +72,7 @@ int SdlAudio::freeChannel() {
 }
 
 void SdlAudio::applyVolume(int channel, const AudioSource& source) {
-  const float v = source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
+  const float v = source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f) * gain_;
   Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 
@@ -117,6 +117,10 @@ void SdlAudio::update() {
       applyVolume(ch, *s);
     }
   }
+}
+
+void SdlAudio::setVolumes(float master, float effects) {
+  gain_ = std::clamp(master, 0.0f, 1.0f) * std::clamp(effects, 0.0f, 1.0f);
 }
 
 int SdlAudio::channelsInUse() const {

@@ -36,6 +36,10 @@ class SdlAudio : public AudioOutput {
   // of finished or destroyed sources. Called once a frame.
   void update();
   [[nodiscard]] int channelsInUse() const;
+  // The player's volume settings, 0 to 1: master scales everything heard, effects the
+  // game's sounds (all of them today; music would follow master alone). Applied from
+  // the next update on.
+  void setVolumes(float master, float effects);
   // The mixer volume (0 to 128) of the channel playing `source`, or -1 when none is.
   [[nodiscard]] int channelVolume(const AudioSource& source) const;
 
@@ -51,6 +55,7 @@ class SdlAudio : public AudioOutput {
 
   std::map<std::string, Mix_Chunk*> chunks_;  // by file; null for a file that failed
   std::vector<Channel> channels_;
+  float gain_ = 1;  // master × effects
 };
 
 }  // namespace hd::front

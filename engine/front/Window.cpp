@@ -1,12 +1,33 @@
 #include "engine/front/Window.h"
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/front/gl/Gl.h"
 
 namespace hd::front {
+
+namespace {
+
+// A missing or unreadable icon only costs the window its picture in the task bar.
+void setIcon(SDL_Window* window, const std::string& file) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!pixels) {
+    Log::warningf("{}: the window's icon can't be read", file);
+    return;
+  }
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+  stbi_image_free(pixels);
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches are read as touches, not twice
@@ -64,11 +85,13 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     return nullptr;
   }
   SDL_SetWindowMinimumSize(sdlWindow, 180, 320);
+  if (!config.iconFile.empty()) setIcon(sdlWindow, config.iconFile);
   auto window = std::unique_ptr<Window>(new Window());
   window->window_ = sdlWindow;
   window->context_ = ctx;
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   window->renderer_ = name ? name : "unknown";
+  window->noteWindowed();
   return window;
 }
 
@@ -115,6 +138,52 @@ std::string Window::videoDriver() const {
 bool Window::onScreen() const {
   const std::string d = videoDriver();
   return d != "offscreen" && d != "dummy" && d != "evdev";
+}
+
+}  // namespace hd::front
+
+namespace hd::front {
+
+void Window::setFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (on) noteWindowed();
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+bool Window::minimised() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void Window::noteWindowed() {
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN)) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+WindowPlacement Window::placement() const {
+  WindowPlacement p = windowed_;
+  p.fullscreen = fullscreen();
+  return p;
+}
+
+void Window::place(const WindowPlacement& p) {
+  SDL_SetWindowSize(window_, p.width, p.height);
+  SDL_SetWindowPosition(window_, p.x, p.y);
+  windowed_ = p;
+  windowed_.fullscreen = false;
+  if (p.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+std::vector<ScreenRect> Window::screens() {
+  std::vector<ScreenRect> out;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
 }
 
 }  // namespace hd::front

@@ -4,7 +4,9 @@
 // pixel density.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/front/WindowPlacement.h"
 #include "engine/math/Vec3.h"
 
 struct SDL_Window;
@@ -15,8 +17,9 @@ struct WindowConfig {
   std::string title = "Holdrive";
   int logicalWidth = 720;
   int logicalHeight = 1280;
-  bool hidden = false;  // screenshots and benchmarks draw offscreen
-  int samples = 4;      // multisampling of the window's own framebuffer
+  bool hidden = false;   // screenshots and benchmarks draw offscreen
+  int samples = 4;       // multisampling of the window's own framebuffer
+  std::string iconFile;  // a PNG the window manager shows for the window; none when empty
 };
 
 class Window {
@@ -42,12 +45,26 @@ class Window {
   [[nodiscard]] bool onScreen() const;
   [[nodiscard]] SDL_Window* handle() const { return window_; }
 
+  // Full screen at the desktop's own resolution (no mode switch), or back to the window.
+  void setFullscreen(bool on);
+  [[nodiscard]] bool fullscreen() const;
+  [[nodiscard]] bool minimised() const;
+  // The windowed place and size (kept while full screen, so leaving it goes back there).
+  [[nodiscard]] WindowPlacement placement() const;
+  // Opens the window at `p` (already clamped to the screens), full screen if it was.
+  void place(const WindowPlacement& p);
+  // The usable area of every screen connected now.
+  [[nodiscard]] static std::vector<ScreenRect> screens();
+  // Remembers the windowed place and size after the window moved or was resized.
+  void noteWindowed();
+
  private:
   Window() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   int swapInterval_ = -100;
   std::string renderer_;
+  WindowPlacement windowed_;
 };
 
 }  // namespace hd::front

@@ -45,6 +45,23 @@ void FrontTest::open(TestWorld& tw, front::DesktopConfig config) {
   if (!desktop) GTEST_SKIP() << "no desktop here: " << error;
 }
 
+void FrontTest::openWindow(TestWorld& tw, bool pauseOnFocusLoss) {
+  front::DesktopConfig config;
+  config.audio = false;
+  config.pauseOnFocusLoss = pauseOnFocusLoss;
+  std::string error;
+  world_ = &tw.world();
+  desktop = front::Desktop::open(tw.world(), config, error);
+  if (!desktop) GTEST_SKIP() << "no window here: " << error;
+}
+
+bool FrontTest::step() {
+  if (!desktop->pollInput()) return false;
+  world_->step(1.0f / 60.0f);
+  desktop->present();
+  return true;
+}
+
 void FrontTest::run(TestWorld& tw, int frames) {
   for (int i = 1; i <= frames; ++i) {
     desktop->setDrawing(i == frames);

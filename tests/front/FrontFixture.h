@@ -32,11 +32,20 @@ class FrontTest : public ::testing::Test {
  protected:
   // Opens the offscreen desktop on `tw`'s world; skips the test when it can't.
   void open(TestWorld& tw, front::DesktopConfig config = {});
+  // Opens a real window on the display (the virtual X server's under scripts/test),
+  // as a player gets it; skips the test when there is none. Other tests' windows share
+  // that display and take the focus as they open, so only a test about focus has the
+  // window pause when it loses it.
+  void openWindow(TestWorld& tw, bool pauseOnFocusLoss = false);
+  // One frame as the window run makes it: the window's input, the world's step of
+  // 1/60 s, then sound and the picture; false once the window was closed.
+  bool step();
   // Steps `frames` frames of the world at its fixed delta, drawing only the last.
   void run(TestWorld& tw, int frames);
   Shot shot();
 
   std::unique_ptr<front::Desktop> desktop;
+  World* world_ = nullptr;
 };
 
 }  // namespace hd::test

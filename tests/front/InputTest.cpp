@@ -7,11 +7,13 @@
 #include "app/run/Runner.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/front/MenuButtons.h"
 #include "engine/front/PointerRouter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 #include "front/FrontFixture.h"
 #include "game/core/GameManager.h"
+#include "game/flow/Popup.h"
 
 using namespace hd;
 using namespace hd::test;
@@ -70,14 +72,19 @@ TEST_F(InputTest, APressAwayFromButtonsHoldsUntilReleasedAndDraggingOffAButtonCa
 }
 
 TEST_F(InputTest, EscapeClicksThePauseButtonThenTheResumeButton) {
-  EXPECT_FALSE(front::PointerRouter::pause(tw->world()));  // the home screen has no pause
+  const auto menu = front::MenuButtons::fromSettings();
+  const auto escape = [&] {
+    layout.build(tw->world(), {720, 1280});
+    return front::pressBack(tw->world(), layout, menu);
+  };
+  EXPECT_EQ(escape(), front::MenuPress::None);  // the home screen has no pause
   router.press(-1, centreOf(layout, *play), layout);
   router.release(-1, centreOf(layout, *play), layout);
   tw->step();
   ASSERT_TRUE(GameManager::of(tw->world()).isGameStart);
-  ASSERT_TRUE(front::PointerRouter::pause(tw->world()));
+  ASSERT_EQ(escape(), front::MenuPress::Paused);
   EXPECT_EQ(Time::scale(), 0);
-  ASSERT_TRUE(front::PointerRouter::pause(tw->world()));
+  ASSERT_EQ(escape(), front::MenuPress::Resumed);
   EXPECT_EQ(Time::scale(), 1);
 }
 
@@ -86,9 +93,10 @@ TEST_F(InputTest, EscapeClicksTheButtonsTheSettingsName) {
   // The engine knows no button names of its own: with none set, Escape does nothing.
   Settings::set("resumeButton", "");
   Settings::set("pauseButton", "");
-  EXPECT_FALSE(front::PointerRouter::pause(tw->world()));
+  layout.build(tw->world(), {720, 1280});
+  EXPECT_EQ(front::pressBack(tw->world(), layout, front::MenuButtons::fromSettings()), front::MenuPress::None);
   Settings::set("pauseButton", "PlayButton");
-  EXPECT_TRUE(front::PointerRouter::pause(tw->world()));
+  EXPECT_EQ(front::pressBack(tw->world(), layout, front::MenuButtons::fromSettings()), front::MenuPress::Paused);
   EXPECT_TRUE(GameManager::of(tw->world()).isGameStart);
   Settings::load(HOLDRIVE_CONTENT_DIR);
 }
@@ -151,6 +159,46 @@ TEST_F(DesktopInputTest, ClosingTheWindowEndsTheRunAfterTheFrame) {
   SDL_PushEvent(&quit);
   EXPECT_FALSE(frame(tw->world()));
   EXPECT_EQ(runner->frames(), 1) << "a closed window's frame is never stepped";
+}
+
+}  // namespace
+
+namespace {
+
+// The rate-us popup fades in over the home screen: Escape answers it with "later",
+// the same as its own button, and opens nothing else.
+TEST_F(InputTest, EscapeAnswersTheRateUsPopupWithLater) {
+  const auto menu = front::MenuButtons::fromSettings();
+  Entity* popup = tw->world().find("Canvas/RateUsPopup");
+  ASSERT_NE(popup, nullptr);
+  layout.build(tw->world(), {720, 1280});
+  EXPECT_EQ(front::pressBack(tw->world(), layout, menu), front::MenuPress::None) << "closed: nothing to answer";
+
+  popup->get<Popup>()->OpenPopup();
+  for (int i = 0; i < 300; ++i) tw->step();
+  layout.build(tw->world(), {720, 1280});
+  ASSERT_EQ(front::pressBack(tw->world(), layout, menu), front::MenuPress::ClosedDialog);
+  EXPECT_TRUE(GameManager::of(tw->world()).isUnrated);
+}
+
+}  // namespace
+
+namespace {
+
+// Two dialogs at once: the one drawn on top goes first, then the one beneath.
+TEST_F(InputTest, EscapeClosesTheDialogOnTopFirst) {
+  const auto menu = front::MenuButtons::fromSettings();
+  tw->world().find("Canvas/SettingsPanel")->setActive(true);
+  tw->world().find("Canvas/RateUsPopup")->get<Popup>()->OpenPopup();  // drawn after the settings
+  for (int i = 0; i < 300; ++i) tw->step();
+  layout.build(tw->world(), {720, 1280});
+  ASSERT_EQ(front::pressBack(tw->world(), layout, menu), front::MenuPress::ClosedDialog);
+  EXPECT_TRUE(GameManager::of(tw->world()).isUnrated) << "the rate-us popup on top was answered first";
+  EXPECT_TRUE(tw->world().find("Canvas/SettingsPanel")->activeInHierarchy());
+  for (int i = 0; i < 300; ++i) tw->step();
+  layout.build(tw->world(), {720, 1280});
+  ASSERT_EQ(front::pressBack(tw->world(), layout, menu), front::MenuPress::ClosedDialog);
+  EXPECT_FALSE(tw->world().find("Canvas/SettingsPanel")->activeInHierarchy());
 }
 
 }  // namespace

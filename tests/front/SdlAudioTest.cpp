@@ -1,5 +1,6 @@
 // The mixer behind the engine's audio sources, on SDL's dummy device so it runs on any
 // machine: one channel per source, many at once, volume and mute, loops, bad clips.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -55,6 +56,21 @@ TEST_F(SdlAudioTest, EverySourcePlaysOnItsOwnChannelAndManyOneShotsOverlap) {
   EXPECT_EQ(audio->channelsInUse(), 40);
   all.front()->stop();
   EXPECT_EQ(audio->channelsInUse(), 39);
+}
+
+TEST_F(SdlAudioTest, ThePlayersMasterAndEffectsVolumesScaleEverySound) {
+  AudioSource& horn = source("coin", true);
+  horn.volume = 1;
+  horn.play();
+  audio->setVolumes(0.5f, 0.5f);
+  audio->update();
+  EXPECT_EQ(audio->channelVolume(horn), MIX_MAX_VOLUME / 4);
+  audio->setVolumes(0, 1);  // master off is silence whatever the effects say
+  audio->update();
+  EXPECT_EQ(audio->channelVolume(horn), 0);
+  audio->setVolumes(3, 1);  // out of range: no louder than full
+  audio->update();
+  EXPECT_EQ(audio->channelVolume(horn), MIX_MAX_VOLUME);
 }
 
 TEST_F(SdlAudioTest, VolumeAndMuteAreHonouredEvenWhenSetStraightOnTheFields) {
