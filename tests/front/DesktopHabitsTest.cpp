@@ -63,7 +63,7 @@ class DesktopHabitsTest : public FrontTest {
 };
 
 TEST_F(DesktopHabitsTest, F11AndAltEnterToggleFullScreenAndTheStoreRemembersIt) {
-  openWindow(*tw);
+  OPEN_WINDOW_OR_SKIP(*tw);
   frames(1);
   ASSERT_FALSE(desktop->window().fullscreen());
   pushKey(SDLK_F11);
@@ -80,7 +80,7 @@ TEST_F(DesktopHabitsTest, F11AndAltEnterToggleFullScreenAndTheStoreRemembersIt) 
 }
 
 TEST_F(DesktopHabitsTest, TheWindowOpensAgainAtTheSizeAndPlaceItWasLeftAt) {
-  openWindow(*tw);
+  OPEN_WINDOW_OR_SKIP(*tw);
   SDL_SetWindowSize(desktop->window().handle(), 400, 700);
   SDL_SetWindowPosition(desktop->window().handle(), 60, 50);
   frames(3);
@@ -88,7 +88,7 @@ TEST_F(DesktopHabitsTest, TheWindowOpensAgainAtTheSizeAndPlaceItWasLeftAt) {
   EXPECT_EQ(tw->world().store().getInt("window.width"), 400);
   EXPECT_EQ(tw->world().store().getInt("window.height"), 700);
 
-  openWindow(*tw);
+  OPEN_WINDOW_OR_SKIP(*tw);
   frames(2);
   int w = 0, h = 0;
   SDL_GetWindowSize(desktop->window().handle(), &w, &h);
@@ -98,7 +98,7 @@ TEST_F(DesktopHabitsTest, TheWindowOpensAgainAtTheSizeAndPlaceItWasLeftAt) {
 
   // Left on a bigger screen that is gone now: back on this one, whole.
   front::savePlacement(tw->world().store(), {5000, 4000, 3000, 3000, false});
-  openWindow(*tw);
+  OPEN_WINDOW_OR_SKIP(*tw);
   frames(2);
   SDL_GetWindowSize(desktop->window().handle(), &w, &h);
   SDL_Rect screen;
@@ -108,7 +108,7 @@ TEST_F(DesktopHabitsTest, TheWindowOpensAgainAtTheSizeAndPlaceItWasLeftAt) {
 }
 
 TEST_F(DesktopHabitsTest, LosingFocusPausesALevelInPlayWithTheGamesOwnPausePanel) {
-  openWindow(*tw, true);
+  OPEN_WINDOW_OR_SKIP(*tw, true);
   frames(2);
   pushWindowEvent(*desktop, SDL_WINDOWEVENT_FOCUS_LOST);  // on the home screen: nothing to pause
   frames(2);
@@ -126,7 +126,7 @@ TEST_F(DesktopHabitsTest, LosingFocusPausesALevelInPlayWithTheGamesOwnPausePanel
 }
 
 TEST_F(DesktopHabitsTest, EscapeClosesTheGarageAndTheSettingsBeforeItEverPauses) {
-  openWindow(*tw);
+  OPEN_WINDOW_OR_SKIP(*tw);
   frames(2);
   click("Canvas/MainPanel/GarageButton");
   ASSERT_TRUE(activeInHierarchy(tw->world(), "Canvas/GaragePanel"));
@@ -152,7 +152,7 @@ TEST_F(DesktopHabitsTest, EscapeClosesTheGarageAndTheSettingsBeforeItEverPauses)
 }
 
 TEST_F(DesktopHabitsTest, EscapeNeverOpensAPauseBehindTheCrashedPanel) {
-  openWindow(*tw);
+  OPEN_WINDOW_OR_SKIP(*tw);
   frames(2);
   click("Canvas/MainPanel/PlayButton");
   ASSERT_NE(MainMenuScript::instance(tw->world()).get(), nullptr);
@@ -193,7 +193,7 @@ class ControllerTest : public DesktopHabitsTest {
 };
 
 TEST_F(ControllerTest, AHoldsTheCarTheRightTriggerTooAndPullingThePadOutLetsGo) {
-  openWindow(*tw);
+  OPEN_WINDOW_OR_SKIP(*tw);
   frames(2);
   plugIn();
   click("Canvas/MainPanel/PlayButton");
@@ -217,7 +217,7 @@ TEST_F(ControllerTest, AHoldsTheCarTheRightTriggerTooAndPullingThePadOutLetsGo) 
 }
 
 TEST_F(ControllerTest, StartPausesAndBBacksOutOfTheGarageButNeverPauses) {
-  openWindow(*tw);
+  OPEN_WINDOW_OR_SKIP(*tw);
   frames(2);
   plugIn();
   click("Canvas/MainPanel/GarageButton");

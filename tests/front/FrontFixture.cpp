@@ -56,6 +56,7 @@ void FrontTest::openWindow(TestWorld& tw, bool pauseOnFocusLoss) {
 }
 
 bool FrontTest::step() {
+  if (!desktop) return false;  // the window could not be opened: the test was skipped
   if (!desktop->pollInput()) return false;
   world_->step(1.0f / 60.0f);
   desktop->present();

@@ -36,6 +36,8 @@ class FrontTest : public ::testing::Test {
   // as a player gets it; skips the test when there is none. Other tests' windows share
   // that display and take the focus as they open, so only a test about focus has the
   // window pause when it loses it.
+  // Skips the test when no window can be opened; call it through OPEN_WINDOW_OR_SKIP so
+  // the test body returns too instead of reaching for a window that is not there.
   void openWindow(TestWorld& tw, bool pauseOnFocusLoss = false);
   // One frame as the window run makes it: the window's input, the world's step of
   // 1/60 s, then sound and the picture; false once the window was closed.
@@ -49,3 +51,9 @@ class FrontTest : public ::testing::Test {
 };
 
 }  // namespace hd::test
+
+#define OPEN_WINDOW_OR_SKIP(...) \
+  do {                           \
+    openWindow(__VA_ARGS__);     \
+    if (!desktop) return;        \
+  } while (0)

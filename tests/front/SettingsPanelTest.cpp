@@ -88,7 +88,7 @@ class SettingsWindowTest : public FrontTest {};
 TEST_F(SettingsWindowTest, TheWindowPacesByTheFrameCapChosenInThePanel) {
   auto tw = TestWorld::withShippedContent();
   tw->load("game");
-  openWindow(*tw);
+  OPEN_WINDOW_OR_SKIP(*tw);
   step();  // the game sets its own rate as it starts
   ASSERT_EQ(desktop->targetFps(), App::targetFps());
   tw->world().find("Canvas/SettingsPanel")->setActive(true);
