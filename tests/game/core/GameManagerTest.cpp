@@ -48,6 +48,22 @@ TEST(GameManager, PropertiesAreNeverCached) {
   EXPECT_EQ(tw->store().getInt("Coins"), -5);
 }
 
+TEST(GameManager, SumsStopAtTheEndsOfTheStoredRangeInsteadOfWrapping) {
+  TestWorld tw;
+  GameManager::Coins = 2147483647;
+  GameManager::Coins += 1;
+  EXPECT_EQ(GameManager::Coins, 2147483647);
+  GameManager::Coins += 2147483647;
+  EXPECT_EQ(GameManager::Coins, 2147483647);
+  GameManager::Coins -= 47;
+  EXPECT_EQ(GameManager::Coins, 2147483600);
+  GameManager::Coins = -2147483647;
+  GameManager::Coins -= 5;
+  EXPECT_EQ(GameManager::Coins, -2147483647 - 1);
+  GameManager::Coins -= -2147483647 - 1;  // taking the smallest away adds it in full
+  EXPECT_EQ(GameManager::Coins, 0);
+}
+
 TEST(GameManager, CoinSetterStoresThenRefreshesBothCoinLabels) {
   TestWorld tw;
   tw.write("scenes/s.json", R"({"objects": [
