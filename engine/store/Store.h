@@ -41,6 +41,8 @@ public:
   void setString(std::string_view key, std::string_view value);
   [[nodiscard]] bool has(std::string_view key) const;
   void erase(std::string_view key);
+  // Writes a value as kept, whatever its type (carrying values from store to store).
+  void set(std::string_view key, StoredValue value) { stage(key, std::move(value)); }
 
   // Batches nest; the writes of all of them reach the store when the outermost one
   // ends, in one commit. Reads inside a batch see its writes.

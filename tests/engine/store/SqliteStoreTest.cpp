@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>

@@ -4,7 +4,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/FlakyStore.h"
 
 #include <gmock/gmock.h>
