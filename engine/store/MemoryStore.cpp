@@ -6,7 +6,7 @@ namespace hd {
 namespace {
 
 class MemoryStore final : public Store {
-private:
+ private:
   [[nodiscard]] std::optional<StoredValue> load(std::string_view key) const override {
     const auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;

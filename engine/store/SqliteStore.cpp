@@ -1,12 +1,12 @@
 #include "engine/store/SqliteStore.h"
 
-#include "engine/core/Log.h"
-
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/Log.h"
 
 namespace hd {
 namespace {
@@ -20,7 +20,7 @@ constexpr int schemaVersion = 1;
 // Resets a cached statement when a call is done with it, however the call returns, so
 // the next call finds it ready and no bound text outlives the string it points into.
 class ResetOnExit {
-public:
+ public:
   explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
   ~ResetOnExit() {
     sqlite3_reset(statement_);
@@ -29,15 +29,14 @@ public:
   ResetOnExit(const ResetOnExit&) = delete;
   ResetOnExit& operator=(const ResetOnExit&) = delete;
 
-private:
+ private:
   sqlite3_stmt* statement_;
 };
 
 // An empty string_view may carry a null pointer, which SQLite would store as NULL
 // rather than as an empty text.
 int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
-                             SQLITE_UTF8);
+  return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 bool isLockError(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
@@ -98,8 +97,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
   const bool fresh = ec || size == 0;
 
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
@@ -161,8 +160,8 @@ bool SqliteStore::setUp(bool fresh, std::string& reason, StoreOpenFailure& failu
   if (answer == std::to_string(applicationId)) {
     if (!checkQuery(query(db_, "PRAGMA user_version", answer))) return false;
     if (answer != std::to_string(schemaVersion)) {
-      reason = fmt::format("made by another version of the game (layout {}, this game reads {})", answer,
-                           schemaVersion);
+      reason =
+          fmt::format("made by another version of the game (layout {}, this game reads {})", answer, schemaVersion);
       failure = StoreOpenFailure::OtherVersion;
       return false;
     }
@@ -214,9 +213,10 @@ bool SqliteStore::setUp(bool fresh, std::string& reason, StoreOpenFailure& failu
     return false;
   };
   return prepare("SELECT value FROM kv WHERE key = ?1", select_) &&
-         prepare("INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3)"
-                 " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                 upsert_) &&
+         prepare(
+             "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3)"
+             " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+             upsert_) &&
          prepare("DELETE FROM kv WHERE key = ?1", delete_) && prepare("BEGIN IMMEDIATE", begin_) &&
          prepare("COMMIT", commit_);
 }

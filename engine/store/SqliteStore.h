@@ -8,12 +8,12 @@
 //
 // Failures at run time never throw: a failed read logs and counts as no value; a
 // failed write is kept in memory by the Store and tried again with the next change.
-#include "engine/store/Store.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/store/Store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -32,7 +32,7 @@ enum class StoreOpenFailure {
 };
 
 class SqliteStore final : public Store {
-public:
+ public:
   // Opens the store at `file`, creating it when missing or empty (its folder must
   // exist). Returns null and sets `error` to one line naming the file and the reason,
   // and `failure` to its kind, when the file can't be opened, isn't a store of this
@@ -46,7 +46,7 @@ public:
 
   [[nodiscard]] const std::filesystem::path& file() const noexcept { return file_; }
 
-private:
+ private:
   // Stored in the `kind` column of the file; the numbers are part of the file format.
   enum class Kind : int { Int = 1, Float = 2, String = 3 };
 

@@ -3,13 +3,13 @@
 // load one key and save a set of changes at once.
 #include "engine/store/Store.h"
 
-#include "engine/core/Log.h"
-
 #include <fmt/format.h>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/Log.h"
 
 namespace hd {
 namespace {
@@ -163,7 +163,8 @@ void Store::flush() {
   std::string reason;
   if (save(pending_, reason)) {
     if (failing_)
-      Log::infof("{}: saving again; {} waiting change{} saved", name(), pending_.size(), pending_.size() == 1 ? "" : "s");
+      Log::infof("{}: saving again; {} waiting change{} saved", name(), pending_.size(),
+                 pending_.size() == 1 ? "" : "s");
     failing_ = false;
     pending_.clear();
     return;

@@ -30,7 +30,7 @@ namespace hd {
 using StoredValue = std::variant<std::int64_t, double, std::string>;
 
 class Store {
-public:
+ public:
   virtual ~Store() = default;
 
   [[nodiscard]] int getInt(std::string_view key, int fallback = 0) const;
@@ -63,7 +63,7 @@ public:
   // The player's message when progress cannot be saved.
   static constexpr const char* kCannotSaveNotice = "Progress cannot be saved!";
 
-protected:
+ protected:
   using Changes = std::map<std::string, std::optional<StoredValue>, std::less<>>;
 
   // The value under `key`, or none. A read that fails is logged here and counts as none.
@@ -78,7 +78,7 @@ protected:
   // saves somewhere should call it once more.
   void flush();
 
-private:
+ private:
   [[nodiscard]] std::optional<StoredValue> current(std::string_view key) const;
   void stage(std::string_view key, std::optional<StoredValue> value);
   // Logs a value that was read as another type, once per key until it is written.
@@ -95,13 +95,13 @@ private:
 
 // Opens a batch on a store for as long as it lives.
 class StoreBatch {
-public:
+ public:
   explicit StoreBatch(Store& store) : store_(store) { store_.beginBatch(); }
   ~StoreBatch() { store_.endBatch(); }
   StoreBatch(const StoreBatch&) = delete;
   StoreBatch& operator=(const StoreBatch&) = delete;
 
-private:
+ private:
   Store& store_;
 };
 

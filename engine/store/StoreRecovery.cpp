@@ -1,7 +1,5 @@
 #include "engine/store/StoreRecovery.h"
 
-#include "engine/core/Log.h"
-
 #include <fmt/format.h>
 #include <sqlite3.h>
 
@@ -13,6 +11,8 @@
 #include <map>
 #include <system_error>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace hd {
 namespace {
@@ -65,8 +65,9 @@ std::map<std::string, StoredValue> salvage(const fs::path& file) {
           break;
         case SQLITE_TEXT: {
           const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-          rows.insert_or_assign(name, StoredValue(std::string(text ? text : "", static_cast<std::size_t>(
-                                                                                     sqlite3_column_bytes(statement, 1)))));
+          rows.insert_or_assign(
+              name,
+              StoredValue(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)))));
           break;
         }
         default:
@@ -85,7 +86,7 @@ std::map<std::string, StoredValue> salvage(const fs::path& file) {
 // records of key, kind and value. A key found with two different values (an old
 // page not yet reused) is ambiguous and left out.
 class PageScanner {
-public:
+ public:
   explicit PageScanner(const std::string& bytes) : bytes_(bytes) {
     if (bytes_.size() >= 100 && bytes_.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0) {
       const unsigned size = (static_cast<unsigned char>(bytes_[16]) << 8) | static_cast<unsigned char>(bytes_[17]);
@@ -110,7 +111,7 @@ public:
     return out;
   }
 
-private:
+ private:
   [[nodiscard]] unsigned byte(std::size_t at) const {
     return at < bytes_.size() ? static_cast<unsigned char>(bytes_[at]) : 0;
   }
@@ -196,9 +197,12 @@ private:
     std::string key = payload.substr(body, keySize);
     body += keySize;
     std::int64_t kind = 0;
-    if (types[1] == 9) kind = 1;
-    else if (types[1] == 1 && body < payload.size()) kind = static_cast<signed char>(payload[body]);
-    else return;
+    if (types[1] == 9)
+      kind = 1;
+    else if (types[1] == 1 && body < payload.size())
+      kind = static_cast<signed char>(payload[body]);
+    else
+      return;
     body += bytesOf(types[1]);
     const std::uint64_t type = types[2];
     if (body + bytesOf(type) > payload.size()) return;
@@ -253,7 +257,8 @@ std::map<std::string, StoredValue> salvageCopy(const fs::path& aside) {
   const std::string bytes = readBytes(aside);
   for (auto& [key, value] : PageScanner(bytes).rows(ambiguous)) rows.emplace(key, std::move(value));
   for (const std::string& key : ambiguous)
-    if (!rows.count(key)) Log::warningf("store {}: \"{}\" is found with two values; neither is kept", aside.string(), key);
+    if (!rows.count(key))
+      Log::warningf("store {}: \"{}\" is found with two values; neither is kept", aside.string(), key);
   return rows;
 }
 

@@ -2,11 +2,11 @@
 // Opening the progress store at start-up, with a way out of a damaged file: a player
 // who starts the game from a desktop icon must get a game, not one line on a
 // terminal they never see.
-#include "engine/store/SqliteStore.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "engine/store/SqliteStore.h"
 
 namespace hd {
 

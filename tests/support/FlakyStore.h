@@ -1,16 +1,16 @@
 #pragma once
 // A store in memory whose disk can be made to refuse every write, and to take them
 // again, for tests of what the game does on a bad day.
-#include "engine/store/Store.h"
-
 #include <map>
 #include <optional>
 #include <string>
 
+#include "engine/store/Store.h"
+
 namespace hd::test {
 
 class FlakyStore final : public Store {
-public:
+ public:
   bool refusing = false;
   int saves = 0;  // saves attempted, refused ones included
 
@@ -21,7 +21,7 @@ public:
   }
   [[nodiscard]] const std::map<std::string, StoredValue, std::less<>>& disk() const { return disk_; }
 
-private:
+ private:
   [[nodiscard]] std::optional<StoredValue> load(std::string_view key) const override {
     const auto it = disk_.find(key);
     return it == disk_.end() ? std::nullopt : std::optional<StoredValue>(it->second);

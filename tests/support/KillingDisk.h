@@ -2,16 +2,16 @@
 // A disk between SQLite and the real one that kills the process at a chosen write,
 // for tests that a player action leaves the store either as it was before or as it is
 // after, never halfway. Every write, sync and truncate of every SQLite file counts.
-#include "engine/store/SqliteStore.h"
-
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "engine/store/SqliteStore.h"
+
 namespace hd::test {
 
 class KillingDisk {
-public:
+ public:
   // Makes the killing disk SQLite's default, for stores opened from now on.
   static void install();
   // Counts writes from now and sends SIGKILL to this process just before write

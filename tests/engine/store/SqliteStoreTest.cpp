@@ -1,14 +1,7 @@
-#include "engine/store/SqliteStore.h"
-
-#include "engine/core/Log.h"
-
-#include "support/TempFolder.h"
-
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +11,10 @@
 #include <functional>
 #include <iterator>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/store/SqliteStore.h"
+#include "support/TempFolder.h"
 
 namespace hd {
 namespace {

@@ -1,10 +1,5 @@
 // A damaged store at start-up: set aside whole, what can be read carried over, the
 // game starts. Files that are not damaged but not ours to take are still refused.
-#include "engine/store/StoreRecovery.h"
-
-#include "engine/core/Log.h"
-#include "support/TempFolder.h"
-
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +7,10 @@
 
 #include <fstream>
 #include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/store/StoreRecovery.h"
+#include "support/TempFolder.h"
 
 namespace hd {
 namespace {
@@ -99,8 +98,8 @@ TEST_P(DamagedStoreTest, IsSetAsideWholeAndWhatCanBeReadIsCarriedIntoANewStore) 
   EXPECT_THAT(log.lines()[0], HasSubstr(fmt::format("a new store is started with the {} value", kept)));
   const auto notice = store->takeNotice();
   ASSERT_TRUE(notice);
-  EXPECT_EQ(*notice, kept ? "Your save was damaged; what could be read was kept"
-                          : "Your save was damaged; a new game starts");
+  EXPECT_EQ(*notice,
+            kept ? "Your save was damaged; what could be read was kept" : "Your save was damaged; a new game starts");
 
   // The new store is a store like any other, and the next start opens it quietly.
   store->setInt("Coins", 7);

@@ -1,12 +1,5 @@
 // The Store contract, run against both stores the engine has: what passes for the
 // memory store in tests must hold for the file the game ships with.
-#include "engine/core/Log.h"
-#include "engine/store/SqliteStore.h"
-#include "engine/store/Store.h"
-
-#include "support/TempFolder.h"
-#include "support/FlakyStore.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +8,12 @@
 #include <functional>
 #include <limits>
 #include <string>
+
+#include "engine/core/Log.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/store/Store.h"
+#include "support/FlakyStore.h"
+#include "support/TempFolder.h"
 
 namespace hd {
 namespace {
@@ -27,14 +26,14 @@ struct StoreMaker {
 };
 
 class StoreTest : public testing::TestWithParam<StoreMaker> {
-protected:
+ protected:
   void SetUp() override {
     store_ = GetParam().make(folder_.path());
     ASSERT_NE(store_, nullptr);
   }
   Store& store() { return *store_; }
 
-private:
+ private:
   test::TempFolder folder_;
   std::unique_ptr<Store> store_;
 };
@@ -162,8 +161,12 @@ TEST_P(StoreTest, ValuesAndKeysComeBackExactly) {
     EXPECT_EQ(store().getInt("int", 7), value);
   }
 
-  const float floats[] = {0.1f, -2.5e-3f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
-                          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  const float floats[] = {0.1f,
+                          -2.5e-3f,
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()};
   for (float value : floats) {
     store().setFloat("float", value);
     EXPECT_EQ(store().getFloat("float", 7.0f), value);
@@ -172,12 +175,8 @@ TEST_P(StoreTest, ValuesAndKeysComeBackExactly) {
   EXPECT_TRUE(std::isnan(store().getFloat("float", 7.0f)));
 
   // Keys and values are data, never part of a query: quotes and SQL stay plain text.
-  const std::string texts[] = {"",
-                               "'; DROP TABLE kv; --",
-                               "line one\nline two",
-                               "zero\0byte"s,
-                               "Grüße, 車, 🚗",
-                               std::string(100000, 'x')};
+  const std::string texts[] = {
+      "", "'; DROP TABLE kv; --", "line one\nline two", "zero\0byte"s, "Grüße, 車, 🚗", std::string(100000, 'x')};
   for (const auto& text : texts) {
     store().setString(text, text);
     EXPECT_TRUE(store().has(text));
@@ -229,17 +228,17 @@ TEST(StoreOnABadDay, RefusedChangesAreKeptReadBackAndSavedWhenTheDiskRecovers) {
   EXPECT_EQ(store.takeNotice(), std::optional<std::string>(Store::kCannotSaveNotice));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, StoreTest,
-    testing::Values(StoreMaker{"Memory", [](const std::filesystem::path&) { return makeMemoryStore(); }},
-                    StoreMaker{"Sqlite",
-                               [](const std::filesystem::path& folder) -> std::unique_ptr<Store> {
-                                 std::string error;
-                                 auto store = SqliteStore::open(folder / "progress.db", error);
-                                 EXPECT_EQ(error, "");
-                                 return store;
-                               }}),
-    [](const testing::TestParamInfo<StoreMaker>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest,
+                         testing::Values(StoreMaker{"Memory",
+                                                    [](const std::filesystem::path&) { return makeMemoryStore(); }},
+                                         StoreMaker{"Sqlite",
+                                                    [](const std::filesystem::path& folder) -> std::unique_ptr<Store> {
+                                                      std::string error;
+                                                      auto store = SqliteStore::open(folder / "progress.db", error);
+                                                      EXPECT_EQ(error, "");
+                                                      return store;
+                                                    }}),
+                         [](const testing::TestParamInfo<StoreMaker>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace hd

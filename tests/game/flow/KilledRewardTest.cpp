@@ -1,14 +1,14 @@
 // The game killed at every write of the ways on that pay or charge: the next start
 // finds the store as before the action or as after it, never in between.
+#include <gtest/gtest.h>
+
+#include <array>
+
 #include "engine/store/SqliteStore.h"
 #include "game/core/GameManager.h"
 #include "support/GameScene.h"
 #include "support/KillingDisk.h"
 #include "support/TempFolder.h"
-
-#include <gtest/gtest.h>
-
-#include <array>
 
 using namespace hd;
 

@@ -1,5 +1,7 @@
 // The game killed at every write of a purchase: the next start finds the coins or the
 // car, never the coins gone and the car still locked.
+#include <gtest/gtest.h>
+
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/Button.h"
 #include "game/garage/PlayerData.h"
@@ -7,8 +9,6 @@
 #include "support/GameScene.h"
 #include "support/KillingDisk.h"
 #include "support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 
