@@ -295,8 +295,7 @@ std::unique_ptr<SqliteStore> openProgressStore(const fs::path& file, std::string
   for (const auto& [key, value] : rows) keys += fmt::format("{}\"{}\"", keys.empty() ? "" : ", ", key);
   Log::errorf("{}; it is set aside as {} and a new store is started with the {} value{} that could still be read{}{}",
               damage, aside.string(), rows.size(), rows.size() == 1 ? "" : "s", rows.empty() ? "" : ": ", keys);
-  store->addNotice(rows.empty() ? "Your save was damaged; a new game starts"
-                                : "Your save was damaged; what could be read was kept");
+  store->addNotice(rows.empty() ? "Save damaged; a new game starts" : "Save damaged; what could be read is kept");
   return store;
 }
 

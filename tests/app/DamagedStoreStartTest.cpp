@@ -61,10 +61,10 @@ TEST(DamagedStoreStart, TheGameStartsAndTellsThePlayerWhatWasKept) {
   ASSERT_TRUE(flow->toastView);
   auto* label = flow->toastView->entity().findInChildren<Label>(true);
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text, "Your save was damaged; what could be read was kept");
+  EXPECT_EQ(label->text, "Save damaged; what could be read is kept");
   world.stepFrames(150);  // half a second: faded in
   EXPECT_EQ(flow->toastView->alpha, 1.0f);
-  EXPECT_TRUE(log.contains("told the player: Your save was damaged; what could be read was kept"));
+  EXPECT_TRUE(log.contains("told the player: Save damaged; what could be read is kept"));
 }
 
 TEST(DamagedStoreStart, AStoreAnotherRunningGameHoldsIsRefusedInOneLine) {

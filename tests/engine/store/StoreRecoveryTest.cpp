@@ -98,8 +98,7 @@ TEST_P(DamagedStoreTest, IsSetAsideWholeAndWhatCanBeReadIsCarriedIntoANewStore) 
   EXPECT_THAT(log.lines()[0], HasSubstr(fmt::format("a new store is started with the {} value", kept)));
   const auto notice = store->takeNotice();
   ASSERT_TRUE(notice);
-  EXPECT_EQ(*notice,
-            kept ? "Your save was damaged; what could be read was kept" : "Your save was damaged; a new game starts");
+  EXPECT_EQ(*notice, kept ? "Save damaged; what could be read is kept" : "Save damaged; a new game starts");
 
   // The new store is a store like any other, and the next start opens it quietly.
   store->setInt("Coins", 7);
