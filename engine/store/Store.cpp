@@ -131,7 +131,9 @@ void Store::stage(std::string_view key, std::optional<StoredValue> value) {
   // its default; the original goes aside first, in the same commit.
   if (const auto it = unreadable_.find(key); it != unreadable_.end()) {
     unreadable_.erase(it);
+    ++batchDepth_;
     keepAside(key);
+    --batchDepth_;
   }
   reported_.erase(std::string(key));
   pending_.insert_or_assign(std::string(key), std::move(value));

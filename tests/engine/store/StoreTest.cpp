@@ -222,6 +222,14 @@ TEST(StoreOnABadDay, RefusedChangesAreKeptReadBackAndSavedWhenTheDiskRecovers) {
   EXPECT_EQ(std::get<std::int64_t>(*store.onDisk("displayPlayerLevel")), 3);
   EXPECT_TRUE(log.contains("flaky store: saving again; 3 waiting changes saved"));
 
+  // A value that could not be read goes aside in the same commit as the write over it.
+  store.setString("isSoundOn", "yes");
+  (void)store.getInt("isSoundOn");
+  const int saves = store.saves;
+  store.setInt("isSoundOn", 1);
+  EXPECT_EQ(store.saves, saves + 1);
+  EXPECT_EQ(std::get<std::string>(*store.onDisk("isSoundOn.unreadable-1")), "yes");
+
   // The next bad spell is told again.
   store.refusing = true;
   store.setInt("Coins", 6);
