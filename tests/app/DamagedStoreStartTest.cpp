@@ -48,15 +48,14 @@ TEST(DamagedStoreStart, TheGameStartsAndTellsThePlayerWhatWasKept) {
 
   LogCapture log;
   std::string error;
-  MainMenuScript::instance.reset();
   auto session = GameSession::start(optionsFor(folder.path()), error);
   ASSERT_NE(session, nullptr) << error;
   EXPECT_TRUE(log.contains("it is set aside as " + file.string() + ".damaged-"));
-  EXPECT_EQ(GameManager::Coins, 640);
+  EXPECT_EQ(GameManager::of(session->world()).Coins, 640);
 
   World& world = session->world();
   world.stepFrames(2);
-  MainMenuScript* flow = MainMenuScript::instance.get();
+  MainMenuScript* flow = MainMenuScript::instance(world).get();
   ASSERT_NE(flow, nullptr);
   ASSERT_TRUE(flow->toastView);
   auto* label = flow->toastView->entity().findInChildren<Label>(true);

@@ -50,18 +50,19 @@ TEST(GameManager, PropertiesAreNeverCached) {
 
 TEST(GameManager, SumsStopAtTheEndsOfTheStoredRangeInsteadOfWrapping) {
   TestWorld tw;
-  GameManager::Coins = 2147483647;
-  GameManager::Coins += 1;
-  EXPECT_EQ(GameManager::Coins, 2147483647);
-  GameManager::Coins += 2147483647;
-  EXPECT_EQ(GameManager::Coins, 2147483647);
-  GameManager::Coins -= 47;
-  EXPECT_EQ(GameManager::Coins, 2147483600);
-  GameManager::Coins = -2147483647;
-  GameManager::Coins -= 5;
-  EXPECT_EQ(GameManager::Coins, -2147483647 - 1);
-  GameManager::Coins -= -2147483647 - 1;  // taking the smallest away adds it in full
-  EXPECT_EQ(GameManager::Coins, 0);
+  const StoredInt& coins = GameManager::of(tw.world()).Coins;
+  coins = 2147483647;
+  coins += 1;
+  EXPECT_EQ(coins, 2147483647);
+  coins += 2147483647;
+  EXPECT_EQ(coins, 2147483647);
+  coins -= 47;
+  EXPECT_EQ(coins, 2147483600);
+  coins = -2147483647;
+  coins -= 5;
+  EXPECT_EQ(coins, -2147483647 - 1);
+  coins -= -2147483647 - 1;  // taking the smallest away adds it in full
+  EXPECT_EQ(coins, 0);
 }
 
 TEST(GameManager, CoinSetterStoresThenRefreshesBothCoinLabels) {

@@ -22,13 +22,14 @@ TEST(SaveTrouble, ThePlayerIsToldOnceAndNothingEarnedIsLostWhenTheDiskRecovers) 
   auto flaky = std::make_unique<test::FlakyStore>();
   test::FlakyStore& disk = *flaky;
   test::GameScene g(1, std::move(flaky));
-  const int before = GameManager::Coins;
+  GameManager& game = GameManager::of(g.world());
+  const int before = game.Coins;
 
   disk.refusing = true;
   g.pressPlay();
   g.holdUntilOutcome();
-  ASSERT_TRUE(GameManager::isGameComplete);
-  const int earned = GameManager::Coins - before;
+  ASSERT_TRUE(game.isGameComplete);
+  const int earned = game.Coins - before;
   ASSERT_GT(earned, 2) << "the level has coins to pick up";
   EXPECT_GT(disk.saves, 2);
   EXPECT_FALSE(disk.onDisk("Coins") && std::get<std::int64_t>(*disk.onDisk("Coins")) == before + earned);
