@@ -5,8 +5,11 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -14,11 +17,21 @@
 namespace hd {
 namespace {
 
-template <typename T>
-bool parseWhole(const std::string& text, T& out) {
+bool parseWhole(const std::string& text, std::int64_t& out) {
   const char* end = text.data() + text.size();
   const auto [at, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && at == end && !text.empty();
+}
+
+// strtod rather than from_chars: not every standard library we build with parses
+// floating point with from_chars yet. The game never changes the C locale, so the
+// decimal point is always a dot.
+bool parseReal(const std::string& text, double& out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size();
 }
 
 std::optional<int> intFromDouble(double d) {
@@ -47,7 +60,7 @@ std::optional<int> storedAsInt(const StoredValue& value) {
   if (const auto* real = std::get_if<double>(&value)) return intFromDouble(*real);
   const auto& text = std::get<std::string>(value);
   if (std::int64_t whole = 0; parseWhole(text, whole)) return storedAsInt(StoredValue(whole));
-  if (double real = 0; parseWhole(text, real)) return intFromDouble(real);
+  if (double real = 0; parseReal(text, real)) return intFromDouble(real);
   return std::nullopt;
 }
 
@@ -62,7 +75,7 @@ std::optional<float> storedAsFloat(const StoredValue& value) {
     if (std::isfinite(*real) && std::abs(*real) > std::numeric_limits<float>::max()) return std::nullopt;
     return static_cast<float>(*real);
   }
-  if (float f = 0; parseWhole(std::get<std::string>(value), f)) return f;
+  if (double real = 0; parseReal(std::get<std::string>(value), real)) return storedAsFloat(StoredValue(real));
   return std::nullopt;
 }
 
