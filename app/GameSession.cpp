@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/store/DataFolder.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/StoreRecovery.h"
 #include "game/GameRegistry.h"
 #include "game/core/GameManager.h"
 #include "sdk/analytics/Analytics.h"
@@ -21,7 +21,7 @@ std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::
 
   const auto dataDir = options.dataDir.empty() ? defaultDataFolder() : options.dataDir;
   if (!ensureDataFolder(dataDir, error)) return nullptr;
-  auto store = SqliteStore::open(progressStoreFile(dataDir), error);
+  auto store = openProgressStore(progressStoreFile(dataDir), error);
   if (!store) return nullptr;
   sdk::AnalyticsService::recordToFile(dataDir / "analytics.jsonl");
 

@@ -1,13 +1,12 @@
 #include "engine/store/SqliteStore.h"
 
-#include "engine/core/Log.h"
-
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/Log.h"
 
 namespace hd {
 namespace {
@@ -21,7 +20,7 @@ constexpr int schemaVersion = 1;
 // Resets a cached statement when a call is done with it, however the call returns, so
 // the next call finds it ready and no bound text outlives the string it points into.
 class ResetOnExit {
-public:
+ public:
   explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
   ~ResetOnExit() {
     sqlite3_reset(statement_);
@@ -30,31 +29,38 @@ public:
   ResetOnExit(const ResetOnExit&) = delete;
   ResetOnExit& operator=(const ResetOnExit&) = delete;
 
-private:
+ private:
   sqlite3_stmt* statement_;
 };
 
 // An empty string_view may carry a null pointer, which SQLite would store as NULL
 // rather than as an empty text.
 int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
-                             SQLITE_UTF8);
+  return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 bool isLockError(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
-// Runs one statement that needs no parameters; on failure `reason` gets SQLite's
-// message, with a hint when the cause is another process holding the file.
-bool run(sqlite3* db, const char* sql, std::string& reason) {
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return true;
-  reason = sqlite3_errmsg(db);
-  if (isLockError(rc)) reason += " (another copy of the game is using this data folder)";
-  return false;
+StoreOpenFailure failureOf(int rc) {
+  if (isLockError(rc)) return StoreOpenFailure::Locked;
+  if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) return StoreOpenFailure::Damaged;
+  return StoreOpenFailure::CannotOpen;
 }
 
-// Runs a statement that answers with one text, such as a pragma.
-bool query(sqlite3* db, const char* sql, std::string& answer, std::string& reason) {
+// Sets `reason` to SQLite's message, with a hint when the cause is another process
+// holding the file, and `failure` to its kind.
+void explain(sqlite3* db, int rc, std::string& reason, StoreOpenFailure& failure) {
+  if (reason.empty()) reason = sqlite3_errmsg(db);
+  if (isLockError(rc)) reason += " (another copy of the game is using this data folder)";
+  failure = failureOf(rc);
+}
+
+// Runs one statement that needs no parameters; SQLite's result code.
+int run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Runs a statement that answers with one text, such as a pragma; on failure `answer`
+// is SQLite's message.
+int query(sqlite3* db, const char* sql, std::string& answer) {
   sqlite3_stmt* statement = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
   if (rc == SQLITE_OK) {
@@ -68,83 +74,128 @@ bool query(sqlite3* db, const char* sql, std::string& answer, std::string& reaso
       rc = SQLITE_OK;
     }
   }
-  if (rc != SQLITE_OK) {
-    reason = sqlite3_errmsg(db);
-    if (isLockError(rc)) reason += " (another copy of the game is using this data folder)";
-  }
+  if (rc != SQLITE_OK) answer = sqlite3_errmsg(db);
   sqlite3_finalize(statement);
-  return rc == SQLITE_OK;
+  return rc;
 }
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file, std::string& error,
+                                               StoreOpenFailure* failure) {
+  StoreOpenFailure kind = StoreOpenFailure::None;
   const auto fail = [&](std::string_view reason) {
     error = fmt::format("cannot open the store {}: {}", file.string(), reason);
+    if (failure) *failure = kind;
     return nullptr;
   };
 
+  // Only a missing or empty file is made into a new store. Anything else must already
+  // say it is ours: an empty database some other program made is not taken over.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  const bool fresh = ec || size == 0;
+
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
+    kind = StoreOpenFailure::CannotOpen;
     return fail(reason);
   }
   // SQLite quietly falls back to reading only when it may not write the file; progress
   // that can't be saved must be an error the player sees now, not lost writes later.
   if (sqlite3_db_readonly(db, "main") == 1) {
     sqlite3_close_v2(db);
+    kind = StoreOpenFailure::CannotOpen;
     return fail("the file is read-only");
   }
 
   std::unique_ptr<SqliteStore> store(new SqliteStore(file, db));
   std::string reason;
-  if (!store->setUp(reason)) return fail(reason);
+  if (!store->setUp(fresh, reason, kind)) return fail(reason);
+  if (failure) *failure = StoreOpenFailure::None;
   return store;
 }
 
 SqliteStore::SqliteStore(std::filesystem::path file, sqlite3* db) : file_(std::move(file)), db_(db) {}
 
 SqliteStore::~SqliteStore() {
-  sqlite3_finalize(select_);
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(delete_);
+  // A last try for changes the disk refused earlier.
+  if (select_) flush();
+  if (const std::size_t lost = waitingChanges())
+    Log::errorf("{}: {} change{} could not be saved before the game ended", name(), lost, lost == 1 ? "" : "s");
+  for (sqlite3_stmt* statement : {select_, upsert_, delete_, begin_, commit_}) sqlite3_finalize(statement);
   sqlite3_close_v2(db_);
 }
 
-bool SqliteStore::setUp(std::string& reason) {
+bool SqliteStore::setUp(bool fresh, std::string& reason, StoreOpenFailure& failure) {
+  std::string answer;
+  const auto check = [&](int rc) {
+    if (rc == SQLITE_OK) return true;
+    reason.clear();
+    explain(db_, rc, reason, failure);
+    return false;
+  };
+  // A query's own message, taken before its statement is gone.
+  const auto checkQuery = [&](int rc) {
+    if (rc == SQLITE_OK) return true;
+    reason = answer;
+    explain(db_, rc, reason, failure);
+    return false;
+  };
   // Exclusive locking mode keeps every lock this connection takes until it closes.
   // Together with the exclusive transaction below, the first game on a data folder
   // holds its file for as long as it runs, and a second one fails here with "database
   // is locked" instead of interleaving writes with the first. It also keeps the WAL
   // index in process memory, so no shared-memory file sits beside the store.
-  if (!run(db_, "PRAGMA locking_mode = EXCLUSIVE", reason)) return false;
+  if (!check(run(db_, "PRAGMA locking_mode = EXCLUSIVE"))) return false;
 
   // The first statement that reads the file, so a file that isn't a database or is
   // held by another game is reported from here. Nothing is written before the file is
   // known to be ours or new: some other program's database is left exactly as it was.
-  std::string answer;
-  if (!query(db_, "PRAGMA application_id", answer, reason)) return false;
-  bool fresh = false;
+  if (!checkQuery(query(db_, "PRAGMA application_id", answer))) return false;
   if (answer == std::to_string(applicationId)) {
-    if (!query(db_, "PRAGMA user_version", answer, reason)) return false;
+    if (!checkQuery(query(db_, "PRAGMA user_version", answer))) return false;
     if (answer != std::to_string(schemaVersion)) {
-      reason = fmt::format("made by another version of the game (layout {}, this game reads {})", answer,
-                           schemaVersion);
+      reason =
+          fmt::format("made by another version of the game (layout {}, this game reads {})", answer, schemaVersion);
+      failure = StoreOpenFailure::OtherVersion;
       return false;
     }
-  } else {
-    if (!query(db_, "SELECT count(*) FROM sqlite_schema", answer, reason)) return false;
-    if (answer != "0") {
-      reason = "not a store of this game";
-      return false;
-    }
-    fresh = true;
+    fresh = false;
+  } else if (!fresh) {
+    reason = "not a store of this game";
+    failure = StoreOpenFailure::NotOurs;
+    return false;
   }
 
-  if (!query(db_, "PRAGMA journal_mode = WAL", answer, reason)) return false;
+  // Take the write lock now, while an error can still be reported at open.
+  if (!check(run(db_, "BEGIN EXCLUSIVE"))) return false;
+  // A damaged save is refused whole at open, so nothing is written over it.
+  if (!checkQuery(query(db_, "PRAGMA quick_check(1)", answer))) return false;
+  if (answer != "ok") {
+    std::replace(answer.begin(), answer.end(), '\n', ' ');
+    reason = fmt::format("the file is damaged ({})", answer);
+    failure = StoreOpenFailure::Damaged;
+    return false;
+  }
+  if (fresh) {
+    // The value column has no declared type, so SQLite keeps each value's own storage
+    // class (integer, real or text) and never converts it. The mark and the table
+    // are made in this one transaction, before WAL is switched on below, so a game
+    // killed at its first start leaves either no store or a whole one.
+    const std::string create = fmt::format(
+        "PRAGMA application_id = {}; PRAGMA user_version = {};"
+        " CREATE TABLE kv(key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value) WITHOUT ROWID",
+        applicationId, schemaVersion);
+    if (!check(run(db_, create.c_str()))) return false;
+  }
+  if (!check(run(db_, "COMMIT"))) return false;
+
+  if (!checkQuery(query(db_, "PRAGMA journal_mode = WAL", answer))) return false;
   if (answer != "wal") Log::warningf("store {}: journaling stays '{}', WAL was refused", file_.string(), answer);
 
   // With WAL, synchronous=NORMAL makes a commit durable against the game's own process
@@ -153,122 +204,82 @@ bool SqliteStore::setUp(std::string& reason) {
   // cut or a system crash may drop the last commits, and even then the file stays
   // consistent. FULL would add a disk flush to every write the game makes for a case a
   // casual game can live with.
-  if (!run(db_, "PRAGMA synchronous = NORMAL", reason)) return false;
-
-  // Take the write lock now, while an error can still be reported at open.
-  if (!run(db_, "BEGIN EXCLUSIVE", reason)) return false;
-  // A damaged save is refused whole at open, so nothing is written over it.
-  if (!query(db_, "PRAGMA quick_check(1)", answer, reason)) return false;
-  if (answer != "ok") {
-    std::replace(answer.begin(), answer.end(), '\n', ' ');
-    reason = fmt::format("the file is damaged ({})", answer);
-    return false;
-  }
-  if (fresh) {
-    // The value column has no declared type, so SQLite keeps each value's own storage
-    // class (integer, real or text) and never converts it.
-    const std::string create = fmt::format(
-        "PRAGMA application_id = {}; PRAGMA user_version = {};"
-        " CREATE TABLE kv(key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value) WITHOUT ROWID",
-        applicationId, schemaVersion);
-    if (!run(db_, create.c_str(), reason)) return false;
-  }
-  if (!run(db_, "COMMIT", reason)) return false;
+  if (!check(run(db_, "PRAGMA synchronous = NORMAL"))) return false;
 
   const auto prepare = [&](const char* sql, sqlite3_stmt*& statement) {
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK) return true;
     reason = fmt::format("unexpected layout ({})", sqlite3_errmsg(db_));
+    failure = StoreOpenFailure::Damaged;
     return false;
   };
-  return prepare("SELECT kind, value FROM kv WHERE key = ?1", select_) &&
-         prepare("INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3)"
-                 " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                 upsert_) &&
-         prepare("DELETE FROM kv WHERE key = ?1", delete_);
+  return prepare("SELECT value FROM kv WHERE key = ?1", select_) &&
+         prepare(
+             "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3)"
+             " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+             upsert_) &&
+         prepare("DELETE FROM kv WHERE key = ?1", delete_) && prepare("BEGIN IMMEDIATE", begin_) &&
+         prepare("COMMIT", commit_);
 }
 
-bool SqliteStore::selectRow(std::string_view key) const {
-  if (const int rc = bindText(select_, 1, key); rc != SQLITE_OK) {
-    logFailure("read", key, sqlite3_errstr(rc));
-    return false;
+std::string SqliteStore::name() const { return "store " + file_.string(); }
+
+std::optional<StoredValue> SqliteStore::load(std::string_view key) const {
+  ResetOnExit reset(select_);
+  int rc = bindText(select_, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(select_);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) {
+    Log::errorf("{}: could not read \"{}\": {}", name(), key, rc == SQLITE_OK ? "" : sqlite3_errmsg(db_));
+    return std::nullopt;
   }
-  const int rc = sqlite3_step(select_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) logFailure("read", key, sqlite3_errmsg(db_));
+  switch (sqlite3_column_type(select_, 0)) {
+    case SQLITE_INTEGER:
+      return StoredValue(std::int64_t{sqlite3_column_int64(select_, 0)});
+    case SQLITE_FLOAT:
+      return StoredValue(sqlite3_column_double(select_, 0));
+    case SQLITE_NULL:
+      // SQLite stores a NaN as NULL; reading it back as NaN keeps the round trip exact.
+      return StoredValue(std::numeric_limits<double>::quiet_NaN());
+    default: {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select_, 0));
+      const int size = sqlite3_column_bytes(select_, 0);
+      return StoredValue(bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string());
+    }
+  }
+}
+
+bool SqliteStore::apply(const std::string& key, const std::optional<StoredValue>& value) {
+  sqlite3_stmt* statement = value ? upsert_ : delete_;
+  ResetOnExit reset(statement);
+  int rc = bindText(statement, 1, key);
+  if (value && rc == SQLITE_OK) {
+    if (const auto* whole = std::get_if<std::int64_t>(&*value)) {
+      rc = sqlite3_bind_int(statement, 2, static_cast<int>(Kind::Int));
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 3, *whole);
+    } else if (const auto* real = std::get_if<double>(&*value)) {
+      rc = sqlite3_bind_int(statement, 2, static_cast<int>(Kind::Float));
+      if (rc == SQLITE_OK) rc = sqlite3_bind_double(statement, 3, *real);
+    } else {
+      rc = sqlite3_bind_int(statement, 2, static_cast<int>(Kind::String));
+      if (rc == SQLITE_OK) rc = bindText(statement, 3, std::get<std::string>(*value));
+    }
+  }
+  return rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE;
+}
+
+bool SqliteStore::save(const Changes& changes, std::string& reason) {
+  const auto step = [&](sqlite3_stmt* statement) {
+    ResetOnExit reset(statement);
+    return sqlite3_step(statement) == SQLITE_DONE;
+  };
+  bool ok = step(begin_);
+  for (auto it = changes.begin(); ok && it != changes.end(); ++it) ok = apply(it->first, it->second);
+  if (ok) ok = step(commit_);
+  if (ok) return true;
+  reason = sqlite3_errmsg(db_);
+  // Some errors end the transaction on their own; the rest must not leave half of it.
+  if (!sqlite3_get_autocommit(db_)) run(db_, "ROLLBACK");
   return false;
-}
-
-// The kind decides the type; the storage class is checked as well so a row edited by
-// hand into a shape this code never writes reads as the fallback.
-bool SqliteStore::rowHolds(Kind kind, int storageClass) const {
-  return sqlite3_column_int(select_, 0) == static_cast<int>(kind) && sqlite3_column_type(select_, 1) == storageClass;
-}
-
-int SqliteStore::getInt(std::string_view key, int fallback) const {
-  ResetOnExit reset(select_);
-  if (!selectRow(key) || !rowHolds(Kind::Int, SQLITE_INTEGER)) return fallback;
-  const sqlite3_int64 value = sqlite3_column_int64(select_, 1);
-  return value < INT_MIN || value > INT_MAX ? fallback : static_cast<int>(value);
-}
-
-float SqliteStore::getFloat(std::string_view key, float fallback) const {
-  ResetOnExit reset(select_);
-  if (!selectRow(key)) return fallback;
-  // SQLite stores a NaN as NULL; reading it back as NaN keeps the round trip exact.
-  if (rowHolds(Kind::Float, SQLITE_NULL)) return std::numeric_limits<float>::quiet_NaN();
-  if (!rowHolds(Kind::Float, SQLITE_FLOAT)) return fallback;
-  return static_cast<float>(sqlite3_column_double(select_, 1));
-}
-
-std::string SqliteStore::getString(std::string_view key, std::string_view fallback) const {
-  ResetOnExit reset(select_);
-  if (!selectRow(key) || !rowHolds(Kind::String, SQLITE_TEXT)) return std::string(fallback);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
-  const int size = sqlite3_column_bytes(select_, 1);
-  return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
-}
-
-bool SqliteStore::has(std::string_view key) const {
-  ResetOnExit reset(select_);
-  return selectRow(key);
-}
-
-void SqliteStore::setInt(std::string_view key, int value) {
-  write(key, Kind::Int, sqlite3_bind_int64(upsert_, 3, value));
-}
-
-void SqliteStore::setFloat(std::string_view key, float value) {
-  write(key, Kind::Float, sqlite3_bind_double(upsert_, 3, value));
-}
-
-void SqliteStore::setString(std::string_view key, std::string_view value) {
-  write(key, Kind::String, bindText(upsert_, 3, value));
-}
-
-void SqliteStore::write(std::string_view key, Kind kind, int bindResult) {
-  ResetOnExit reset(upsert_);
-  int rc = bindResult;
-  if (rc == SQLITE_OK) rc = bindText(upsert_, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
-  if (rc != SQLITE_OK) {
-    logFailure("write", key, sqlite3_errstr(rc));
-    return;
-  }
-  // Autocommit: the statement is its own transaction, committed when step returns.
-  if (sqlite3_step(upsert_) != SQLITE_DONE) logFailure("write", key, sqlite3_errmsg(db_));
-}
-
-void SqliteStore::erase(std::string_view key) {
-  ResetOnExit reset(delete_);
-  if (const int rc = bindText(delete_, 1, key); rc != SQLITE_OK) {
-    logFailure("erase", key, sqlite3_errstr(rc));
-    return;
-  }
-  if (sqlite3_step(delete_) != SQLITE_DONE) logFailure("erase", key, sqlite3_errmsg(db_));
-}
-
-void SqliteStore::logFailure(std::string_view action, std::string_view key, std::string_view reason) const {
-  Log::errorf("store {}: could not {} \"{}\": {}", file_.string(), action, key, reason);
 }
 
 }  // namespace hd

@@ -25,17 +25,21 @@ class StoredInt {
     set(value);
     return *this;
   }
+  // Sums stop at the ends of the stored 32-bit range instead of wrapping round, so a
+  // balance at its largest stays there when a coin is added.
   const StoredInt& operator+=(int delta) const {
-    set(get() + delta);
+    set(saturatedSum(get(), delta));
     return *this;
   }
   const StoredInt& operator-=(int delta) const {
-    set(get() - delta);
+    set(saturatedSum(get(), -static_cast<long long>(delta)));
     return *this;
   }
   [[nodiscard]] const char* key() const { return key_; }
 
  private:
+  [[nodiscard]] static int saturatedSum(long long a, long long b);
+
   World& world_;
   const char* key_;
   int fallback_;

@@ -56,6 +56,15 @@ void MainMenuScript::onCoinsChanged(int) {
   if (cointxt) cointxt->text = std::to_string(GameManager::of(world()).Coins.get());
 }
 
+void MainMenuScript::onUpdate() {
+  if (Time::unscaledNow() < nextNoticeAt_ || !toastView) return;
+  if (const auto notice = world().store().takeNotice()) {
+    Log::warningf("told the player: {}", *notice);
+    showToast(*notice, kStoreNoticeSeconds);
+    nextNoticeAt_ = Time::unscaledNow() + kStoreNoticeSeconds + 0.3;
+  }
+}
+
 void MainMenuScript::RstoreLevelWithVersion() {
   Log::infof("Before displayLevel {}  playerLevel {}", GameManager::of(world()).displayPlayerLevel.get(),
              GameManager::of(world()).playerLevel.get());
@@ -174,6 +183,8 @@ void MainMenuScript::OnClickRetryButton() {
 }
 
 void MainMenuScript::onNextLevel() {
+  // The shown number and the template move on together, or not at all.
+  StoreBatch batch(world().store());
   GameManager::of(world()).displayPlayerLevel += 1;
   const int count = static_cast<int>(Levels.size());
   if (GameManager::of(world()).playerLevel < count)
@@ -184,6 +195,9 @@ void MainMenuScript::onNextLevel() {
 }
 
 void MainMenuScript::SkipLevelCoins() {
+  // The price and the level it buys are one commit: a game killed in between never
+  // keeps the coins taken and the level unskipped.
+  StoreBatch batch(world().store());
   if (GameManager::of(world()).Coins >= skipCoinPrice) {
     GameManager::of(world()).Coins -= skipCoinPrice;
     onNextLevel();
@@ -217,6 +231,7 @@ void MainMenuScript::LevelComplete() {
 }
 
 void MainMenuScript::On2xClaim() {
+  StoreBatch batch(world().store());
   GameManager::of(world()).Coins += GameManager::of(world()).CurrentLevelCoins;
   if (CurrentLevelCoinText)
     CurrentLevelCoinText->text = "<sprite name=Coin> " + std::to_string(2 * GameManager::of(world()).CurrentLevelCoins);

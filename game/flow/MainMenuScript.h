@@ -86,12 +86,19 @@ class MainMenuScript : public Component, public LevelFlow {
   // The level just built (null before the build or when its template is missing).
   [[nodiscard]] Entity* currentLevel() const { return currentLevel_.get(); }
 
+  // How long a message about the saved progress stays on screen.
+  static constexpr float kStoreNoticeSeconds = 4.0f;
+
  protected:
   void onStart() override;
+  // Shows what the store has to tell the player (progress that cannot be saved, a
+  // damaged save set aside), one message at a time, through the toast.
+  void onUpdate() override;
 
  private:
   void onCoinsChanged(int);
   void recolour(const Entity& level);
+  double nextNoticeAt_ = 0;
   void showOwnAd();
   void showRewarded(const std::string& placement);
   Ref<Entity> currentLevel_;

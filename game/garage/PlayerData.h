@@ -45,6 +45,24 @@ struct PlayerData {
 bool readPlayerData(const Json& j, PlayerData& out, std::string& error);
 bool readPlayerDataText(std::string_view text, PlayerData& out, std::string& error);
 
+// How a record kept in the store was read.
+struct StoredRecordReading {
+  // False when nothing of it could be read: not JSON, or not an object.
+  bool readable = false;
+  // Members that could not be read; each took the value the same place has in the
+  // base record (or a new record's, past its end).
+  std::vector<std::string> problems;
+  // Members kept as another type and read exactly ("Price" "5000" read as 5000).
+  std::vector<std::string> conversions;
+
+  // The record is exactly what was kept: nothing was guessed.
+  [[nodiscard]] bool whole() const { return readable && problems.empty(); }
+};
+
+// Reads a record kept in the store member by member, keeping every car it can: see
+// StoredRecordReading. `out` is replaced when the text is readable at all.
+StoredRecordReading readStoredPlayerData(std::string_view text, const PlayerData& base, PlayerData& out);
+
 // The built-in catalogue in scene data. Beyond the shape of the record it must name
 // at least one car and start on one of them, since the player's car is built from
 // that index before anyone can choose.

@@ -7,6 +7,9 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 
+#include <string>
+#include <vector>
+
 namespace hd {
 
 void PlayerDataManager::onCreate() {
@@ -27,13 +30,26 @@ void PlayerDataManager::RetrivePlayerData() {
     return;
   }
 
+  const std::string text = store.getString(kStoreKey);
   PlayerData stored;
-  std::string error;
-  if (!readPlayerDataText(store.getString(kStoreKey), stored, error)) {
-    // The unreadable text stays until the next save replaces it.
-    Log::errorf("PlayerDataManager: the stored \"{}\" cannot be read ({}); the built-in catalogue is used", kStoreKey,
-                error);
-    return;
+  const StoredRecordReading reading = readStoredPlayerData(text, _PlayerData, stored);
+  for (const std::string& conversion : reading.conversions)
+    Log::warningf("PlayerDataManager: the stored \"{}\" has {}", kStoreKey, conversion);
+  if (!reading.whole()) {
+    // What the garage saves next replaces the stored text; it goes aside first, so a
+    // record this game could not read is never lost to a guess.
+    backupKey_ = store.keepAside(kStoreKey);
+    std::string problems;
+    for (const std::string& problem : reading.problems) problems += (problems.empty() ? "" : "; ") + problem;
+    if (!reading.readable) {
+      Log::errorf("PlayerDataManager: the stored \"{}\" cannot be read ({}); the built-in catalogue is used and the "
+                  "text is kept as \"{}\"",
+                  kStoreKey, problems, backupKey_);
+      return;
+    }
+    Log::errorf("PlayerDataManager: the stored \"{}\" is read in part ({}: the game's values are used there); the "
+                "text is kept as \"{}\"",
+                kStoreKey, problems, backupKey_);
   }
 
   std::vector<CarData>& live = _PlayerData._ShopData.Cars;
@@ -59,6 +75,14 @@ void PlayerDataManager::RetrivePlayerData() {
   }
 }
 
-void PlayerDataManager::UpdatePlayerData() { world().store().setString(kStoreKey, toJsonText(_PlayerData)); }
+void PlayerDataManager::UpdatePlayerData() {
+  Store& store = world().store();
+  // The copy of a record that was not read whole must exist before the record is
+  // replaced; both go in one commit if it has to be made again.
+  StoreBatch batch(store);
+  if (!backupKey_.empty() && !store.has(backupKey_)) backupKey_ = store.keepAside(kStoreKey);
+  backupKey_.clear();
+  store.setString(kStoreKey, toJsonText(_PlayerData));
+}
 
 }  // namespace hd

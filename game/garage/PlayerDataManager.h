@@ -20,7 +20,9 @@ class PlayerDataManager : public Component, public CarChoice {
   PlayerData _PlayerData;
 
   // Takes the stored record into _PlayerData, keeping built-in cars the stored
-  // catalogue does not know yet. Nothing stored yet: stores the built-in one.
+  // catalogue does not know yet. Nothing stored yet: stores the built-in one. A
+  // stored record is read member by member; when any of it had to be guessed, the
+  // stored text is first kept aside under a key of its own (named in the log).
   void RetrivePlayerData();
   // Writes the whole live record over the stored one.
   void UpdatePlayerData();
@@ -29,6 +31,10 @@ class PlayerDataManager : public Component, public CarChoice {
 
  protected:
   void onCreate() override;
+
+private:
+  // Where the stored text went when it was not read whole, until the next save.
+  std::string backupKey_;
 };
 
 }  // namespace hd

@@ -145,6 +145,9 @@ void ShopManager::BuyCar() {
     if (LevelFlow* flow = LevelFlow::of(world())) flow->showToast("Insufficient Coins!", 2.5f);
     return;
   }
+  // The coins and the record with the car owned and chosen reach the store in one
+  // commit: a game killed halfway keeps either the coins or the car, never neither.
+  StoreBatch purchase(world().store());
   c->IsUnlocked = true;
   GameManager::of(world()).Coins -= c->Price;
   UpdateCoinsText();

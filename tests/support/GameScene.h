@@ -13,9 +13,10 @@ namespace hd::test {
 
 class GameScene {
  public:
-  // Loads the game scene; `level` is written to the store first when given. The first
+  // Loads the game scene on `store` (a memory store when none is given); `level` is
+  // written to the store first when given. The first
   // frame is stepped, so the level is built and the car waits at its start.
-  explicit GameScene(int level = 0);
+  explicit GameScene(int level = 0, std::unique_ptr<Store> store = nullptr);
 
   TestWorld& tw() { return *tw_; }
   World& world() { return tw_->world(); }

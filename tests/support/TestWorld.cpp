@@ -23,19 +23,19 @@ std::filesystem::path makeTempFolder() {
 
 TestWorld::TestWorld() : TestWorld(makeTempFolder(), true) {}
 
-TestWorld::TestWorld(std::filesystem::path contentDir, bool owned)
+TestWorld::TestWorld(std::filesystem::path contentDir, bool owned, std::unique_ptr<Store> store)
     : contentDir_(std::move(contentDir)), ownsContent_(owned) {
   log_ = std::make_unique<LogCapture>();
   registerGameComponents();
   Settings::load(contentDir_);
   Random::seed(12345);
   analytics_ = std::make_unique<sdk::AnalyticsCapture>();
-  world_ = std::make_unique<World>(WorldConfig{contentDir_, nullptr, 1.0f / 300.0f});
+  world_ = std::make_unique<World>(WorldConfig{contentDir_, std::move(store), 1.0f / 300.0f});
   sdk::chooseSimulatedSdks(*world_);
 }
 
-std::unique_ptr<TestWorld> TestWorld::withShippedContent() {
-  return std::unique_ptr<TestWorld>(new TestWorld(HOLDRIVE_CONTENT_DIR, false));
+std::unique_ptr<TestWorld> TestWorld::withShippedContent(std::unique_ptr<Store> store) {
+  return std::unique_ptr<TestWorld>(new TestWorld(HOLDRIVE_CONTENT_DIR, false, std::move(store)));
 }
 
 TestWorld::~TestWorld() {

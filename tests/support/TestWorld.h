@@ -18,8 +18,8 @@ class TestWorld {
 public:
   // An empty content folder of its own, removed afterwards.
   TestWorld();
-  // The game's shipped content.
-  static std::unique_ptr<TestWorld> withShippedContent();
+  // The game's shipped content, on `store` (a memory store when none is given).
+  static std::unique_ptr<TestWorld> withShippedContent(std::unique_ptr<Store> store = nullptr);
   ~TestWorld();
 
   World& world() { return *world_; }
@@ -37,7 +37,7 @@ public:
   void stepSeconds(double seconds);
 
 private:
-  explicit TestWorld(std::filesystem::path contentDir, bool owned);
+  TestWorld(std::filesystem::path contentDir, bool owned, std::unique_ptr<Store> store = nullptr);
   std::filesystem::path contentDir_;
   bool ownsContent_;
   std::unique_ptr<LogCapture> log_;

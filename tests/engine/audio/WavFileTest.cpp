@@ -2,7 +2,7 @@
 // to be wrong in the ways real files are wrong.
 #include "engine/audio/WavFile.h"
 
-#include "engine/store/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "engine/store/DataFolder.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,14 +1,7 @@
-#include "engine/store/SqliteStore.h"
-
-#include "engine/core/Log.h"
-
-#include "TempFolder.h"
-
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +11,10 @@
 #include <functional>
 #include <iterator>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/store/SqliteStore.h"
+#include "support/TempFolder.h"
 
 namespace hd {
 namespace {
@@ -169,6 +166,17 @@ const BadFile badFiles[] = {
        return file;
      },
      HasSubstr("not a store of this game")},
+    {"EmptyDatabaseOfAnotherProgram",
+     [](const fs::path& folder) {
+       const fs::path file = folder / "progress.db";
+       sqlite3* db = nullptr;
+       sqlite3_open(file.c_str(), &db);
+       sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA user_version = 3", nullptr, nullptr, nullptr);
+       sqlite3_close(db);
+       EXPECT_GT(fs::file_size(file), 0u);
+       return file;
+     },
+     HasSubstr("not a store of this game")},
     {"StoreOfAnotherVersion",
      [](const fs::path& folder) {
        const fs::path file = folder / "progress.db";
@@ -301,59 +309,91 @@ TEST(SqliteStoreTest, AcknowledgedWritesSurviveTheGameBeingKilled) {
   }
 }
 
-// A write that fails at run time (here the disk refuses to grow the file) is logged
-// with its key and SQLite's reason, loses nothing already stored, and leaves the store
-// usable once the disk takes writes again.
-TEST(SqliteStoreTest, FailedWriteIsLoggedAndTheStoreGoesOn) {
-  test::TempFolder folder;
-  const fs::path file = folder / "progress.db";
+// A real disk that refuses to grow the file, then takes writes again. A refused change
+// is logged with its key and SQLite's reason and read back from memory; a refused
+// batch leaves the file as it was before the batch, whole; once the disk takes writes
+// the next change saves everything that waited.
+struct BadDayReport {
+  std::string text;
+  int status = 0;
+};
+
+BadDayReport runBadDay(const fs::path& file, bool recover) {
   const Child game = forkChild([&](int fd) {
     std::string report;
-    {
-      LogCapture log;
-      std::string error;
-      auto store = SqliteStore::open(file, error);
-      if (!store) {
-        writeText(fd, "open failed: " + error);
-        return 1;
-      }
-      store->setInt("coins", 1);
-
-      rlimit limit{};
-      getrlimit(RLIMIT_FSIZE, &limit);
-      const rlimit original = limit;
-      signal(SIGXFSZ, SIG_IGN);
-      limit.rlim_cur = 64 * 1024;
-      setrlimit(RLIMIT_FSIZE, &limit);
-      store->setString("garage", std::string(1 << 20, 'g'));
-      report += fmt::format("lines={}\n", log.lines().size());
-      for (const auto& line : log.lines()) report += "log: " + line + "\n";
-      report += fmt::format("coins={} garage={}\n", store->getInt("coins", -1), store->has("garage"));
-
-      setrlimit(RLIMIT_FSIZE, &original);
-      log.clear();
-      store->setInt("coins", 2);
-      report += fmt::format("after={} lines={}\n", store->getInt("coins", -1), log.lines().size());
-      for (const auto& line : log.lines()) report += "log: " + line + "\n";
+    LogCapture log;
+    std::string error;
+    auto store = SqliteStore::open(file, error);
+    if (!store) {
+      writeText(fd, "open failed: " + error);
+      return 1;
     }
+    store->setInt("coins", 1);
+
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit original = limit;
+    signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    {
+      StoreBatch purchase(*store);
+      store->setInt("coins", 5);
+      store->setString("garage", std::string(1 << 20, 'g'));
+    }
+    report += fmt::format("lines={}\n", log.lines().size());
+    for (const auto& line : log.lines()) report += "log: " + line + "\n";
+    report += fmt::format("coins={} garage={} waiting={}\n", store->getInt("coins", -1),
+                          store->getString("garage").size(), store->waitingChanges());
+    if (!recover) {
+      // The game dies during the bad day.
+      writeText(fd, report);
+      close(fd);
+      raise(SIGKILL);
+    }
+    setrlimit(RLIMIT_FSIZE, &original);
+    log.clear();
+    store->setInt("level", 2);
+    report += fmt::format("after: waiting={} lines={}\n", store->waitingChanges(), log.lines().size());
+    for (const auto& line : log.lines()) report += "log: " + line + "\n";
     writeText(fd, report);
     return 0;
   });
-  ASSERT_GT(game.pid, 0);
-  const std::string report = readText(game.fd);
+  BadDayReport result;
+  if (game.pid <= 0) return result;
+  result.text = readText(game.fd);
   close(game.fd);
-  waitForExit(game.pid);
-  SCOPED_TRACE(report);
+  result.status = waitForExit(game.pid);
+  return result;
+}
 
-  EXPECT_THAT(report, HasSubstr("lines=1\n"));
-  EXPECT_THAT(report, HasSubstr(fmt::format("log: store {}: could not write \"garage\": ", file.string())));
-  EXPECT_THAT(report, HasSubstr("coins=1 garage=false\n"));
-  EXPECT_THAT(report, HasSubstr("after=2 lines=0\n"));
+TEST(SqliteStoreTest, ARefusedWriteWaitsInMemoryAndIsSavedWhenTheDiskTakesItAgain) {
+  for (const bool recover : {false, true}) {
+    SCOPED_TRACE(recover ? "the disk recovers" : "the game dies while the disk is full");
+    test::TempFolder folder;
+    const fs::path file = folder / "progress.db";
+    const BadDayReport run = runBadDay(file, recover);
+    SCOPED_TRACE(run.text);
 
-  auto store = openOrFail(file);
-  ASSERT_NE(store, nullptr);
-  EXPECT_EQ(store->getInt("coins"), 2);
-  EXPECT_FALSE(store->has("garage"));
+    EXPECT_THAT(run.text, HasSubstr("lines=1\n"));
+    EXPECT_THAT(run.text,
+                HasSubstr(fmt::format("log: store {}: could not write \"coins\", \"garage\": ", file.string())));
+    EXPECT_THAT(run.text, HasSubstr("coins=5 garage=1048576 waiting=2\n"));
+
+    auto store = openOrFail(file);
+    ASSERT_NE(store, nullptr);
+    if (recover) {
+      EXPECT_THAT(run.text, HasSubstr("after: waiting=0 lines=1\n"));
+      EXPECT_THAT(run.text, HasSubstr("saving again; 3 waiting changes saved"));
+      EXPECT_EQ(store->getInt("coins"), 5);
+      EXPECT_EQ(store->getString("garage").size(), 1u << 20);
+      EXPECT_EQ(store->getInt("level"), 2);
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(run.status));
+      EXPECT_EQ(store->getInt("coins"), 1) << "the refused batch left nothing of itself";
+      EXPECT_FALSE(store->has("garage"));
+    }
+  }
 }
 
 }  // namespace

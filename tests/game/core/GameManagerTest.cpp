@@ -48,6 +48,23 @@ TEST(GameManager, PropertiesAreNeverCached) {
   EXPECT_EQ(tw->store().getInt("Coins"), -5);
 }
 
+TEST(GameManager, SumsStopAtTheEndsOfTheStoredRangeInsteadOfWrapping) {
+  TestWorld tw;
+  const StoredInt& coins = GameManager::of(tw.world()).Coins;
+  coins = 2147483647;
+  coins += 1;
+  EXPECT_EQ(coins, 2147483647);
+  coins += 2147483647;
+  EXPECT_EQ(coins, 2147483647);
+  coins -= 47;
+  EXPECT_EQ(coins, 2147483600);
+  coins = -2147483647;
+  coins -= 5;
+  EXPECT_EQ(coins, -2147483647 - 1);
+  coins -= -2147483647 - 1;  // taking the smallest away adds it in full
+  EXPECT_EQ(coins, 0);
+}
+
 TEST(GameManager, CoinSetterStoresThenRefreshesBothCoinLabels) {
   TestWorld tw;
   tw.write("scenes/s.json", R"({"objects": [

@@ -122,7 +122,13 @@ TEST(PlayerDataStore, StoredCatalogueIsMergedWithTheBuiltInOne) {
   }
 }
 
-TEST(PlayerDataStore, UnreadableRecordKeepsTheBuiltInCatalogueUntilTheNextSave) {
+bool logHas(Game& g, const std::string& text) {
+  for (const std::string& line : g.log())
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST(PlayerDataStore, UnreadableRecordKeepsTheBuiltInCatalogueAndGoesAsideBeforeTheNextSave) {
   struct Case {
     std::string stored;
     std::string reason;
@@ -132,15 +138,6 @@ TEST(PlayerDataStore, UnreadableRecordKeepsTheBuiltInCatalogueUntilTheNextSave) 
       {R"({"CurrentPlayerIndex":0,"_ShopData":{"Cars":[)", "not valid JSON"},
       {"[]", "the record: expected an object"},
       {"null", "the record: expected an object"},
-      {R"({"CurrentPlayerIndex":"1"})", "CurrentPlayerIndex: expected a 32-bit whole number"},
-      {R"({"CurrentPlayerIndex":4294967297})", "CurrentPlayerIndex: expected a 32-bit whole number"},
-      {R"({"_ShopData":[]})", "_ShopData: expected an object"},
-      {R"({"_ShopData":{"Cars":{}}})", "_ShopData.Cars: expected a list of cars"},
-      {R"({"_ShopData":{"Cars":[{"CarName":"A"},7]}})", "_ShopData.Cars[1]: expected an object"},
-      {R"({"_ShopData":{"Cars":[{"Price":1.5}]}})", "_ShopData.Cars[0].Price: expected a 32-bit whole number"},
-      {R"({"_ShopData":{"Cars":[{"Price":-2147483649}]}})", "_ShopData.Cars[0].Price: expected a 32-bit whole number"},
-      {R"({"_ShopData":{"Cars":[{"IsUnlocked":1}]}})", "_ShopData.Cars[0].IsUnlocked: expected true or false"},
-      {R"({"_ShopData":{"Cars":[{"CarName":3}]}})", "_ShopData.Cars[0].CarName: expected a string"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -149,11 +146,63 @@ TEST(PlayerDataStore, UnreadableRecordKeepsTheBuiltInCatalogueUntilTheNextSave) 
     ASSERT_TRUE(PlayerDataManager::Instance(g.tw.world())) << "registered before the load failed";
     EXPECT_EQ(g.live(), kBuiltIn);
     EXPECT_EQ(IndexProbe::seen, 1);
-    ASSERT_EQ(g.log().size(), 1u);
-    EXPECT_NE(g.log()[0].find("cannot be read (" + c.reason + ")"), std::string::npos) << g.log()[0];
-    EXPECT_EQ(g.stored(), c.stored);
+    EXPECT_TRUE(logHas(g, "cannot be read (" + c.reason + "); the built-in catalogue is used and the text is kept as "
+                          "\"PlayerData.unreadable-1\""));
+    EXPECT_EQ(g.stored(), c.stored) << "nothing replaces it before the garage saves";
+    EXPECT_EQ(g.tw->store().getString("PlayerData.unreadable-1", "(none)"), c.stored);
     g.manager().UpdatePlayerData();
     EXPECT_EQ(g.stored(), kBuiltIn);
+    EXPECT_EQ(g.tw->store().getString("PlayerData.unreadable-1", "(none)"), c.stored) << "the copy stays";
+  }
+}
+
+// Three owned cars, the player driving the third: one member of the wrong type must
+// not cost the other two.
+TEST(PlayerDataStore, AWrongTypedMemberIsConvertedOrGuessedAloneAndEveryCarIsKept) {
+  const auto record = [](const std::string& index, const std::string& third) {
+    return R"({"CurrentPlayerIndex":)" + index + R"(,"_ShopData":{"Cars":[)" +
+           R"({"CarName":"Hatch","Price":0,"IsUnlocked":true,"IsSelected":false},)" +
+           R"({"CarName":"Taxi","Price":100,"IsUnlocked":true,"IsSelected":false},)" + third + "]}}";
+  };
+  const std::string driven = R"({"CarName":"Coupe","Price":300,"IsUnlocked":true,"IsSelected":true})";
+  const std::string owned = record("2", driven);
+  struct Case {
+    const char* what;
+    std::string stored;
+    std::string live;
+    bool guessed;  // a copy of the stored text must be kept
+  };
+  const Case cases[] = {
+      {"a price as text", record("2", R"({"CarName":"Coupe","Price":"300","IsUnlocked":true,"IsSelected":true})"),
+       owned, false},
+      {"an index as 2.0", record("2.0", driven), owned, false},
+      {"flags as 1 and \"true\"", record("2", R"({"CarName":"Coupe","Price":300,"IsUnlocked":1,"IsSelected":"true"})"),
+       owned, false},
+      {"a price that is no number takes the built-in price",
+       record("2", R"({"CarName":"Coupe","Price":"cheap","IsUnlocked":true,"IsSelected":true})"), owned, true},
+      {"a flag of 2 takes the built-in flag",
+       record("2", R"({"CarName":"Coupe","Price":300,"IsUnlocked":true,"IsSelected":2})"),
+       record("2", R"({"CarName":"Coupe","Price":300,"IsUnlocked":true,"IsSelected":false})"), true},
+      {"an index past 32 bits takes the built-in index", record("4294967297", driven), record("1", driven), true},
+      {"a car that is not an object takes the built-in car", record("2", "7"),
+       record("2", R"({"CarName":"Coupe","Price":300,"IsUnlocked":false,"IsSelected":false})"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game g;
+    g.loadWithStored(c.stored);
+    EXPECT_EQ(g.live(), c.live);
+    EXPECT_EQ(g.tw->store().has("PlayerData.unreadable-1"), c.guessed);
+    if (c.guessed) {
+      EXPECT_EQ(g.tw->store().getString("PlayerData.unreadable-1"), c.stored);
+      EXPECT_TRUE(logHas(g, "is read in part (")) << testing::PrintToString(g.log());
+      EXPECT_TRUE(logHas(g, "the text is kept as \"PlayerData.unreadable-1\""));
+    } else {
+      EXPECT_TRUE(logHas(g, "read as ")) << testing::PrintToString(g.log());
+    }
+    EXPECT_EQ(g.stored(), c.stored) << "loading writes nothing back";
+    g.manager().UpdatePlayerData();
+    EXPECT_EQ(g.stored(), c.live);
   }
 }
 
