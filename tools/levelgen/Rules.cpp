@@ -182,6 +182,7 @@ Rules rulesFromJson(const Json& j) {
       if (t.contains("boxBuildings"))
         theme.boxBuildings = t["boxBuildings"].is_boolean() && t["boxBuildings"].get<bool>();
       read(t, "treeDensity", theme.treeDensity);
+      read(t, "landmarkDensity", theme.landmarkDensity);
       if (!t.contains("palettes") || !t["palettes"].is_array() || t["palettes"].empty())
         fail(key + "/palettes", "must be a list of at least one palette");
       for (const Json& p : t["palettes"]) {

@@ -35,6 +35,7 @@ struct Theme {
   std::vector<std::string> landmarks;  // big props further out
   bool boxBuildings = false;           // blocks of random size in the level's light and dark colours
   double treeDensity = 1;              // share of the usual number of trees
+  double landmarkDensity = 1;          // share of the usual number of landmarks and box buildings
 };
 
 struct Rules {
