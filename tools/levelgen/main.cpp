@@ -96,9 +96,12 @@ void printReport(const levelgen::LevelReport& r) {
               r.name.c_str(), static_cast<unsigned long long>(r.seed), r.theme.c_str(), r.breather ? " (breather)" : "",
               r.length, r.coins, r.layoutAttempts, r.holdCaughtAt);
   for (const auto& s : r.segments) std::printf(" %s", s.c_str());
-  double worst = 0;
-  for (const auto& c : r.crossings) worst = std::max(worst, c.longestWait);
-  std::printf("  | longest wait %.1f s\n", worst);
+  double worst = 0, clear = 1;
+  for (const auto& c : r.crossings) {
+    worst = std::max(worst, c.longestWait);
+    clear = std::min(clear, c.clearShare);
+  }
+  std::printf("  | longest wait %.1f s, least clear %.0f %%\n", worst, 100 * clear);
 }
 
 }  // namespace
