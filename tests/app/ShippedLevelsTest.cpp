@@ -139,8 +139,9 @@ TEST_P(HoldingAllTheWay, Crashes) {
     GameScene scene(level);
     scene.pressPlay();
     scene.holdUntilOutcome(90);
-    EXPECT_TRUE(GameManager::isGameOver) << levels[static_cast<std::size_t>(level - 1)].name << " is won by holding";
-    EXPECT_FALSE(GameManager::isGameComplete) << levels[static_cast<std::size_t>(level - 1)].name;
+    EXPECT_TRUE(GameManager::of(scene.world()).isGameOver)
+        << levels[static_cast<std::size_t>(level - 1)].name << " is won by holding";
+    EXPECT_FALSE(GameManager::of(scene.world()).isGameComplete) << levels[static_cast<std::size_t>(level - 1)].name;
   }
 }
 
