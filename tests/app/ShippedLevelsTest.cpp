@@ -62,7 +62,7 @@ std::vector<Shipped> shippedLevels() {
 std::vector<AttemptResult> playThrough(std::uint64_t seed, float dt) {
   GameScene scene(1);
   scene.world().setFixedDelta(dt);
-  Random::seed(seed);
+  scene.world().random().seed(seed);
   const int levels = static_cast<int>(shippedLevels().size());
   return playAutomatically(scene.world(), levels, nullptr, 90).attempts;
 }
