@@ -7,14 +7,15 @@
 //     if (s) world().destroy(*s);
 //   }
 //   startRoutine(RemoveAudioSource(source, clip->length));
-#include <coroutine>
 #include <functional>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace hd {
 
 class Routine {
-public:
+ public:
   enum class Wait { None, GameSeconds, RealSeconds, NextFrame, Until };
 
   struct promise_type {
@@ -22,13 +23,13 @@ public:
     double remaining = 0;
     std::function<bool()> until;
 
-    Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-    std::suspend_never initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine{co::coroutine_handle<promise_type>::from_promise(*this)}; }
+    co::suspend_never initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}
@@ -49,7 +50,7 @@ public:
   [[nodiscard]] Handle release() { return std::exchange(handle_, {}); }
   [[nodiscard]] bool done() const { return !handle_ || handle_.done(); }
 
-private:
+ private:
   Handle handle_;
 };
 
