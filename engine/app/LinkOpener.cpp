@@ -1,14 +1,18 @@
 #include "engine/app/LinkOpener.h"
 
-#include "engine/core/Log.h"
+#include <fcntl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include "engine/core/Log.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace hd {
 
@@ -16,9 +20,9 @@ namespace {
 
 constexpr std::size_t kMaxLinkLength = 2048;
 
-#ifdef __APPLE__
+#if defined(__APPLE__)
 constexpr const char* kOpener = "open";
-#else
+#elif !defined(__EMSCRIPTEN__)
 constexpr const char* kOpener = "xdg-open";
 #endif
 
@@ -67,6 +71,19 @@ std::string linkRejection(std::string_view url, std::string_view storeScheme) {
   return "the scheme \"" + std::string(scheme) + "\" is not one the game opens";
 }
 
+#ifdef __EMSCRIPTEN__
+
+// In the browser a new tab is the opener; "noopener" keeps the opened page away from
+// this one (and makes window.open answer null, so there is nothing to check).
+EM_JS(int, hd_open_link, (const char* url), {
+  window.open(UTF8ToString(url), "_blank", "noopener");
+  return 1;
+});
+
+bool startSystemOpener(const std::string& url) { return hd_open_link(url.c_str()) != 0; }
+
+#else
+
 bool startSystemOpener(const std::string& url) {
   // Everything the children need is made before forking; after fork they only call
   // functions that are safe there.
@@ -104,5 +121,7 @@ bool startSystemOpener(const std::string& url) {
   }
   return true;
 }
+
+#endif
 
 }  // namespace hd

@@ -2,6 +2,19 @@
 
 namespace hd::front::shaders {
 
+// One renderer, two dialects: the programs below are written in the common part of
+// GLSL 3.30 and GLSL ES 3.00, and each build puts its own first lines in front. WebGL 2
+// wants every float of the pixel stage to say its precision; high is what the desktop
+// computes anyway.
+#ifdef __EMSCRIPTEN__
+const char* const kPreamble =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n";
+#else
+const char* const kPreamble = "#version 330 core\n";
+#endif
+
 // The world bends down away from the camera: a point `ahead` units in front of the eye
 // (measured flat, along the camera's heading) drops by uCurve × ahead². Sideways
 // distance does not count, so the road rolls over a drum rather than a ball, which
@@ -32,7 +45,6 @@ namespace hd::front::shaders {
 // them. That keeps the pixel stage to one multiply and one mix, which is what lets a
 // software renderer fill a 720x1280 screen at well over 120 frames a second.
 const char* const kWorldVertex =
-    "#version 330 core\n"
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 1) in vec3 aNormal;\n"
     "layout(location = 2) in vec2 aUv;\n"
@@ -70,7 +82,6 @@ const char* const kWorldVertex =
     "}\n";
 
 const char* const kWorldFragment =
-    "#version 330 core\n"
     "in vec3 vLight;\n"
     "in float vFog;\n"
     "in vec2 vUv;\n"
@@ -83,7 +94,6 @@ const char* const kWorldFragment =
 
 // The same with the material's picture multiplied in, for the few textured materials.
 const char* const kTexturedFragment =
-    "#version 330 core\n"
     "in vec3 vLight;\n"
     "in float vFog;\n"
     "in vec2 vUv;\n"
@@ -97,7 +107,6 @@ const char* const kTexturedFragment =
     "}\n";
 
 const char* const kParticleVertex =
-    "#version 330 core\n"
     "layout(location = 0) in vec2 aCorner;\n"
     "layout(location = 1) in vec4 iCentreSize;\n"
     "layout(location = 2) in vec4 iColor;\n"
@@ -120,7 +129,6 @@ const char* const kParticleVertex =
     "}\n";
 
 const char* const kParticleFragment =
-    "#version 330 core\n"
     "in vec2 vCorner;\n"
     "in vec4 vColor;\n"
     "in float vFog;\n"
@@ -137,7 +145,6 @@ const char* const kParticleFragment =
 // Blob shadows: a flat quad per shadow (centre, half sizes, heading), darkest in the
 // middle and gone at its rim, bent and fogged like the ground it lies on.
 const char* const kShadowVertex =
-    "#version 330 core\n"
     "layout(location = 0) in vec2 aCorner;\n"
     "layout(location = 1) in vec4 iCentre;\n"  // x, y, z, opacity
     "layout(location = 2) in vec4 iShape;\n"   // half across, half along, cos, sin of the heading
@@ -154,7 +161,6 @@ const char* const kShadowVertex =
     "}\n";
 
 const char* const kShadowFragment =
-    "#version 330 core\n"
     "in vec2 vCorner;\n"
     "in float vOpacity;\n"
     "out vec4 outColor;\n"
@@ -168,7 +174,6 @@ const char* const kShadowFragment =
 // Screen pictures and text in one program: kind 0 samples an RGBA picture, kind 1 a
 // font distance field (0.5 is the glyph's edge), with an optional outline colour.
 const char* const kUiVertex =
-    "#version 330 core\n"
     "layout(location = 0) in vec2 aPos;\n"
     "layout(location = 1) in vec2 aUv;\n"
     "layout(location = 2) in vec4 aColor;\n"
@@ -188,7 +193,6 @@ const char* const kUiVertex =
     "}\n";
 
 const char* const kUiFragment =
-    "#version 330 core\n"
     "in vec2 vUv;\n"
     "in vec4 vColor;\n"
     "in vec4 vOutline;\n"

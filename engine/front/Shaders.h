@@ -4,6 +4,9 @@
 
 namespace hd::front::shaders {
 
+// The version line (and, for GLSL ES, the precisions) that every program starts with.
+extern const char* const kPreamble;
+
 extern const char* const kWorldVertex;
 extern const char* const kWorldFragment;
 extern const char* const kTexturedFragment;

@@ -36,17 +36,26 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     error = std::string("no display (") + SDL_GetError() + ")";
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // OpenGL ES 3.0 is WebGL 2 in the browser.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   const int samples = config.hidden ? 0 : config.samples;
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
 
-  // Shrink the portrait window to fit the screen it opens on, keeping its shape.
+  // Shrink the portrait window to fit the screen it opens on, keeping its shape. In the
+  // browser the page sizes the canvas instead (SDL follows its CSS box).
   int w = config.logicalWidth, h = config.logicalHeight;
+#ifndef __EMSCRIPTEN__
   SDL_Rect usable;
   if (!config.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     const float fit = std::min({1.0f, 0.92f * static_cast<float>(usable.h) / static_cast<float>(h),
@@ -54,6 +63,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     w = static_cast<int>(static_cast<float>(w) * fit);
     h = static_cast<int>(static_cast<float>(h) * fit);
   }
+#endif
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
   SDL_Window* sdlWindow =
@@ -71,11 +81,16 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
   }
   SDL_GLContext ctx = SDL_GL_CreateContext(sdlWindow);
   if (!ctx) {
+#ifdef __EMSCRIPTEN__
+    error = std::string("WebGL 2 is not available (") + SDL_GetError() + ")";
+#else
     error = std::string("OpenGL 3.3 is not available (") + SDL_GetError() + ")";
+#endif
     SDL_DestroyWindow(sdlWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is not available (the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
             std::to_string(epoxy_gl_version() % 10) + ")";
@@ -84,6 +99,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+#endif
   SDL_SetWindowMinimumSize(sdlWindow, 180, 320);
   if (!config.iconFile.empty()) setIcon(sdlWindow, config.iconFile);
   auto window = std::unique_ptr<Window>(new Window());
@@ -123,7 +139,7 @@ void Window::setSwapInterval(int interval) {
 
 bool Window::softwareRenderer() const {
   return renderer_.find("llvmpipe") != std::string::npos || renderer_.find("softpipe") != std::string::npos ||
-         renderer_.find("Software") != std::string::npos;
+         renderer_.find("Software") != std::string::npos || renderer_.find("SwiftShader") != std::string::npos;
 }
 
 }  // namespace hd::front

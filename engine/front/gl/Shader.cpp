@@ -2,12 +2,15 @@
 
 #include <vector>
 
+#include "engine/front/Shaders.h"
+
 namespace hd::front {
 
 namespace {
 GLuint compile(GLenum kind, const char* source, std::string& error) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* const parts[] = {shaders::kPreamble, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
