@@ -7,10 +7,10 @@
 // complete together the decodes are spread over frames: each frame decodes at least
 // one, and another only while one more like the last would still fit in the decode
 // budget.
-#include "engine/scene/FrameSystem.h"
-
 #include <cstddef>
 #include <memory>
+
+#include "engine/scene/FrameSystem.h"
 
 namespace hd {
 
@@ -20,7 +20,7 @@ struct WebTransfer;
 }
 
 class WebSystem : public FrameSystem {
-public:
+ public:
   WebSystem();
   ~WebSystem() override;
   WebSystem(const WebSystem&) = delete;
@@ -39,9 +39,9 @@ public:
   void start(const std::shared_ptr<detail::WebTransfer>& transfer);
   void abort(detail::WebTransfer& transfer);
 
-private:
+ private:
   struct Impl;
-  void finish(detail::WebTransfer& transfer, int curlResult);
+  void finish(detail::WebTransfer& transfer, int result);
   void release(detail::WebTransfer& transfer);
   void decodePictures();
 

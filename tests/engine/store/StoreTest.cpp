@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
+#include "engine/store/TextStore.h"
 #include "support/FlakyStore.h"
 #include "support/TempFolder.h"
 
@@ -245,6 +246,11 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreTest,
                                                       auto store = SqliteStore::open(folder / "progress.db", error);
                                                       EXPECT_EQ(error, "");
                                                       return store;
+                                                    }},
+                                         // The browser's store, over a shelf of text like its local storage.
+                                         StoreMaker{"Text",
+                                                    [](const std::filesystem::path&) -> std::unique_ptr<Store> {
+                                                      return std::make_unique<TextStore>(makeMemoryShelf());
                                                     }}),
                          [](const testing::TestParamInfo<StoreMaker>& param) { return std::string(param.param.name); });
 
