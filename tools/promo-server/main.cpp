@@ -4,17 +4,16 @@
 //
 // The first line on standard output is "promo-server listening on http://127.0.0.1:PORT",
 // so a script or a test that asked for port 0 can read the port it got.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "AdCatalog.h"
 #include "BannerArt.h"
 #include "PromoServer.h"
 #include "SafePath.h"
-
-#include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 
 #ifndef PROMO_DEFAULT_ADS_DIR
 #define PROMO_DEFAULT_ADS_DIR "ads"
@@ -91,20 +90,31 @@ int generate(const promo::AdCatalog& catalog) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Holdrive's local cross-promotion server: answers POST /getAddList with the advertisements "
-               "of a folder and serves their pictures, on 127.0.0.1 only."};
+  CLI::App app{
+      "Holdrive's local cross-promotion server: answers POST /getAddList with the advertisements "
+      "of a folder and serves their pictures, on 127.0.0.1 only."};
   std::filesystem::path dir = PROMO_DEFAULT_ADS_DIR;
   std::filesystem::path settings = PROMO_DEFAULT_SETTINGS;
   std::string token;
   int port = 3000;
   bool paint = false;
   app.add_option("--dir", dir, "Folder with ads.json and the pictures")->capture_default_str();
-  app.add_option("--port", port, "Port on 127.0.0.1; 0 picks a free one")->capture_default_str()->check(CLI::Range(0, 65535));
+  app.add_option("--port", port, "Port on 127.0.0.1; 0 picks a free one")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 65535));
   auto* tokenOption = app.add_option("--token", token, "Game token to accept (default: gameToken of --settings)");
   app.add_option("--settings", settings, "The game's settings.json, read for gameToken")
       ->capture_default_str()
       ->excludes(tokenOption);
   app.add_flag("--generate", paint, "Paint the pictures that ads.json lists, then exit");
+  std::filesystem::path site;
+  app.add_option("--site", site, "Also serve the static files of this folder (the browser build) at /")
+      ->check(CLI::ExistingDirectory);
+  std::string host = "127.0.0.1";
+  app.add_option("--host", host,
+                 "Address to listen on; 0.0.0.0 lets phones on the same network in (the default keeps it to "
+                 "this machine)")
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
   promo::AdCatalog catalog;
@@ -126,13 +136,21 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  promo::PromoServer server(std::move(catalog), token);
-  const int bound = server.bind(port);
+  if (!site.empty()) {
+    std::error_code ec;
+    site = std::filesystem::canonical(site, ec);
+    if (ec) {
+      std::fprintf(stderr, "promo-server: %s: %s\n", site.string().c_str(), ec.message().c_str());
+      return 1;
+    }
+  }
+  promo::PromoServer server(std::move(catalog), token, site);
+  const int bound = server.bind(host, port);
   if (bound < 0) {
-    std::fprintf(stderr, "promo-server: cannot listen on 127.0.0.1:%d\n", port);
+    std::fprintf(stderr, "promo-server: cannot listen on %s:%d\n", host.c_str(), port);
     return 1;
   }
-  std::printf("promo-server listening on http://127.0.0.1:%d\n", bound);
+  std::printf("promo-server listening on http://%s:%d\n", host.c_str(), bound);
   std::fflush(stdout);
   return server.run() ? 0 : 1;
 }

@@ -1,9 +1,10 @@
 // The real promo-server binary, started on a free port, fetched the way the game does:
 // the list, then the pictures one after another, with the frames going on.
-#include "WebTestSupport.h"
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+
+#include "WebTestSupport.h"
 
 using namespace hd;
 using namespace hd::test;
@@ -26,7 +27,7 @@ nlohmann::json listAnswer(TestWorld& tw, const PromoServerProcess& server, const
 }
 
 class PromoServerTest : public ::testing::Test {
-protected:
+ protected:
   PromoServerProcess server{{"--port", "0", "--dir", shippedAdsDir().string(), "--token", kToken}};
   TestWorld tw;
 
@@ -87,13 +88,14 @@ TEST_F(PromoServerTest, AnyOtherTokenGetsAnEmptyList) {
 
 // A copy of the shipped folder with a way out planted in it.
 class PromoServerFolderTest : public ::testing::Test {
-protected:
+ protected:
   static std::filesystem::path makeFolders() {
     char pattern[] = "/tmp/holdrive-promo-ads-XXXXXX";
     const std::filesystem::path base = mkdtemp(pattern);
     std::filesystem::copy(shippedAdsDir(), base / "ads", std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(base / "outside");
-    std::filesystem::copy_file(shippedAdsDir() / "pictures" / "pebble-ferry-portrait.png", base / "outside" / "secret.png");
+    std::filesystem::copy_file(shippedAdsDir() / "pictures" / "pebble-ferry-portrait.png",
+                               base / "outside" / "secret.png");
     std::filesystem::create_symlink(base / "outside" / "secret.png", base / "ads" / "pictures" / "escape.png");
     std::filesystem::create_directory_symlink(base / "outside", base / "ads" / "pictures" / "elsewhere");
     std::filesystem::create_symlink("pebble-ferry-portrait.png", base / "ads" / "pictures" / "alias.png");
@@ -139,6 +141,70 @@ TEST_F(PromoServerFolderTest, NeverServesAPathOutsideItsFolder) {
   auto res = raw.Get("/../outside/secret.png");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 403);
+}
+
+// The browser build served from a site folder beside the pictures, readable by a page
+// of any origin.
+class PromoServerSiteTest : public ::testing::Test {
+ protected:
+  static std::filesystem::path makeSite() {
+    char pattern[] = "/tmp/holdrive-promo-site-XXXXXX";
+    const std::filesystem::path base = mkdtemp(pattern);
+    std::filesystem::create_directories(base / "site");
+    for (const char* name : {"index.html", "holdrive.js", "holdrive.wasm", "holdrive.data"})
+      std::ofstream(base / "site" / name) << "contents of " << name;
+    std::ofstream(base / "site" / "CMakeCache.txt") << "not for the page";
+    std::ofstream(base / "secret.html") << "outside";
+    std::filesystem::create_symlink(base / "secret.html", base / "site" / "escape.html");
+    return base;
+  }
+  ~PromoServerSiteTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+  }
+
+  std::filesystem::path base = makeSite();
+  PromoServerProcess server{
+      {"--port", "0", "--dir", shippedAdsDir().string(), "--token", "t", "--site", (base / "site").string()}};
+};
+
+TEST_F(PromoServerSiteTest, ServesTheSiteWithItsTypesAndLetsOtherOriginsRead) {
+  ASSERT_GT(server.port(), 0) << server.output();
+  httplib::Client client("127.0.0.1", server.port());
+  const struct {
+    const char* path;
+    int status;
+    const char* type;  // expected content type, or the body's start for a refusal
+  } cases[] = {
+      {"/", 200, "text/html; charset=utf-8"},
+      {"/index.html", 200, "text/html; charset=utf-8"},
+      {"/holdrive.js", 200, "text/javascript; charset=utf-8"},
+      {"/holdrive.wasm", 200, "application/wasm"},
+      {"/holdrive.data", 200, "application/octet-stream"},
+      {"/pictures/crate-tumble-landscape.png", 200, "image/png"},  // the ads folder still comes first
+      {"/CMakeCache.txt", 404, ""},
+      {"/escape.html", 403, ""},
+      {"/../secret.html", 403, ""},
+      {"/missing.js", 404, ""},
+  };
+  for (const auto& c : cases) {
+    auto res = client.Get(c.path);
+    ASSERT_TRUE(res) << c.path;
+    EXPECT_EQ(res->status, c.status) << c.path;
+    EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*") << c.path;
+    if (c.status == 200) {
+      EXPECT_EQ(res->get_header_value("Content-Type"), c.type) << c.path;
+      if (std::string_view(c.path).starts_with("/holdrive"))
+        EXPECT_EQ(res->body, std::string("contents of ") + (c.path + 1));
+    }
+  }
+  auto list = client.Post("/getAddList", "GameToken=t", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->get_header_value("Access-Control-Allow-Origin"), "*");
+  auto preflight = client.Options("/getAddList");
+  ASSERT_TRUE(preflight);
+  EXPECT_EQ(preflight->status, 204);
+  EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("POST"), std::string::npos);
 }
 
 TEST(PromoServerStartTest, RefusesAFolderWhoseListPointsOutsideIt) {
