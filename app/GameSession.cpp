@@ -3,19 +3,15 @@
 #include <chrono>
 
 #include "app/SdkChoice.h"
-#include "engine/store/DataFolder.h"
-#include "engine/store/StoreRecovery.h"
 #include "game/GameWorld.h"
 #include "game/core/GameManager.h"
 
 namespace hd {
 
-std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::string& error,
-                                                const std::function<void(World&)>& beforeFirstScene) {
-  const auto dataDir = options.dataDir.empty() ? defaultDataFolder() : options.dataDir;
-  if (!ensureDataFolder(dataDir, error)) return nullptr;
-  auto store = openProgressStore(progressStoreFile(dataDir), error);
-  if (!store) return nullptr;
+std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::unique_ptr<Store> store,
+                                                std::string& error,
+                                                const std::function<void(World&)>& beforeFirstScene,
+                                                std::filesystem::path analyticsFile) {
   for (const auto& [key, value] : options.storeInts) store->setInt(key, value);
 
   GameWorldOptions world;
@@ -24,7 +20,7 @@ std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::
   world.seed = options.seed ? *options.seed
                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   world.fixedDelta = options.dt;
-  world.analyticsFile = dataDir / "analytics.jsonl";
+  world.analyticsFile = std::move(analyticsFile);
 
   auto session = std::unique_ptr<GameSession>(new GameSession());
   session->world_ = makeGameWorld(std::move(world));
