@@ -1,8 +1,8 @@
 # The browser build's game: holdrive.js, holdrive.wasm and holdrive.data (the content
 # folder and the font, packed once) beside the page, index.html.
-add_executable(holdrive web/WebMain.cpp)
+add_executable(holdrive web/WebMain.cpp web/CanvasSink.cpp)
 target_include_directories(holdrive PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(holdrive PRIVATE app_core game engine_front CLI11::CLI11)
+target_link_libraries(holdrive PRIVATE app_desktop app_core game engine_front CLI11::CLI11)
 holdrive_warnings(holdrive)
 set(web_fonts /usr/share/fonts/truetype/dejavu)
 target_link_options(holdrive PRIVATE

@@ -7,14 +7,17 @@
 #include <emscripten.h>
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "app/GameSession.h"
 #include "app/autoplay/AutoplayRun.h"
+#include "app/desktop/WindowRun.h"
+#include "app/run/Runner.h"
+#include "app/web/CanvasSink.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/front/Desktop.h"
 #include "engine/front/PointerRouter.h"
@@ -41,23 +44,24 @@ namespace {
 struct WebGame {
   std::unique_ptr<GameSession> session;
   std::unique_ptr<front::Desktop> desktop;
+  std::unique_ptr<PersonAtWindow> person;
+  std::unique_ptr<CanvasSink> canvas;
+  std::unique_ptr<Runner> runner;
   double lastMs = 0;
-  double owedSteps = 0;
-  long frames = 0;  // browser frames drawn
+  long frames = 0;  // display frames drawn
   bool pauseAsked = false;
   int appPause = -1;  // -1 nothing new, 0 back on the page, 1 left it
 };
 
 WebGame* game = nullptr;
 
-// A browser frame. The game keeps its own frame rate (it asks for 300 a second; the
-// throttle ramp and the shake count frames), so a browser frame steps the world as many
-// times as that rate owes since the last one, and only the last step of them draws.
-void browserFrame() {
+// A display frame of the browser: what the page reported since the last one, then the
+// world steps the game's frame rate owes (see CanvasSink), the last of them drawn.
+void displayFrame() {
   WebGame& g = *game;
   World& world = g.session->world();
   const double now = emscripten_get_now();
-  const double dt = std::clamp((now - g.lastMs) / 1000.0, 0.0, 0.1);
+  const int steps = g.canvas->stepsFor((now - g.lastMs) / 1000.0);
   g.lastMs = now;
 
   if (g.appPause >= 0) {
@@ -69,18 +73,10 @@ void browserFrame() {
     front::PointerRouter::pauseIfPlaying(world);
   }
 
-  int steps = 1;
-  float stepDt = static_cast<float>(dt > 0 ? dt : 1.0 / 60.0);
-  if (const int fps = App::targetFps(); fps > 0) {
-    g.owedSteps = std::min(g.owedSteps + dt * fps, 10.0);
-    steps = static_cast<int>(g.owedSteps);
-    g.owedSteps -= steps;
-    stepDt = 1.0f / static_cast<float>(fps);
-  }
   bool running = true;
   for (int i = 0; i < steps && running; ++i) {
-    g.desktop->setDrawing(i == steps - 1);
-    running = g.desktop->frame(stepDt);
+    g.canvas->setLastOfDisplayFrame(i == steps - 1);
+    running = g.runner->frame();
   }
   if (steps > 0) ++g.frames;
   if (!running) {
@@ -137,25 +133,29 @@ int main(int argc, char** argv) {
   Log::setQuiet(options.quiet);
 
   game = new WebGame();
-  std::string error;
-  game->session = GameSession::start(options, openStore(), error);
+  std::string error, frontError;
+  // The canvas opens before the first scene, so that a person watches the ads from the
+  // first one on (the autoplay player's ads close themselves, as headless).
+  const auto openCanvas = [&](World& world) {
+    front::DesktopConfig config;
+    // The canvas is drawn at the screen's own pixel density, where edges are already
+    // fine; a multisampled copy of a phone-sized canvas would cost more than it shows.
+    config.samples = 0;
+    game->desktop = front::Desktop::open(world, config, frontError);
+    if (game->desktop && !options.autoplay) Settings::set("sdk.viewer", "person");
+  };
+  game->session = GameSession::start(options, openStore(), error, openCanvas);
   if (!game->session) {
     Log::errorf("the game can't start: {}", error);
     hd_page_fatal(("The game can't start: " + error).c_str());
     return 1;
   }
-  World& world = game->session->world();
-
-  front::DesktopConfig config;
-  // The canvas is drawn at the screen's own pixel density, where the edges are already
-  // fine; a multisampled copy of a phone-sized canvas would cost more than it shows.
-  config.samples = 0;
-  game->desktop = front::Desktop::open(world, config, error);
   if (!game->desktop) {
-    Log::errorf("the game can't draw: {}", error);
+    Log::errorf("the game can't draw: {}", frontError);
     hd_page_fatal("This browser can't show the game: it needs WebGL 2.");
     return 1;
   }
+  World& world = game->session->world();
   App::setOpensLinks(true);
 
   if (options.autoplay) {
@@ -171,8 +171,11 @@ int main(int argc, char** argv) {
     game->desktop->setDrawing(true);
   }
 
+  game->person = std::make_unique<PersonAtWindow>(*game->desktop);
+  game->canvas = std::make_unique<CanvasSink>(*game->desktop);
+  game->runner = std::make_unique<Runner>(world, *game->person, *game->canvas);
   hd_page_ready();
   game->lastMs = emscripten_get_now();
-  emscripten_set_main_loop(browserFrame, 0, 1);
+  emscripten_set_main_loop(displayFrame, 0, 1);
   return 0;
 }

@@ -118,6 +118,26 @@ describe("touch play", () => {
   });
 });
 
+describe("leaving the page", () => {
+  test("the back button pauses the game instead of leaving it", async () => {
+    const game = await freshGame("?level=1");
+    await game.ready();
+    await game.tap(...playButton);
+    const clock = () => game.page.evaluate(() => Module._holdrive_game_seconds());
+    const before = await clock();
+    await new Promise((r) => setTimeout(r, 300));
+    assert.ok((await clock()) > before, "the game runs");
+
+    const address = game.page.url();
+    await game.page.evaluate(() => history.back());
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(game.page.url(), address);
+    const paused = await clock();
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(await clock(), paused, "game time stands still while paused");
+  });
+});
+
 describe("the store", () => {
   test("coins earned survive a reload", async () => {
     const game = await freshGame("?level=1");
