@@ -2,6 +2,7 @@
 // software WebGL 2, the page served by our promo server, touches as a phone sends them.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
+import net from "node:net";
 import path from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
 import { launchBrowser, openGame, pixelsOf, playButton, road, root, startServer } from "./support.mjs";
@@ -216,6 +217,19 @@ describe("cross-promotion", () => {
     assert.equal(list[2], 200);
     const pictures = responses.filter(([m, u, s]) => m === "GET" && u.pathname.startsWith("/pictures/") && s === 200);
     assert.ok(pictures.length >= 1, "a picture was downloaded");
+  });
+  test("a server that does not answer is logged and the game plays on", async () => {
+    // A loopback port that was free a moment ago: nothing listens there.
+    const port = await new Promise((resolve) => {
+      const probe = net.createServer().listen(0, "127.0.0.1", () => {
+        const { port: free } = probe.address();
+        probe.close(() => resolve(free));
+      });
+    });
+    const game = await freshGame(`?level=1&promo=http://127.0.0.1:${port}`);
+    await game.ready();
+    await game.waitFor(new RegExp(`CorvantaAdsManager: no answer: .*\\(POST http://127\\.0\\.0\\.1:${port}/getAddList\\)`));
+    await holdUntil(game, /LEVEL_COMPLETED_1/);
   });
 });
 
