@@ -88,12 +88,15 @@ export async function openGame(context, url, { viewport = phone, beforeLoad } = 
       const seen = lines.slice(from).find((l) => pattern.test(l));
       if (seen) return Promise.resolve(seen);
       return new Promise((resolve, reject) => {
-        const w = { pattern, resolve };
-        waiters.push(w);
-        setTimeout(() => {
-          if (waiters.includes(w)) reject(new Error(`no console line like ${pattern} within ${ms} ms; last lines:\n  ` +
+        // The timer must not keep the test process alive once the line came.
+        const timer = setTimeout(() => {
+          if (!waiters.includes(w)) return;
+          waiters.splice(waiters.indexOf(w), 1);
+          reject(new Error(`no console line like ${pattern} within ${ms} ms; last lines:\n  ` +
             lines.slice(-15).join("\n  ")));
         }, ms);
+        const w = { pattern, resolve: (line) => { clearTimeout(timer); resolve(line); } };
+        waiters.push(w);
       });
     },
     // Resolves once the game runs its frames (the loading indicator is gone).
