@@ -20,9 +20,10 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/front/Desktop.h"
-#include "engine/front/PointerRouter.h"
+#include "engine/front/MenuButtons.h"
 #include "engine/store/TextStore.h"
 #include "engine/store/browser/BrowserStorage.h"
+#include "engine/ui/UiLayout.h"
 
 using namespace hd;
 
@@ -70,7 +71,10 @@ void displayFrame() {
   }
   if (g.pauseAsked) {
     g.pauseAsked = false;
-    front::PointerRouter::pauseIfPlaying(world);
+    // As when a desktop window loses focus: a level in play pauses, nothing else.
+    UiLayout layout;
+    layout.build(world, g.desktop->targetSize());
+    front::pauseOnFocusLoss(world, layout, front::MenuButtons::fromSettings());
   }
 
   bool running = true;
