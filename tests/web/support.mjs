@@ -115,8 +115,9 @@ export async function openGame(context, url, { viewport = phone, beforeLoad } = 
       await page.touchscreen.tap(p.x, p.y);
     },
     frames: () => page.evaluate(() => Module._holdrive_frames()),
-    storage: () => page.evaluate(() => Object.fromEntries(Object.keys(localStorage)
-      .filter((k) => k.startsWith("holdrive.")).map((k) => [k.slice(9), localStorage.getItem(k)]))),
+    // The saved progress: one document of typed values ("i:12"); a document that does
+    // not parse fails the test where it is read.
+    storage: () => page.evaluate(() => JSON.parse(localStorage.getItem("holdrive.progress") || "{}")),
   };
   await page.goto(url, { waitUntil: "load" });
   return game;
