@@ -9,8 +9,7 @@
 namespace hd {
 
 std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::unique_ptr<Store> store,
-                                                std::string& error,
-                                                const std::function<void(World&)>& beforeFirstScene,
+                                                std::string& error, const std::function<void(World&)>& beforeFirstScene,
                                                 std::filesystem::path analyticsFile) {
   for (const auto& [key, value] : options.storeInts) store->setInt(key, value);
 

@@ -22,8 +22,7 @@ class GameSession {
                                             const std::function<void(World&)>& beforeFirstScene = {});
   // The same over a store the caller opened (the browser's); analytics go to
   // `analyticsFile`, or stay with the recorder in place when it is empty.
-  static std::unique_ptr<GameSession> start(const RunOptions& options, std::unique_ptr<Store> store,
-                                            std::string& error,
+  static std::unique_ptr<GameSession> start(const RunOptions& options, std::unique_ptr<Store> store, std::string& error,
                                             const std::function<void(World&)>& beforeFirstScene = {},
                                             std::filesystem::path analyticsFile = {});
 

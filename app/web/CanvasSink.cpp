@@ -4,6 +4,7 @@
 
 #include "engine/app/App.h"
 #include "engine/front/Desktop.h"
+#include "engine/scene/World.h"
 
 namespace hd {
 
@@ -13,7 +14,7 @@ constexpr int kMostStepsPerDisplayFrame = 10;
 
 int CanvasSink::stepsFor(double seconds) {
   seconds = std::clamp(seconds, 0.0, 0.1);  // a stall (a tab in the background) is not one huge catch-up
-  const int fps = App::targetFps();
+  const int fps = desktop_.world().app().targetFps();
   if (fps <= 0) {
     delta_ = static_cast<float>(seconds > 0 ? seconds : 1.0 / 60.0);
     return 1;
@@ -32,6 +33,6 @@ bool CanvasSink::beforeStep(const FrameContext&) {
 
 void CanvasSink::afterStep(const FrameContext&) { desktop_.present(); }
 
-bool CanvasSink::done() const { return desktop_.closed() || App::quitRequested(); }
+bool CanvasSink::done() const { return desktop_.closed() || desktop_.world().app().quitRequested(); }
 
 }  // namespace hd

@@ -16,7 +16,7 @@ class CanvasSink : public FrameSink {
   explicit CanvasSink(front::Desktop& desktop) : desktop_(desktop) {}
 
   // Steps owed for a display frame `seconds` after the last one (0 when none is due
-  // yet); the world steps 1/App::targetFps each, or the whole time in one step when the
+  // yet); the world steps 1 / the app's target rate each, or the whole time in one step when the
   // game asks for no rate.
   int stepsFor(double seconds);
   // Whether the coming step is the display frame's last, the one that draws.

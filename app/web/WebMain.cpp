@@ -74,7 +74,7 @@ void displayFrame() {
     // As when a desktop window loses focus: a level in play pauses, nothing else.
     UiLayout layout;
     layout.build(world, g.desktop->targetSize());
-    front::pauseOnFocusLoss(world, layout, front::MenuButtons::fromSettings());
+    front::pauseOnFocusLoss(world, layout, front::MenuButtons::fromSettings(world.settings()));
   }
 
   bool running = true;
@@ -114,7 +114,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void holdrive_pause() {
 // What a test or a frame counter on the page may read: browser frames drawn, and the
 // game's own clock in seconds.
 extern "C" EMSCRIPTEN_KEEPALIVE long holdrive_frames() { return game ? game->frames : 0; }
-extern "C" EMSCRIPTEN_KEEPALIVE double holdrive_game_seconds() { return Time::now(); }
+extern "C" EMSCRIPTEN_KEEPALIVE double holdrive_game_seconds() {
+  return game && game->session ? game->session->world().time().now() : 0;
+}
 
 int main(int argc, char** argv) {
   RunOptions options;
@@ -146,7 +148,7 @@ int main(int argc, char** argv) {
     // fine; a multisampled copy of a phone-sized canvas would cost more than it shows.
     config.samples = 0;
     game->desktop = front::Desktop::open(world, config, frontError);
-    if (game->desktop && !options.autoplay) Settings::set("sdk.viewer", "person");
+    if (game->desktop && !options.autoplay) world.settings().set("sdk.viewer", "person");
   };
   game->session = GameSession::start(options, openStore(), error, openCanvas);
   if (!game->session) {
@@ -160,7 +162,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   World& world = game->session->world();
-  App::setOpensLinks(true);
+  world.app().setOpensLinks(true);
 
   if (options.autoplay) {
     // Headless first, as on the desktop: the attempts run at the fixed delta without

@@ -5,7 +5,7 @@ import { readFileSync } from "node:fs";
 import net from "node:net";
 import path from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
-import { launchBrowser, openGame, pixelsOf, playButton, road, root, startServer } from "./support.mjs";
+import { launchBrowser, lookAt, openGame, playButton, road, root, startServer } from "./support.mjs";
 
 let server;
 let browser;
@@ -54,22 +54,15 @@ describe("the page", () => {
     await game.ready();
     await game.waitFor(/window open: .* \(720x1280 pixels/);
     const shot = await game.page.screenshot({ type: "png" });
-    const { width, height, data } = await pixelsOf(browser, shot);
-    assert.equal(width, 720);
-    assert.equal(height, 1280);
-
-    const colours = new Set();
-    for (let y = 0; y < height; y += 37) for (let x = 0; x < width; x += 37) {
-      const i = 4 * (y * width + x);
-      colours.add(`${data[i]},${data[i + 1]},${data[i + 2]}`);
-    }
-    assert.ok(colours.size > 40, `the screen is nearly one colour (${colours.size} colours)`);
+    const seen = await lookAt(browser, shot, { at: [[0.5, 0.03]] });
+    assert.equal(seen.width, 720);
+    assert.equal(seen.height, 1280);
+    assert.ok(seen.colours > 40, `the screen is nearly one colour (${seen.colours} colours)`);
 
     // The sky behind the title is the first level's fog colour.
     const level = JSON.parse(readFileSync(path.join(root, "content/levels/Level01_Straight.json"), "utf8"));
     const fog = level.components.find((c) => c.type === "Level").DarkColor.slice(0, 3).map((v) => Math.round(v * 255));
-    const i = 4 * (Math.round(height * 0.03) * width + Math.round(width * 0.5));
-    const sky = [data[i], data[i + 1], data[i + 2]];
+    const sky = seen.at[0];
     for (let c = 0; c < 3; c++) assert.ok(Math.abs(sky[c] - fog[c]) <= 6, `sky ${sky} is not the fog colour ${fog}`);
   });
 

@@ -128,11 +128,13 @@ export const playButton = [0.5, 0.676];
 // An empty stretch of screen while driving: a press there holds and drives.
 export const road = [0.5, 0.5];
 
-// The RGBA pixels of a PNG screenshot, decoded by the browser itself.
-export async function pixelsOf(browser, png) {
+// What a PNG screenshot shows, worked out by the browser itself (only the figures cross
+// back): its size, the number of colours on a grid every `step` pixels, and the colour
+// at each point of `at` (fractions of width and height).
+export async function lookAt(browser, png, { step = 37, at = [] } = {}) {
   const page = await browser.newPage();
   try {
-    return await page.evaluate(async (b64) => {
+    return await page.evaluate(async (b64, gridStep, points) => {
       const img = new Image();
       img.src = `data:image/png;base64,${b64}`;
       await img.decode();
@@ -141,8 +143,13 @@ export async function pixelsOf(browser, png) {
       c.height = img.height;
       const ctx = c.getContext("2d");
       ctx.drawImage(img, 0, 0);
-      return { width: img.width, height: img.height, data: Array.from(ctx.getImageData(0, 0, img.width, img.height).data) };
-    }, Buffer.from(png).toString("base64"));
+      const { data } = ctx.getImageData(0, 0, img.width, img.height);
+      const rgb = (x, y) => { const i = 4 * (y * img.width + x); return [data[i], data[i + 1], data[i + 2]]; };
+      const colours = new Set();
+      for (let y = 0; y < img.height; y += gridStep) for (let x = 0; x < img.width; x += gridStep) colours.add(rgb(x, y).join());
+      return { width: img.width, height: img.height, colours: colours.size,
+        at: points.map(([fx, fy]) => rgb(Math.round(fx * img.width), Math.round(fy * img.height))) };
+    }, Buffer.from(png).toString("base64"), step, at);
   } finally {
     await page.close();
   }
