@@ -22,13 +22,13 @@
 // dropped by destroying its handle.
 //
 // Destroying the handle of an unfinished request stops it. Handles move, never copy.
-#include "engine/scene/Routine.h"
-#include "engine/web/Texture.h"
-#include "engine/web/WebForm.h"
-
 #include <cstddef>
 #include <memory>
 #include <string>
+
+#include "engine/scene/Routine.h"
+#include "engine/web/Texture.h"
+#include "engine/web/WebForm.h"
 
 namespace hd {
 
@@ -37,14 +37,14 @@ struct WebTransfer;
 }
 
 class WebRequest {
-public:
+ public:
   // A form post (application/x-www-form-urlencoded).
   [[nodiscard]] static WebRequest post(std::string url, const WebForm& form, std::size_t maxBytes);
   // A plain download; the body is in text().
   [[nodiscard]] static WebRequest get(std::string url, std::size_t maxBytes);
-  // A picture download: PNG or JPEG, decoded into texture() on the main thread when the
-  // download completes (isDone() turns true only after the decode).
-  [[nodiscard]] static WebRequest getTexture(std::string url, std::size_t maxBytes);
+  // A picture download: PNG or JPEG, decoded within `limits` into texture() off the main
+  // thread when the download completes (isDone() turns true only after the decode).
+  [[nodiscard]] static WebRequest getTexture(std::string url, std::size_t maxBytes, const PictureLimits& limits = {});
 
   // No request: reads as done with a network error.
   WebRequest();
@@ -69,7 +69,8 @@ public:
   // The HTTP status of the last answer (after redirects); 0 when none arrived.
   [[nodiscard]] long responseCode() const;
   // The body received so far: all of it once done, also for an HTTP error; empty after
-  // a body over the size limit.
+  // a body over the size limit, and after a picture request's decode (the body went to the
+  // decoder).
   [[nodiscard]] const std::string& text() const;
   // The decoded picture of a successful getTexture(); null otherwise.
   [[nodiscard]] std::shared_ptr<const Texture> texture() const;
@@ -80,7 +81,7 @@ public:
 
   friend RoutineWait waitFor(const WebRequest& request);
 
-private:
+ private:
   explicit WebRequest(std::shared_ptr<detail::WebTransfer> state);
   static WebRequest start(std::shared_ptr<detail::WebTransfer> state);
   std::shared_ptr<detail::WebTransfer> state_;

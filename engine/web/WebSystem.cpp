@@ -1,18 +1,17 @@
 #include "engine/web/WebSystem.h"
 
-#include "engine/core/Log.h"
-#include "engine/scene/World.h"
-#include "engine/web/WebTransfer.h"
-
 #include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <deque>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "engine/web/PictureWorker.h"
+#include "engine/web/WebTransfer.h"
 
 namespace hd {
 
@@ -71,7 +70,8 @@ std::string_view reasonPhrase(std::string_view statusLine) {
 struct WebSystem::Impl {
   CURLM* multi = nullptr;
   std::vector<std::shared_ptr<detail::WebTransfer>> running;
-  std::deque<std::shared_ptr<detail::WebTransfer>> decoding;
+  std::vector<std::shared_ptr<detail::WebTransfer>> decoding;
+  PictureWorker pictures;
   // Requests refused before they reached curl (a bad address); they finish in the next
   // step like any other, so callers never see a request done inside the call that made it.
   std::vector<std::pair<std::shared_ptr<detail::WebTransfer>, std::string>> refused;
@@ -173,6 +173,7 @@ void WebSystem::abort(detail::WebTransfer& t) {
   if (t.system != this || t.done()) return;
   release(t);
   std::erase_if(impl_->running, [&](const auto& p) { return p.get() == &t; });
+  if (t.decodeJob) impl_->pictures.cancel(t.decodeJob);
   std::erase_if(impl_->decoding, [&](const auto& p) { return p.get() == &t; });
   std::erase_if(impl_->refused, [&](const auto& p) { return p.first.get() == &t; });
   t.system = nullptr;
@@ -200,10 +201,14 @@ void WebSystem::step(float) {
       const std::shared_ptr<detail::WebTransfer> t = *it;
       impl_->running.erase(it);
       finish(*t, msg->data.result);
-      if (t->phase == detail::WebTransfer::Phase::Decoding) impl_->decoding.push_back(t);
+      if (t->phase == detail::WebTransfer::Phase::Decoding) {
+        t->decodeJob = impl_->pictures.post(std::move(t->body), t->pictureLimits);
+        t->body.clear();
+        impl_->decoding.push_back(t);
+      }
     }
   }
-  decodePictures();
+  collectPictures();
 }
 
 void WebSystem::finish(detail::WebTransfer& t, int curlResult) {
@@ -232,27 +237,21 @@ void WebSystem::finish(detail::WebTransfer& t, int curlResult) {
   }
 }
 
-void WebSystem::decodePictures() {
-  using Clock = std::chrono::steady_clock;
-  const auto began = Clock::now();
-  bool first = true;
-  while (!impl_->decoding.empty()) {
-    // Another decode only if one more like the last still fits in the budget.
-    const double spent = std::chrono::duration<double>(Clock::now() - began).count();
-    if (!first && spent + lastDecodeSeconds_ > decodeBudget_) break;
-    first = false;
-    const std::shared_ptr<detail::WebTransfer> t = impl_->decoding.front();
-    impl_->decoding.pop_front();
+void WebSystem::collectPictures() {
+  if (impl_->decoding.empty()) return;
+  for (PictureWorker::Done& done : impl_->pictures.take()) {
+    auto it = std::find_if(impl_->decoding.begin(), impl_->decoding.end(),
+                           [&](const auto& p) { return p->decodeJob == done.job; });
+    if (it == impl_->decoding.end()) continue;
+    const std::shared_ptr<detail::WebTransfer> t = *it;
+    impl_->decoding.erase(it);
     t->system = nullptr;
-    std::string error;
-    const auto decodeBegan = Clock::now();
-    auto texture = Texture::decode({reinterpret_cast<const std::uint8_t*>(t->body.data()), t->body.size()}, error);
-    lastDecodeSeconds_ = std::chrono::duration<double>(Clock::now() - decodeBegan).count();
-    if (!texture) {
-      t->fail(detail::WebTransfer::Failure::Network, error);
+    t->decodeJob = 0;
+    if (!done.texture) {
+      t->fail(detail::WebTransfer::Failure::Network, done.error);
       continue;
     }
-    t->texture = std::move(texture);
+    t->texture = std::move(done.texture);
     t->succeed();
   }
 }

@@ -3,14 +3,12 @@
 // phase (just before routines, so a routine waiting for a request resumes in the frame
 // it finished). No threads of our own; polling never blocks the frame.
 //
-// Pictures are decoded on the main thread as their downloads complete. When several
-// complete together the decodes are spread over frames: each frame decodes at least
-// one, and another only while one more like the last would still fit in the decode
-// budget.
-#include "engine/scene/FrameSystem.h"
-
+// Pictures are decoded on one worker thread of the system's own as their downloads
+// complete; a frame only collects the decodes that are done, so none waits for one.
 #include <cstddef>
 #include <memory>
+
+#include "engine/scene/FrameSystem.h"
 
 namespace hd {
 
@@ -20,7 +18,7 @@ struct WebTransfer;
 }
 
 class WebSystem : public FrameSystem {
-public:
+ public:
   WebSystem();
   ~WebSystem() override;
   WebSystem(const WebSystem&) = delete;
@@ -33,21 +31,18 @@ public:
 
   // Requests running or waiting for their picture decode.
   [[nodiscard]] std::size_t activeCount() const;
-  void setDecodeBudget(double seconds) { decodeBudget_ = seconds; }
 
   // Used by WebRequest.
   void start(const std::shared_ptr<detail::WebTransfer>& transfer);
   void abort(detail::WebTransfer& transfer);
 
-private:
+ private:
   struct Impl;
   void finish(detail::WebTransfer& transfer, int curlResult);
   void release(detail::WebTransfer& transfer);
-  void decodePictures();
+  void collectPictures();
 
   std::unique_ptr<Impl> impl_;
-  double decodeBudget_ = 0.001;
-  double lastDecodeSeconds_ = 0;
 };
 
 }  // namespace hd
