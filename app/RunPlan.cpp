@@ -40,7 +40,17 @@ int replayRun(RunOptions options) {
   options.dt = recording->dt;
   options.scene = recording->scene;
   // The recorded content folder when it is still there; a moved install plays its own.
-  if (!recording->content.empty() && isContentFolder(recording->content)) options.contentDir = recording->content;
+  // A folder that is there but is not a content folder is never run from.
+  if (!recording->content.empty()) {
+    std::error_code exists;
+    if (isContentFolder(recording->content)) {
+      options.contentDir = recording->content;
+    } else if (std::filesystem::exists(recording->content, exists)) {
+      std::fprintf(stderr, "holdrive: %s: \"content\" is not a content folder (scenes/ and settings.json)\n",
+                   options.replayFile.string().c_str());
+      return 2;
+    }
+  }
   options.level.reset();
   options.storeInts = recording->store;
   if (!recording->contentHash.empty() && contentFingerprint(options.contentDir) != recording->contentHash)

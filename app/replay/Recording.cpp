@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/CommandLine.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/flow/MainMenuScript.h"
@@ -28,19 +30,33 @@ std::string hexFloat(float v) {
   return buf;
 }
 
+// A float written as hexadecimal text (or a plain number): it must be finite as a float,
+// not only as the double it is read into.
 bool parseHexFloat(const Json& j, float& out) {
+  double v = 0;
   if (j.is_number()) {
-    out = j.get<float>();
-    return std::isfinite(out);
+    v = j.get<double>();
+  } else if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0' || errno == ERANGE) return false;
+  } else {
+    return false;
   }
-  if (!j.is_string()) return false;
-  const std::string s = j.get<std::string>();
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(s.c_str(), &end);
-  if (end == s.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) return false;
+  if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
   out = static_cast<float>(v);
   return true;
+}
+
+// A scene is named, never given as a path: letters, digits, '_' and '-' only, so it
+// cannot reach outside the content folder's scenes.
+bool isPlainName(const std::string& name) {
+  if (name.empty() || name.size() > 128) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
 }
 
 // Reads one field or says which one is wrong.
@@ -87,6 +103,12 @@ const std::vector<const char*>& recordedStoreKeys() {
   static const std::vector<const char*> keys{K::Coins,   K::playerLevel, K::displayPlayerLevel, K::isLevelUpgraded100,
                                              K::isRated, K::isSoundOn,   K::isMusicOn};
   return keys;
+}
+
+bool isContentFolder(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_directory(dir / "scenes", ec) &&
+         std::filesystem::is_regular_file(dir / "settings.json", ec);
 }
 
 std::string contentFingerprint(const std::filesystem::path& contentDir) {
@@ -182,12 +204,16 @@ std::optional<Recording> Recording::fromJson(const std::string& text, std::strin
   if (!(f = r.field("seed", &Json::is_number_unsigned, "a whole number of at least 0"))) return std::nullopt;
   rec.seed = f->get<std::uint64_t>();
   const auto dt = j.find("dt");
-  if (dt == j.end() || !parseHexFloat(*dt, rec.dt) || !(rec.dt > 0)) {
-    error = "\"dt\" is missing or not a positive number";
+  if (dt == j.end() || !parseHexFloat(*dt, rec.dt) || !(rec.dt >= kMinDt && rec.dt <= kMaxDt)) {
+    error = "\"dt\" is missing or not from 0.0001 to 0.25 seconds";
     return std::nullopt;
   }
   if (!(f = r.field("scene", &Json::is_string, "a string"))) return std::nullopt;
   rec.scene = f->get<std::string>();
+  if (!isPlainName(rec.scene)) {
+    error = "\"scene\" is not the name of a scene in the content folder";
+    return std::nullopt;
+  }
   if (const auto c = j.find("content"); c != j.end() && c->is_string()) rec.content = c->get<std::string>();
   if (const auto c = j.find("contentHash"); c != j.end() && c->is_string()) rec.contentHash = c->get<std::string>();
   if (!(f = r.field("store", &Json::is_object, "an object"))) return std::nullopt;

@@ -12,14 +12,14 @@
 //              "car": ["0x1.2p+3", "0x0p+0", "0x1.c2p+7"] } }
 // Frames count from 1; a hold run [a, b] holds frames a to b, both included. A press
 // at frame f happens after frame f was stepped.
-#include "engine/math/Vec3.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/math/Vec3.h"
 
 namespace hd {
 
@@ -64,6 +64,10 @@ struct Recording {
 
 // The store keys whose starting values decide how a run goes.
 const std::vector<const char*>& recordedStoreKeys();
+
+// A folder the game can run from: it has scenes/ and settings.json. A replay naming any
+// other folder is refused.
+bool isContentFolder(const std::filesystem::path& dir);
 
 // A fingerprint of the content's data files, to warn when a replay meets other content.
 std::string contentFingerprint(const std::filesystem::path& contentDir);

@@ -139,6 +139,10 @@ struct Malformed {
 TEST(RecordingFile, MalformedFilesAreRefusedWithTheReason) {
   const std::string good = R"("format":"holdrive-replay","version":1,"seed":1,"dt":"0x1.b4e81cp-9","scene":"game",)"
                            R"("store":{},"frames":10,)";
+  const auto withDt = [](const std::string& dt) {
+    return R"({"format":"holdrive-replay","version":1,"seed":1,"dt":)" + dt +
+           R"(,"scene":"game","store":{},"frames":1,"holds":[],"presses":[]})";
+  };
   const Malformed cases[] = {
       {"not json", "{\"format\": ", "not JSON"},
       {"not an object", "[1, 2]", "not a JSON object"},
@@ -157,6 +161,20 @@ TEST(RecordingFile, MalformedFilesAreRefusedWithTheReason) {
        "{" + good.substr(0, good.find("\"store\"")) + R"("store":{"Coins":"lots"},"frames":1,"holds":[],"presses":[]})",
        "\"Coins\""},
       {"broken end", "{" + good + R"("holds":[],"presses":[],"end":{"outcome":"complete"}})", "\"end\""},
+      {"huge dt", withDt("1e12"), "\"dt\""},
+      {"dt too small", withDt("1e-9"), "\"dt\""},
+      {"dt infinite as a float", withDt("\"0x1p+200\""), "\"dt\""},
+      {"dt not a number", withDt("\"nan\""), "\"dt\""},
+      {"car infinite as a float",
+       "{" + good +
+           R"("holds":[],"presses":[],"end":{"outcome":"none","coins":0,"levelCoins":0,"car":["0x1p+200",0,0]}})",
+       "\"end\""},
+      {"too many frames",
+       "{" + good.substr(0, good.find("\"frames\"")) + R"("frames":100000001,"holds":[],"presses":[]})", "\"frames\""},
+      {"scene as a path",
+       "{" + good.substr(0, good.find("\"scene\"")) +
+           R"("scene":"../../etc/passwd","store":{},"frames":1,"holds":[],"presses":[]})",
+       "\"scene\""},
   };
   for (const auto& c : cases) {
     std::string error;
