@@ -2,10 +2,13 @@
 // What the command line asked for.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/web/WebAnswer.h"
 
 namespace hd {
 
@@ -34,6 +37,10 @@ struct RunOptions {
   int attempts = 0;     // --levels: attempts in a row (0: one, or every template with --report)
   bool report = false;  // print stops and waiting time per template after the run
   std::filesystem::path recordFile;
+  // When set, every web request's answer is added here as it finishes (--record).
+  std::shared_ptr<std::vector<WebAnswer>> webLog;
+  // When set, web requests get these answers instead of reaching the network (--replay).
+  std::optional<std::vector<WebAnswer>> webAnswers;
   std::filesystem::path replayFile;
 };
 

@@ -53,6 +53,8 @@ int replayRun(RunOptions options) {
   }
   options.level.reset();
   options.storeInts = recording->store;
+  // A recording that carries the network's answers plays back against them alone.
+  if (recording->network) options.webAnswers = *recording->network;
   if (!recording->contentHash.empty() && contentFingerprint(options.contentDir) != recording->contentHash)
     std::fprintf(stderr, "holdrive: warning: the content differs from the recorded run's; the replay may differ\n");
   std::error_code ec;
@@ -142,6 +144,7 @@ int runGame(RunOptions options, const DesktopOptions& desktop) {
     // A recording needs the seed it ran with, so one is chosen here when none was given.
     if (!options.seed && !options.recordFile.empty())
       options.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (!options.recordFile.empty()) options.webLog = std::make_shared<std::vector<WebAnswer>>();
   }
 
   // The desktop opens before the first scene, so that in a window a person watches the

@@ -1,14 +1,17 @@
 #pragma once
 // Runs a world's web requests: one curl multi handle polled once a frame in the Web
 // phase (just before routines, so a routine waiting for a request resumes in the frame
-// it finished). No threads of our own; polling never blocks the frame.
+// it finished). Polling never blocks the frame.
 //
 // Pictures are decoded on one worker thread of the system's own as their downloads
 // complete; a frame only collects the decodes that are done, so none waits for one.
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/scene/FrameSystem.h"
+#include "engine/web/WebAnswer.h"
 
 namespace hd {
 
@@ -29,6 +32,13 @@ class WebSystem : public FrameSystem {
 
   void step(float delta) override;
 
+  // Every request that finishes from now on is handed to `sink` as it finishes.
+  void recordAnswers(std::function<void(const WebAnswer&)> sink);
+  // From now on no request reaches the network: each gets the first unused answer
+  // recorded for its method and address, on the frame it was recorded on, and one
+  // with no answer left fails with a network error.
+  void playBack(std::vector<WebAnswer> answers);
+
   // Requests running or waiting for their picture decode.
   [[nodiscard]] std::size_t activeCount() const;
 
@@ -41,6 +51,8 @@ class WebSystem : public FrameSystem {
   void finish(detail::WebTransfer& transfer, int curlResult);
   void release(detail::WebTransfer& transfer);
   void collectPictures();
+  void completed(const detail::WebTransfer& transfer);
+  void deliverPlayedBack();
 
   std::unique_ptr<Impl> impl_;
 };

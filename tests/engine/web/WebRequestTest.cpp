@@ -308,3 +308,30 @@ TEST_F(WebRequestTest, AnEmptyHandleReadsAsAFailedRequest) {
 }
 
 }  // namespace
+
+TEST_F(WebRequestTest, PlayedBackAnswersStandInForTheNetwork) {
+  auto& web = WebSystem::of(tw.world());
+  std::vector<WebAnswer> recorded;
+  web.recordAnswers([&](const WebAnswer& a) { recorded.push_back(a); });
+  WebRequest text = run(WebRequest::get(http.url("/ok"), 1 << 20));
+  WebRequest picture = run(WebRequest::getTexture(http.url("/picture"), 1 << 20));
+  ASSERT_TRUE(text.succeeded() && picture.succeeded()) << text.error() << picture.error();
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_EQ(recorded[1].width, 270);
+  EXPECT_TRUE(recorded[1].body.empty()) << "a picture keeps only its size";
+
+  web.recordAnswers(nullptr);
+  web.playBack(recorded);
+  http.server.stop();
+  WebRequest againText = WebRequest::get(http.url("/ok"), 1 << 20);
+  WebRequest againPicture = WebRequest::getTexture(http.url("/picture"), 1 << 20);
+  WebRequest unknown = WebRequest::get(http.url("/ok"), 1 << 20);  // answered once only
+  tw.step();
+  ASSERT_TRUE(againText.succeeded()) << againText.error();
+  EXPECT_EQ(againText.text(), "hello");
+  ASSERT_TRUE(againPicture.succeeded()) << againPicture.error();
+  EXPECT_EQ(againPicture.texture()->width, 270);
+  EXPECT_EQ(againPicture.texture()->height, 480);
+  EXPECT_TRUE(unknown.isNetworkError());
+  EXPECT_NE(unknown.error().find("no answer left in the recording"), std::string::npos) << unknown.error();
+}
