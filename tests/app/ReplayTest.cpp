@@ -153,7 +153,7 @@ TEST_F(ReplayTest, ARunRecordedWithThePromotionServerUpMatchesWithItDown) {
   EXPECT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.end, recorded) << "recorded " << recorded.describe() << "\nreplayed " << result.end.describe();
   // The game saw the advertisements the server sent, though no server answered.
-  const CorvantaAdsManager* promo = CorvantaAdsManager::intance.get();
+  const CorvantaAdsManager* promo = CorvantaAdsManager::intance(session->world()).get();
   ASSERT_TRUE(promo);
   EXPECT_EQ(promo->adsList.size(), rec.network->size() - 1);
   EXPECT_TRUE(std::all_of(promo->adsList.begin(), promo->adsList.end(), [](const AdsList& ad) { return ad.AdsImage; }));
