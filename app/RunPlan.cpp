@@ -46,7 +46,7 @@ int replayRun(RunOptions options) {
     if (isContentFolder(recording->content)) {
       options.contentDir = recording->content;
     } else if (std::filesystem::exists(recording->content, exists)) {
-      std::fprintf(stderr, "holdrive: %s: \"content\" is not a content folder (scenes/ and settings.json)\n",
+      std::fprintf(stderr, "holdrive: %s: \"content\" is not a content folder (it has no scenes/)\n",
                    options.replayFile.string().c_str());
       return 2;
     }

@@ -154,12 +154,6 @@ const std::vector<const char*>& recordedStoreKeys() {
   return keys;
 }
 
-bool isContentFolder(const std::filesystem::path& dir) {
-  std::error_code ec;
-  return std::filesystem::is_directory(dir / "scenes", ec) &&
-         std::filesystem::is_regular_file(dir / "settings.json", ec);
-}
-
 std::string contentFingerprint(const std::filesystem::path& contentDir) {
   std::vector<std::filesystem::path> files;
   std::error_code ec;

@@ -73,10 +73,6 @@ struct Recording {
 // The store keys whose starting values decide how a run goes.
 const std::vector<const char*>& recordedStoreKeys();
 
-// A folder the game can run from: it has scenes/ and settings.json. A replay naming any
-// other folder is refused.
-bool isContentFolder(const std::filesystem::path& dir);
-
 // A fingerprint of the content's data files, to warn when a replay meets other content.
 std::string contentFingerprint(const std::filesystem::path& contentDir);
 
