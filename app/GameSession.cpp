@@ -3,36 +3,32 @@
 #include <chrono>
 
 #include "app/SdkChoice.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Settings.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/StoreRecovery.h"
 #include "engine/web/WebSystem.h"
-#include "game/GameRegistry.h"
+#include "game/GameWorld.h"
 #include "game/core/GameManager.h"
-#include "sdk/analytics/Analytics.h"
 
 namespace hd {
 
 std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::string& error,
                                                 const std::function<void(World&)>& beforeFirstScene) {
-  registerGameComponents();
-  Settings::load(options.contentDir);
-
   const auto dataDir = options.dataDir.empty() ? defaultDataFolder() : options.dataDir;
   if (!ensureDataFolder(dataDir, error)) return nullptr;
   auto store = openProgressStore(progressStoreFile(dataDir), error);
   if (!store) return nullptr;
-  sdk::AnalyticsService::recordToFile(dataDir / "analytics.jsonl");
-
-  Random::seed(options.seed ? *options.seed
-                            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-
   for (const auto& [key, value] : options.storeInts) store->setInt(key, value);
 
+  GameWorldOptions world;
+  world.contentDir = options.contentDir;
+  world.store = std::move(store);
+  world.seed = options.seed ? *options.seed
+                            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  world.fixedDelta = options.dt;
+  world.analyticsFile = dataDir / "analytics.jsonl";
+
   auto session = std::unique_ptr<GameSession>(new GameSession());
-  session->world_ = std::make_unique<World>(WorldConfig{options.contentDir, std::move(store), options.dt});
+  session->world_ = makeGameWorld(std::move(world));
   if (options.level) GameManager::of(*session->world_).playerLevel = *options.level;
   chooseSdks(*session->world_);
   if (beforeFirstScene) beforeFirstScene(*session->world_);

@@ -128,7 +128,7 @@ int desktopRun(World& world, front::Desktop* desktop, const RunOptions& options,
   // otherwise it runs until the window is closed, and a player at the window may leave
   // for the store (scripted frames never do).
   const bool paced = options.frames <= 0;
-  if (paced) App::setOpensLinks(true);
+  if (paced) world.app().setOpensLinks(true);
   PersonAtWindow person(*desktop);
   WindowSink window(*desktop, paced);
   Runner(world, person, window, {options.frames, options.play}).run();
@@ -154,7 +154,7 @@ int runGame(RunOptions options, const DesktopOptions& desktop) {
   const auto openFront = [&](World& w) {
     if (options.headless && !desktop.offscreen()) return;
     front = openDesktop(w, desktop, frontError);
-    if (front && !desktop.offscreen()) Settings::set("sdk.viewer", "person");
+    if (front && !desktop.offscreen()) w.settings().set("sdk.viewer", "person");
   };
   std::string error;
   auto session = GameSession::start(options, error, openFront);

@@ -27,9 +27,14 @@ constexpr float kNever = 1e9f;
 constexpr float kMargin = 0.45f;
 // Room kept either side of a lane when marking where not to wait.
 constexpr float kStripMargin = 1.0f;
+// How far along its heading a vehicle's lane is marked: a road or track seen on the
+// screen ends somewhere, and the same line far across the level is open road.
+constexpr float kStripReach = 250.0f;
 // A jump larger than this between two frames is a car handed back to the start of its
 // lane, not motion.
 constexpr float kMaxSpeed = 250.0f;
+// Share of a gate arm's turn down after which it reaches a car's roof.
+constexpr float kArmDownShare = 0.8f;
 // How far the car covers before the player trusts the road to a waiting place.
 constexpr float kMinLook = 0.15f;
 // Frames between checks along a predicted travel.
@@ -82,6 +87,9 @@ void AutoPlayer::reset() {
   s_ = 0;
   smooth_ = 0;
   held_ = false;
+  narrowestWindow_ = kWindowLook;
+  windowAt_ = -1;
+  windowOpenedAt_ = -1;
   goUntil_ = 0;
   hazards_.clear();
   unsafe_.clear();
@@ -259,11 +267,25 @@ void AutoPlayer::observe(float dt) {
         h.hasClosedBox = true;
         markBox(box);
       }
-      const bool fullyOpen = gate->getBool("isOpen") && gate->currentState() != gate->initial &&
-                             gate->stateTime() >= stateDuration(*gate, gate->currentState());
-      // An open arm may start down at any moment; it reaches the car's roof near the
-      // end of its turn, so an open gate is passed only if it is passed soon.
-      h.blockFrom = fullyOpen ? 0.8f * stateDuration(*gate, gate->currentState()) : 0.0f;
+      const bool open = gate->getBool("isOpen");
+      const bool turned =
+          gate->currentState() != gate->initial && gate->stateTime() >= stateDuration(*gate, gate->currentState());
+      // The arm's far end comes down to a car's roof near the end of its turn down. Up,
+      // it may start down at any moment, so an open gate is passed only if it is passed
+      // within that; on its way down, a car already under it drives on out while one
+      // still short of it waits.
+      const float armDown = kArmDownShare * stateDuration(*gate, gate->currentState());
+      if (open) {
+        h.closingFor = -1;
+        h.blockFrom = turned ? armDown : 0.0f;
+      } else {
+        if (h.wasOpen)
+          h.closingFor = 0;
+        else if (h.closingFor >= 0)
+          h.closingFor += dt;
+        h.blockFrom = h.closingFor >= 0 ? std::max(0.0f, armDown - h.closingFor) : 0.0f;
+      }
+      h.wasOpen = open;
       h.velocity = {};
       if (h.hasClosedBox) h.box = h.closedBox;
       continue;
@@ -288,7 +310,8 @@ void AutoPlayer::markStrip(Hazard& h) {
   for (std::size_t i = 0; i < unsafe_.size(); ++i) {
     const Vec3 p = path_.positionAt(static_cast<float>(i), &hint);
     const float across = n.x * (p.x - h.box.center.x) + n.z * (p.z - h.box.center.z);
-    if (std::fabs(across) < w) unsafe_[i] = 1;
+    const float along = h.stripDir.x * (p.x - h.box.center.x) + h.stripDir.z * (p.z - h.box.center.z);
+    if (std::fabs(across) < w && std::fabs(along) < kStripReach) unsafe_[i] = 1;
   }
 }
 
@@ -349,6 +372,35 @@ float AutoPlayer::firstTouch(bool holding, float horizon, float dt, bool untilSa
   }
   if (safeAt) *safeAt = s;
   return kNever;
+}
+
+void AutoPlayer::timeWindow(bool hold, float dt) {
+  if (windowAt_ >= 0) {
+    windowAt_ += dt;
+    bool covered = false;
+    for (std::size_t i = 0; i < hazards_.size() && !covered; ++i) {
+      const Hazard& h = hazards_[i];
+      if (!h.active || h.still || h.gate || h.velocity.lengthSquared() < 1.0f) continue;
+      for (float s = windowFrom_; s <= windowTo_ && !covered; s += 1.0f)
+        covered = overlapInPlan(carBoxAt(s), h.box, 0.0f);
+    }
+    // The window opens when the last vehicle has left the stretch and closes when the
+    // next one comes onto it.
+    if (windowOpenedAt_ < 0 && !covered) windowOpenedAt_ = windowAt_;
+    const float open = windowOpenedAt_ >= 0 ? windowAt_ - windowOpenedAt_ : 0.0f;
+    if ((windowOpenedAt_ >= 0 && covered) || open >= kWindowLook || windowAt_ >= 2 * kWindowLook) {
+      if (windowOpenedAt_ >= 0) narrowestWindow_ = std::min(narrowestWindow_, std::min(open, kWindowLook));
+      windowAt_ = -1;
+    }
+  }
+  // Setting off from a stand short of a stretch where it may not wait: time how long
+  // that stretch stays clear of traffic.
+  if (hold && !held_ && smooth_ == 0 && goUntil_ > s_ + 1.0f && windowAt_ < 0) {
+    windowFrom_ = s_;
+    windowTo_ = goUntil_;
+    windowAt_ = 0;
+    windowOpenedAt_ = -1;
+  }
 }
 
 bool AutoPlayer::decide(World& world, float dt) {
@@ -428,6 +480,7 @@ bool AutoPlayer::decide(World& world, float dt) {
     // Caught where traffic runs: whichever choice is hit later, or not at all.
     hold = firstTouch(true, kHorizon, dt, false) > firstTouch(false, 2.0f, dt, false);
   }
+  timeWindow(hold, dt);
   if (hold) {
     if (smooth_ < 1) smooth_ += 0.2f;
   } else {

@@ -9,6 +9,9 @@
 // it holds (the speed ramp is known) and if it lets go (it stops dead), moves every
 // hazard on at its seen velocity, and holds only while the road it would cover until
 // the next safe place to wait stays clear.
+#include <cstdint>
+#include <vector>
+
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
@@ -16,15 +19,12 @@
 #include "engine/scene/Entity.h"
 #include "engine/tween/PathGeometry.h"
 
-#include <cstdint>
-#include <vector>
-
 namespace hd {
 
 class World;
 
 class AutoPlayer {
-public:
+ public:
   // Forget the level: called when a new level is on screen.
   void reset();
   // Whether to hold the pointer during the coming frame. `dt` is the frame's step.
@@ -32,8 +32,16 @@ public:
 
   // Seconds ahead the player looks when it holds.
   static constexpr float kHorizon = 1.5f;
+  // How far ahead a start from a stop is measured: longer windows count as this long.
+  static constexpr float kWindowLook = 3.0f;
 
-private:
+  // The narrowest safe window it used since the last reset: after setting off from a
+  // stand across a stretch where it may not wait (a road, a track), the time that
+  // stretch stayed wholly clear of traffic; kWindowLook when it never used one or every
+  // one stayed open that long.
+  [[nodiscard]] float narrowestWindow() const { return narrowestWindow_; }
+
+ private:
   // An upright box seen from above: `half.x` across `axis`, `half.z` along its normal,
   // `half.y` up. `reach` is its footprint's extent along world x and z, for coarse
   // culling and marking.
@@ -55,9 +63,11 @@ private:
     // per attempt and checked again only when the hazards are refreshed.
     bool still = false;
     bool hasClosedBox = false;
-    Box closedBox{};      // a gate's arm where it lies across the road
-    Vec3 stripDir{};      // direction of the strip last marked on the road
-    float blockFrom = 0;  // a gate blocks from this many seconds ahead
+    Box closedBox{};                  // a gate's arm where it lies across the road
+    Vec3 stripDir{};                  // direction of the strip last marked on the road
+    float blockFrom = 0;              // a gate blocks from this many seconds ahead
+    bool wasOpen = false;             // a gate's open flag the frame before
+    float closingFor = -1;            // seconds since its arm started down, -1 while up or down
     int chunkFrom = 0, chunkTo = -1;  // a still hazard: the stretch of road it is near
   };
   // A stretch of road as a circle around its middle, to cull hazards that are far
@@ -85,6 +95,7 @@ private:
   [[nodiscard]] float firstTouch(bool holding, float horizon, float dt, bool untilSafe, float untilS = -1,
                                  float* safeAt = nullptr) const;
   [[nodiscard]] bool safeToWait(float s) const;
+  void timeWindow(bool hold, float dt);
 
   const void* pathKey_ = nullptr;
   PathGeometry path_;
@@ -92,6 +103,10 @@ private:
   float s_ = 0;
   float smooth_ = 0;  // the car's throttle, mirrored from the known ramp
   bool held_ = false;
+  float narrowestWindow_ = kWindowLook;
+  // The window being timed: seconds since setting off (-1: none) across [from, to],
+  // and when the stretch was first wholly clear after that (-1: not yet).
+  float windowAt_ = -1, windowFrom_ = 0, windowTo_ = 0, windowOpenedAt_ = -1;
   // Where the standing decision to go was made for: a place to wait on.
   float goUntil_ = 0;
   Vec3 carHalf_{1.1f, 0.8f, 2.2f};

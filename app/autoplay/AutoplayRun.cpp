@@ -1,5 +1,6 @@
 #include "app/autoplay/AutoplayRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -110,6 +111,7 @@ void AutoplaySource::afterStep(const FrameContext& ctx) {
       if (won || lost || current_.seconds >= maxAttemptSeconds_) {
         current_.outcome = won ? "complete" : lost ? "failed" : "timeout";
         current_.coins = GameManager::of(world).CurrentLevelCoins;
+        current_.narrowestWindow = player_.narrowestWindow();
         result_.attempts.push_back(current_);
         if (onAttempt_) onAttempt_(current_);
         phase_ = Phase::Outcome;
@@ -186,6 +188,7 @@ int runAutoplay(World& world, const RunOptions& options) {
     struct Row {
       int attempts = 0, wins = 0, stops = 0;
       double seconds = 0, waiting = 0;
+      double window = AutoPlayer::kWindowLook;
     };
     std::map<std::string, Row> rows;
     std::vector<std::string> order;
@@ -197,12 +200,16 @@ int runAutoplay(World& world, const RunOptions& options) {
       r.stops += a.stops;
       r.seconds += a.seconds;
       r.waiting += a.waitingSeconds;
+      r.window = std::min(r.window, a.narrowestWindow);
     }
-    std::printf("difficulty (autoplay): template, attempts, wins, stops, seconds waiting of seconds played\n");
+    std::printf(
+        "difficulty (autoplay): template, attempts, wins, stops, seconds waiting of seconds played, stops an attempt, "
+        "share waiting, narrowest safe window (s)\n");
     for (const auto& name : order) {
       const Row& r = rows[name];
-      std::printf("  %-28s %3d %3d %4d  %7.2f of %7.2f\n", name.c_str(), r.attempts, r.wins, r.stops, r.waiting,
-                  r.seconds);
+      std::printf("  %-28s %3d %3d %4d  %7.2f of %7.2f  %5.1f  %4.0f %%  %4.2f\n", name.c_str(), r.attempts, r.wins,
+                  r.stops, r.waiting, r.seconds, static_cast<double>(r.stops) / r.attempts,
+                  r.seconds > 0 ? 100 * r.waiting / r.seconds : 0.0, r.window);
     }
   }
 

@@ -19,11 +19,12 @@ class World;
 struct AttemptResult {
   int shownLevel = 0;
   std::string templateName;
-  std::string outcome;        // "complete", "failed" or "timeout"
-  int coins = 0;              // picked up in this attempt
-  double seconds = 0;         // game time from play to the outcome
-  int stops = 0;              // times the car came to stand, let go, for a few frames
-  double waitingSeconds = 0;  // time it stood so
+  std::string outcome;         // "complete", "failed" or "timeout"
+  int coins = 0;               // picked up in this attempt
+  double seconds = 0;          // game time from play to the outcome
+  int stops = 0;               // times the car came to stand, let go, for a few frames
+  double waitingSeconds = 0;   // time it stood so
+  double narrowestWindow = 0;  // the narrowest safe window it used (AutoPlayer::narrowestWindow)
 };
 
 struct AutoplayResult {

@@ -5,6 +5,7 @@
 
 #include "engine/app/App.h"
 #include "engine/front/Desktop.h"
+#include "engine/scene/World.h"
 
 namespace hd {
 
@@ -31,6 +32,6 @@ void WindowSink::afterStep(const FrameContext&) {
         start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
 }
 
-bool WindowSink::done() const { return desktop_.closed() || App::quitRequested(); }
+bool WindowSink::done() const { return desktop_.closed() || desktop_.world().app().quitRequested(); }
 
 }  // namespace hd

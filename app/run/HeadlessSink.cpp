@@ -24,7 +24,7 @@ int HeadlessSink::finish(World& world) {
     const Vec3 p = flow->pc->transform().position();
     const std::string summary =
         fmt::format("after {} frames ({:.2f} s of game time): car at ({:.2f}, {:.2f}, {:.2f}), coins {}, level {}",
-                    frames_, Time::now(), p.x, p.y, p.z, GameManager::of(world).Coins.get(),
+                    frames_, world.time().now(), p.x, p.y, p.z, GameManager::of(world).Coins.get(),
                     GameManager::of(world).displayPlayerLevel.get());
     Log::info(summary);
     std::printf("%s\n", summary.c_str());

@@ -118,7 +118,7 @@ void BM_AdsFetch(benchmark::State& state) {
     const auto began = Clock::now();
     WebForm form;
     form.add("GameToken", kToken);
-    WebRequest list = WebRequest::post(server().url("/getAddList"), form, 1 << 18);
+    WebRequest list = WebRequest::post(world, server().url("/getAddList"), form, 1 << 18);
     while (!list.isDone()) frame(world, stats);
     std::vector<std::string> paths;
     const nlohmann::json answer = nlohmann::json::parse(list.text(), nullptr, false);
@@ -134,7 +134,7 @@ void BM_AdsFetch(benchmark::State& state) {
     std::size_t next = 0, done = 0;
     while (done < kPictures) {
       while (next < kPictures && next - done < inFlight)
-        pictures.push_back(WebRequest::getTexture(server().url(paths[next++ % paths.size()]), 1 << 22));
+        pictures.push_back(WebRequest::getTexture(world, server().url(paths[next++ % paths.size()]), 1 << 22));
       frame(world, stats);
       done = static_cast<std::size_t>(
           std::count_if(pictures.begin(), pictures.end(), [](const WebRequest& r) { return r.isDone(); }));
@@ -215,9 +215,9 @@ void BM_CrossPromotionFetch(benchmark::State& state) {
   }
   FrameStats stats;
   for (auto _ : state) {
-    Settings::set("adsServerBaseUrl", fixture.server().url(""));
-    Settings::set("gameToken", kToken);
     World world(WorldConfig{fixture.contentDir(), nullptr});
+    world.settings().set("adsServerBaseUrl", fixture.server().url(""));
+    world.settings().set("gameToken", kToken);
     const auto began = Clock::now();
     std::string error;
     if (!world.loadSceneNow("promo", &error)) {

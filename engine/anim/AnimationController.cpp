@@ -1,11 +1,11 @@
 #include "engine/anim/AnimationController.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/scene/Entity.h"
-#include "engine/ui/CanvasGroup.h"
-
 #include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace hd {
 
@@ -105,7 +105,7 @@ bool AnimationController::getBool(std::string_view name) const {
 void AnimationController::onUpdate() {
   const AnimState* s = find(current_);
   if (!s) return;
-  time_ += s->unscaledTime ? Time::unscaledDelta() : Time::delta();
+  time_ += s->unscaledTime ? world().time().unscaledDelta() : world().time().delta();
   apply();
 }
 

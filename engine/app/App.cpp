@@ -18,7 +18,7 @@ std::string printable(std::string_view url) {
 }  // namespace
 
 bool App::openLink(std::string_view url) {
-  const std::string storeScheme = Settings::getString("storeScheme", "market");
+  const std::string storeScheme = settings_.getString("storeScheme", "market");
   if (const std::string why = linkRejection(url, storeScheme); !why.empty()) {
     Log::errorf("link not opened: {} ({})", why, printable(url));
     return false;

@@ -1,24 +1,19 @@
 #pragma once
-// Where playing sources are heard. Headless there is none and sources only keep their
-// clocks; the desktop front end installs one that plays them for real.
+// Where a world's playing sources are heard (World::audioOutput). Headless there is
+// none and sources only keep their clocks; the desktop front end installs one that plays
+// them for real.
 
 namespace hd {
 
 class AudioSource;
 
 class AudioOutput {
-public:
+ public:
   virtual ~AudioOutput() = default;
   virtual void play(AudioSource& source) = 0;
   virtual void stop(AudioSource& source) = 0;
   // Volume, mute or loop changed while playing.
   virtual void refresh(AudioSource& source) = 0;
-
-  static AudioOutput* installed() { return installed_; }
-  static void install(AudioOutput* output) { installed_ = output; }
-
-private:
-  static inline AudioOutput* installed_ = nullptr;
 };
 
 }  // namespace hd

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioOutput.h"
-#include "engine/core/Time.h"
+#include "engine/scene/World.h"
 
 namespace hd {
 
@@ -9,25 +9,25 @@ void AudioSource::play() {
   if (!clip) return;
   playing_ = true;
   time_ = 0;
-  if (auto* out = AudioOutput::installed()) out->play(*this);
+  if (auto* out = world().audioOutput()) out->play(*this);
 }
 
 void AudioSource::stop() {
   if (!playing_) return;
   playing_ = false;
-  if (auto* out = AudioOutput::installed()) out->stop(*this);
+  if (auto* out = world().audioOutput()) out->stop(*this);
 }
 
 void AudioSource::setVolume(float v) {
   volume = v;
   if (playing_)
-    if (auto* out = AudioOutput::installed()) out->refresh(*this);
+    if (auto* out = world().audioOutput()) out->refresh(*this);
 }
 
 void AudioSource::setMute(bool m) {
   mute = m;
   if (playing_)
-    if (auto* out = AudioOutput::installed()) out->refresh(*this);
+    if (auto* out = world().audioOutput()) out->refresh(*this);
 }
 
 void AudioSource::advance(float realSeconds) {
@@ -50,7 +50,7 @@ void AudioSource::onEnable() {
   if (playOnEnable && clip && !playing_) play();
 }
 
-void AudioSource::onUpdate() { advance(Time::unscaledDelta()); }
+void AudioSource::onUpdate() { advance(world().time().unscaledDelta()); }
 void AudioSource::onDisable() { stop(); }
 void AudioSource::onDestroy() { stop(); }
 

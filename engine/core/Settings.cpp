@@ -36,7 +36,7 @@ void Settings::load(const std::filesystem::path& contentDir) {
 
 void Settings::set(std::string_view key, std::string value) { values_[std::string(key)] = std::move(value); }
 
-std::string Settings::getString(std::string_view key, std::string_view fallback) {
+std::string Settings::getString(std::string_view key, std::string_view fallback) const {
   if (const char* env = fromEnv(key)) return env;
   auto it = values_.find(std::string(key));
   if (it == values_.end()) return std::string(fallback);
@@ -44,7 +44,7 @@ std::string Settings::getString(std::string_view key, std::string_view fallback)
   return it->dump();
 }
 
-double Settings::getNumber(std::string_view key, double fallback) {
+double Settings::getNumber(std::string_view key, double fallback) const {
   if (const char* env = fromEnv(key)) {
     char* end = nullptr;
     const double v = std::strtod(env, &end);
@@ -54,13 +54,13 @@ double Settings::getNumber(std::string_view key, double fallback) {
   return it != values_.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
-bool Settings::getBool(std::string_view key, bool fallback) {
+bool Settings::getBool(std::string_view key, bool fallback) const {
   if (const char* env = fromEnv(key)) return std::string_view(env) == "1" || std::string_view(env) == "true";
   auto it = values_.find(std::string(key));
   return it != values_.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
-std::vector<std::string> Settings::getStringList(std::string_view key) {
+std::vector<std::string> Settings::getStringList(std::string_view key) const {
   std::vector<std::string> out;
   auto it = values_.find(std::string(key));
   if (it == values_.end() || !it->is_array()) return out;

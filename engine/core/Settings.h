@@ -14,17 +14,17 @@ class Settings {
  public:
   // Reads content/settings.json; a missing or broken file is logged and leaves every
   // setting at its fallback.
-  static void load(const std::filesystem::path& contentDir);
-  static void set(std::string_view key, std::string value);
+  void load(const std::filesystem::path& contentDir);
+  void set(std::string_view key, std::string value);
 
-  [[nodiscard]] static std::string getString(std::string_view key, std::string_view fallback = {});
-  [[nodiscard]] static double getNumber(std::string_view key, double fallback = 0);
-  [[nodiscard]] static bool getBool(std::string_view key, bool fallback = false);
+  [[nodiscard]] std::string getString(std::string_view key, std::string_view fallback = {}) const;
+  [[nodiscard]] double getNumber(std::string_view key, double fallback = 0) const;
+  [[nodiscard]] bool getBool(std::string_view key, bool fallback = false) const;
   // A list of strings; an entry of another kind is skipped, a missing key is empty.
-  [[nodiscard]] static std::vector<std::string> getStringList(std::string_view key);
+  [[nodiscard]] std::vector<std::string> getStringList(std::string_view key) const;
 
  private:
-  static inline nlohmann::json values_ = nlohmann::json::object();
+  nlohmann::json values_ = nlohmann::json::object();
 };
 
 }  // namespace hd

@@ -15,10 +15,14 @@ namespace hd::front {
 // The renderer's place in the world's frame: step 9, after everything has moved and
 // before the end-of-frame destroys and scene loads.
 // The world owns this step and may outlive the desktop (or die first), so the two share
-// only a flag: the step draws while the desktop lives and does nothing after.
+// only a flag: the step draws while the desktop lives and does nothing after, and a
+// world that goes first tells the desktop so it no longer reaches into it.
 class RenderStep : public FrameSystem {
  public:
   RenderStep(Desktop* desktop, std::shared_ptr<bool> alive) : owner_(desktop), alive_(std::move(alive)) {}
+  ~RenderStep() override {
+    if (*alive_) owner_->world_ = nullptr;
+  }
   void step(float) override {
     if (*alive_) owner_->draw();
   }
@@ -64,8 +68,9 @@ std::unique_ptr<Desktop> Desktop::open(World& world, const DesktopConfig& config
     const Vec2 size = d->window_->drawableSize();
     d->offscreen_ = RenderTarget::create(static_cast<int>(size.x), static_cast<int>(size.y), samples);
   }
+  d->menu_ = MenuButtons::fromSettings(world.settings());
   d->renderer_ = std::make_unique<FrameRenderer>(world.assets().contentDir());
-  if (!d->renderer_->init(config.fonts, error)) {
+  if (!d->renderer_->init(config.fonts ? *config.fonts : FontFiles::fromSettings(world.settings()), error)) {
     error = "the renderer can't start: " + error;
     return nullptr;
   }
@@ -73,7 +78,7 @@ std::unique_ptr<Desktop> Desktop::open(World& world, const DesktopConfig& config
     std::string why;
     d->audio_ = SdlAudio::open(why);
     if (d->audio_) {
-      AudioOutput::install(d->audio_.get());
+      world.setAudioOutput(d->audio_.get());
       d->audio_->adopt(world);
     } else
       Log::warningf("{}; the game runs silent", why);
@@ -88,7 +93,7 @@ std::unique_ptr<Desktop> Desktop::open(World& world, const DesktopConfig& config
 
 Desktop::~Desktop() {
   if (alive_) *alive_ = false;
-  if (audio_ && AudioOutput::installed() == audio_.get()) AudioOutput::install(nullptr);
+  if (world_ && audio_ && world_->audioOutput() == audio_.get()) world_->setAudioOutput(nullptr);
 }
 
 Vec2 Desktop::targetSize() const {
@@ -230,8 +235,8 @@ void Desktop::handle(const SDL_Event& e, const std::function<const UiLayout&()>&
   }
 }
 
-int Desktop::targetFps() const { return prefs_.targetFps(App::targetFps()); }
-int Desktop::swapInterval() const { return prefs_.swapInterval(App::swapInterval()); }
+int Desktop::targetFps() const { return prefs_.targetFps(world_->app().targetFps()); }
+int Desktop::swapInterval() const { return prefs_.swapInterval(world_->app().swapInterval()); }
 
 void Desktop::waitWhileMinimised() {
   if (!windowed_) return;
@@ -239,7 +244,7 @@ void Desktop::waitWhileMinimised() {
     inputLayout_.build(*world_, targetSize());
     return inputLayout_;
   };
-  while (!closed_ && !App::quitRequested() && window_->minimised()) {
+  while (!closed_ && !world_->app().quitRequested() && window_->minimised()) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 250)) handle(e, layout);
   }
@@ -248,7 +253,7 @@ void Desktop::waitWhileMinimised() {
 bool Desktop::pollInput() {
   handleEvents();
   waitWhileMinimised();
-  if (closed_ || App::quitRequested()) return false;
+  if (closed_ || world_->app().quitRequested()) return false;
   router_.apply(*world_);
   prefs_ = PlayerPreferences::read(world_->store());
   return true;

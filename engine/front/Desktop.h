@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class World;
 
 namespace hd::front {
 
+class RenderStep;
+
 struct DesktopConfig {
   // Draw into an offscreen picture of this size instead of the window (screenshots and
   // benchmarks: the size is exact whatever the screen); 0 draws to the window.
@@ -36,7 +39,7 @@ struct DesktopConfig {
   bool rememberPlacement = true;
   // Pause a level in play when the window loses focus, as a player expects.
   bool pauseOnFocusLoss = true;
-  FontFiles fonts = FontFiles::fromSettings();
+  std::optional<FontFiles> fonts;  // the world's font settings when empty
 };
 
 class Desktop {
@@ -76,10 +79,13 @@ class Desktop {
   [[nodiscard]] const PlayerPreferences& preferences() const { return prefs_; }
   // The size pictures are drawn at, in pixels.
   [[nodiscard]] Vec2 targetSize() const;
+  // The world this desktop shows.
+  [[nodiscard]] World& world() { return *world_; }
   // Draws the world now, outside its frame (used by the render step).
   void draw();
 
  private:
+  friend class RenderStep;
   Desktop() = default;
   void handleEvents();
   void handle(const SDL_Event& e, const std::function<const UiLayout&()>& layout);
@@ -96,7 +102,7 @@ class Desktop {
   std::unique_ptr<SdlAudio> audio_;
   PointerRouter router_;
   Controllers controllers_;
-  MenuButtons menu_ = MenuButtons::fromSettings();
+  MenuButtons menu_;
   bool rememberPlacement_ = false;
   bool pauseOnFocusLoss_ = true;
   PlayerPreferences prefs_;

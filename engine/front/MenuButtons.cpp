@@ -59,12 +59,12 @@ MenuPress togglePause(World& world, const UiLayout& layout, const MenuButtons& b
 
 }  // namespace
 
-MenuButtons MenuButtons::fromSettings() {
+MenuButtons MenuButtons::fromSettings(const Settings& settings) {
   MenuButtons b;
-  b.dialogCloseButtons = Settings::getStringList("dialogCloseButtons");
-  b.modalPanels = Settings::getStringList("modalPanels");
-  b.pauseButton = Settings::getString("pauseButton");
-  b.resumeButton = Settings::getString("resumeButton");
+  b.dialogCloseButtons = settings.getStringList("dialogCloseButtons");
+  b.modalPanels = settings.getStringList("modalPanels");
+  b.pauseButton = settings.getString("pauseButton");
+  b.resumeButton = settings.getString("resumeButton");
   return b;
 }
 

@@ -15,6 +15,7 @@
 namespace hd {
 class Button;
 class UiLayout;
+class Settings;
 class World;
 }  // namespace hd
 
@@ -26,7 +27,7 @@ struct MenuButtons {
   std::string pauseButton;  // none named: Escape and Start never pause
   std::string resumeButton;
 
-  static MenuButtons fromSettings();
+  static MenuButtons fromSettings(const Settings& settings);
 };
 
 enum class MenuPress { None, ClosedDialog, Paused, Resumed };

@@ -15,7 +15,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/Particles.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
 
 namespace hd::front {
@@ -235,6 +234,8 @@ void SceneRenderer::draw(World& world, int width, int height) {
   glViewport(0, 0, width, height);
 
   CameraState cam;
+  cam.fog = world.renderSettings().fogColor();
+  cam.fogOn = world.renderSettings().fog();
   Camera* camera = Camera::main(world);
   Color background;
   float fov = 60, nearClip = 0.3f, farClip = 600, fogStart = 60, fogEnd = 260;
@@ -250,7 +251,7 @@ void SceneRenderer::draw(World& world, int width, int height) {
     warnedNoCamera_ = true;
     cam.eye = {0, 12, -14};
     rotation = Quat::lookRotation(Vec3{0, -12, 24});
-    background = RenderSettings::fogColor();
+    background = cam.fog;
     background.a = 1;
   }
   glClearColor(background.r, background.g, background.b, 1);
@@ -263,11 +264,10 @@ void SceneRenderer::draw(World& world, int width, int height) {
   cam.viewProj = Mat4::perspective(fov, aspect, nearClip, farClip) * Mat4::view(cam.eye, rotation);
   cam.tanHalfX = std::tan(fov * kDegToRad / 2) * aspect;
   cam.nearClip = nearClip;
-  const bool fogOn = RenderSettings::fog();
-  cam.reach = fogOn ? std::min(farClip, fogEnd) : farClip;
+  cam.reach = cam.fogOn ? std::min(farClip, fogEnd) : farClip;
   cam.fogStart = fogStart;
   cam.fogEnd = fogEnd;
-  cam.curve = std::max(0.0f, RenderSettings::globalFloat("_CurveStrength")) * kCurveScale;
+  cam.curve = std::max(0.0f, world.renderSettings().globalFloat("_CurveStrength")) * kCurveScale;
 
   items_.clear();
   particlesFound_.clear();
@@ -308,9 +308,9 @@ void SceneRenderer::setFrameUniforms(Shader& shader, const CameraState& cam) {
   heading = heading.lengthSquared() > 1e-8f ? heading.normalized() : Vec3{0, 0, 1};
   glUniform2f(shader.uniform("uCamHeading"), heading.x, heading.z);
   glUniform1f(shader.uniform("uCurve"), cam.curve);
-  const Color fog = RenderSettings::fogColor();
+  const Color fog = cam.fog;
   glUniform3f(shader.uniform("uFogColor"), fog.r, fog.g, fog.b);
-  glUniform3f(shader.uniform("uFogRange"), cam.fogStart, cam.fogEnd, RenderSettings::fog() ? 1.0f : 0.0f);
+  glUniform3f(shader.uniform("uFogRange"), cam.fogStart, cam.fogEnd, cam.fogOn ? 1.0f : 0.0f);
 
   const DirectionalLight defaults;
   Vec3 lightDir = Quat::euler(50, -30, 0).rotate(Vec3::forward());
@@ -417,7 +417,7 @@ void SceneRenderer::drawShadows(const CameraState& cam) {
   heading = heading.lengthSquared() > 1e-8f ? heading.normalized() : Vec3{0, 0, 1};
   glUniform2f(shadows_->uniform("uCamHeading"), heading.x, heading.z);
   glUniform1f(shadows_->uniform("uCurve"), cam.curve);
-  glUniform3f(shadows_->uniform("uFogRange"), cam.fogStart, cam.fogEnd, RenderSettings::fog() ? 1.0f : 0.0f);
+  glUniform3f(shadows_->uniform("uFogRange"), cam.fogStart, cam.fogEnd, cam.fogOn ? 1.0f : 0.0f);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(shadowVao_);
   glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
@@ -452,10 +452,10 @@ void SceneRenderer::drawParticles(const CameraState& cam) {
   heading = heading.lengthSquared() > 1e-8f ? heading.normalized() : Vec3{0, 0, 1};
   glUniform2f(particles_->uniform("uCamHeading"), heading.x, heading.z);
   glUniform1f(particles_->uniform("uCurve"), cam.curve);
-  const Color fog = RenderSettings::fogColor();
+  const Color fog = cam.fog;
   glUniform3f(particles_->uniform("uFogColor"), fog.r, fog.g, fog.b);
   // Particles are bright effects close to the camera; they take only half the fog.
-  glUniform3f(particles_->uniform("uFogRange"), 60, 400, RenderSettings::fog() ? 0.5f : 0.0f);
+  glUniform3f(particles_->uniform("uFogRange"), 60, 400, cam.fogOn ? 0.5f : 0.0f);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);

@@ -70,6 +70,8 @@ class SceneRenderer {
     float tanHalfX = 1, nearClip = 0.3f, reach = 500;
     float curve = 0;
     float fogStart = 60, fogEnd = 260;
+    Color fog;  // the world's fog colour
+    bool fogOn = true;
   };
 
   void collect(Entity& e, const Mat4& parent, const CameraState& cam);

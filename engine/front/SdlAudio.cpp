@@ -34,7 +34,6 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error) {
 }
 
 SdlAudio::~SdlAudio() {
-  if (AudioOutput::installed() == this) AudioOutput::install(nullptr);
   Mix_HaltChannel(-1);
   for (auto& [file, c] : chunks_)
     if (c) Mix_FreeChunk(c);

@@ -24,11 +24,11 @@ constexpr float kSpriteScale = 1.1f;  // an inline picture's height against the 
 
 }  // namespace
 
-FontFiles FontFiles::fromSettings() {
+FontFiles FontFiles::fromSettings(const Settings& settings) {
   const std::filesystem::path dir = HOLDRIVE_FONT_DIR;
   FontFiles f;
-  f.regular = Settings::getString("font", (dir / "DejaVuSans.ttf").string());
-  f.bold = Settings::getString("fontBold", (dir / "DejaVuSans-Bold.ttf").string());
+  f.regular = settings.getString("font", (dir / "DejaVuSans.ttf").string());
+  f.bold = settings.getString("fontBold", (dir / "DejaVuSans-Bold.ttf").string());
   return f;
 }
 

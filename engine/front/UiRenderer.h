@@ -18,6 +18,10 @@ class Image;
 class Label;
 }  // namespace hd
 
+namespace hd {
+class Settings;
+}
+
 namespace hd::front {
 
 class TextureCache;
@@ -28,7 +32,7 @@ struct FontFiles {
   std::filesystem::path bold;
   // The font files to use: the settings "font" and "fontBold" when they name a file,
   // otherwise DejaVu Sans from the system's font folder.
-  static FontFiles fromSettings();
+  static FontFiles fromSettings(const Settings& settings);
 };
 
 class UiRenderer {
@@ -40,7 +44,6 @@ class UiRenderer {
   bool init(const FontFiles& fonts, std::string& error);
   void draw(const UiLayout& layout, int width, int height);
   [[nodiscard]] int drawCalls() const { return drawCalls_; }
-  [[nodiscard]] bool hasFont() const { return regular_ || bold_; }
 
  private:
   struct Vertex {

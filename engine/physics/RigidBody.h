@@ -51,9 +51,6 @@ class RigidBody : public Component {
   void wakeUp();
   [[nodiscard]] bool isSleeping() const;
 
-  // True while the body is part of the simulation.
-  [[nodiscard]] bool isSimulated() const { return state_ != nullptr; }
-
  protected:
   void onEnable() override;
   void onDisable() override;

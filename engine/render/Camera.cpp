@@ -1,13 +1,12 @@
 #include "engine/render/Camera.h"
 
-#include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
 
 namespace hd {
 
 Color Camera::backgroundColor() const {
   if (clearColor.a > 0) return clearColor;
-  Color fog = RenderSettings::fogColor();
+  Color fog = world().renderSettings().fogColor();
   fog.a = 1;
   return fog;
 }

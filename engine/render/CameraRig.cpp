@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Time.h"
+#include "engine/scene/World.h"
 
 namespace hd {
 
@@ -31,7 +31,7 @@ void CameraRig::snap() {
 
 void CameraRig::onAfterUpdate() {
   // Real time: the camera settles on its target even while the game is paused.
-  const float dt = Time::unscaledDelta();
+  const float dt = world().time().unscaledDelta();
   const float blend = damping <= 0 ? 1.0f : 1.0f - std::exp(-dt / damping);
   const float turnBlend = turnDamping <= 0 ? 1.0f : 1.0f - std::exp(-dt / turnDamping);
   moveTowardTarget(blend, turnBlend);

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
 
 namespace hd {
 
 namespace {
 
-std::uint32_t nextSeed() {
-  static std::uint32_t counter = 0x9e3779b9u;
-  counter += 0x6d2b79f5u;
-  return counter;
-}
+// The seeds of a world's effects, one after another from the same start in every
+// world, so a run (and a test) sees the same particles whatever ran before it.
+struct ParticleSeeds {
+  std::uint32_t counter = 0x9e3779b9u;
+  std::uint32_t next() { return counter += 0x6d2b79f5u; }
+};
 
 // A value in [0, 1) that depends only on the seed, the particle and the channel.
 float hash01(std::uint32_t seed, std::uint32_t particle, std::uint32_t channel) {
@@ -34,7 +35,7 @@ void Particles::play() {
   played_ = true;
   time_ = 0;
   stopTime_ = -1;
-  seed_ = nextSeed();
+  seed_ = world().service<ParticleSeeds>().next();
 }
 
 void Particles::stop() {
@@ -46,7 +47,7 @@ void Particles::onCreate() {
 }
 
 void Particles::onUpdate() {
-  if (played_) time_ += Time::delta();
+  if (played_) time_ += world().time().delta();
 }
 
 bool Particles::isEmitting() const {

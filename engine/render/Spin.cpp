@@ -1,12 +1,12 @@
 #include "engine/render/Spin.h"
 
-#include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
 
 namespace hd {
 
 void Spin::onUpdate() {
-  const float dt = Time::delta();
+  const float dt = world().time().delta();
   if (dt > 0) transform().rotate(degreesPerSecond * dt, Space::Self);
 }
 

@@ -1,19 +1,20 @@
 #include "engine/scene/Component.h"
 
+#include <cassert>
+#include <typeindex>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
-
-#include <typeindex>
 
 namespace hd {
 
 Transform& Component::transform() const { return entity_->transform(); }
 
 World& Component::world() const {
-  if (entity_ && entity_->world()) return *entity_->world();
-  return World::current();
+  assert(entity_ && entity_->world() && "a component reaches its world once its entity is in one");
+  return *entity_->world();
 }
 
 void Component::setEnabled(bool enabled) {

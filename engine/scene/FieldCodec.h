@@ -170,8 +170,6 @@ struct FieldCodec<Ref<Entity>> {
   static void remap(Ref<Entity>& ref, const RemapTable& table);
 };
 
-void remapObject(Object*& target, const RemapTable& table);
-
 // A reference to a component: "@path#Type", or "@path" for the first of the field's type.
 template <typename T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {

@@ -24,8 +24,6 @@ public:
   void setRotation(Quat world);
   [[nodiscard]] Vec3 eulerAngles() const { return rotation().eulerDegrees(); }
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
-  [[nodiscard]] Vec3 localEulerAngles() const { return localRotation.eulerDegrees(); }
-  void setLocalEulerAngles(Vec3 degrees) { localRotation = Quat::euler(degrees); }
   [[nodiscard]] Vec3 lossyScale() const;
 
   // Moves by `delta` measured along this transform's own axes or along the world's.

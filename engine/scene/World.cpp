@@ -13,10 +13,7 @@ World::World(WorldConfig config)
     : contentDir_(config.contentDir),
       assets_(config.contentDir),
       store_(config.store ? std::move(config.store) : makeMemoryStore()),
-      fixedDelta_(config.fixedDelta) {
-  Time::reset();
-  current_ = this;
-}
+      fixedDelta_(config.fixedDelta) {}
 
 World::~World() {
   for (auto& r : roots_) runDestroyHooks(*r);
@@ -26,12 +23,6 @@ World::~World() {
   roots_.clear();
   systems_.clear();
   while (!services_.empty()) services_.pop_back();
-  if (current_ == this) current_ = nullptr;
-}
-
-World& World::current() {
-  assert(current_ && "no world is running");
-  return *current_;
 }
 
 Entity& World::createEntity(std::string name, Entity* parent) {
@@ -170,7 +161,7 @@ void World::onActiveChanged(Entity& e, bool wasActive) {
 void World::destroy(Entity& entity, float delaySeconds) {
   if (entity.world_ != this) return;
   if (delaySeconds > 0) {
-    delayedDestroys_.push_back({Ref<Object>(&entity), delaySeconds, Time::frame()});
+    delayedDestroys_.push_back({Ref<Object>(&entity), delaySeconds, time_.frame()});
     return;
   }
   if (entity.destroying_) return;
@@ -180,7 +171,7 @@ void World::destroy(Entity& entity, float delaySeconds) {
 
 void World::destroy(Component& component, float delaySeconds) {
   if (delaySeconds > 0) {
-    delayedDestroys_.push_back({Ref<Object>(&component), delaySeconds, Time::frame()});
+    delayedDestroys_.push_back({Ref<Object>(&component), delaySeconds, time_.frame()});
     return;
   }
   if (component.destroying_) return;
@@ -302,7 +293,7 @@ Entity* World::find(std::string_view path) const {
 }
 
 void World::addRoutine(Component& owner, Routine routine) {
-  routines_.push_back({Ref<Component>(&owner), routine.release(), Time::frame()});
+  routines_.push_back({Ref<Component>(&owner), routine.release(), time_.frame()});
 }
 
 void World::stopRoutines(const Component& owner) {
@@ -314,7 +305,7 @@ void World::stopRoutines(const Component& owner) {
 }
 
 void World::addCall(Component& owner, std::string operation, float delaySeconds) {
-  calls_.push_back({Ref<Component>(&owner), std::move(operation), delaySeconds, Time::frame()});
+  calls_.push_back({Ref<Component>(&owner), std::move(operation), delaySeconds, time_.frame()});
 }
 
 void World::cancelCalls(const Component& owner, std::string_view operation) {

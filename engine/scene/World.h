@@ -15,9 +15,16 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/app/App.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/Pointer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Routine.h"
@@ -39,12 +46,20 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world the game runs in (the one made last); asserts there is one.
-  static World& current();
-  static World* currentOrNull() { return current_; }
-
+  // --- the context: what a component reaches through world() ---
+  [[nodiscard]] Time& time() { return time_; }
+  [[nodiscard]] Random& random() { return random_; }
+  [[nodiscard]] Settings& settings() { return settings_; }
+  [[nodiscard]] App& app() { return app_; }
+  [[nodiscard]] RenderSettings& renderSettings() { return renderSettings_; }
+  [[nodiscard]] Input& input() { return input_; }
+  // Where sources are heard; null headless. The front end installs its own and takes
+  // it away before it goes.
+  [[nodiscard]] AudioOutput* audioOutput() const { return audioOutput_; }
+  void setAudioOutput(AudioOutput* output) { audioOutput_ = output; }
   [[nodiscard]] Assets& assets() { return assets_; }
   [[nodiscard]] Store& store() { return *store_; }
+  // The pointer as the front end or a runner sets it; the game reads it through input().
   [[nodiscard]] Pointer& pointer() { return pointer_; }
   [[nodiscard]] float fixedDelta() const { return fixedDelta_; }
   void setFixedDelta(float dt) { fixedDelta_ = dt; }
@@ -57,7 +72,6 @@ class World {
   void loadScene(int buildIndex);
   [[nodiscard]] const std::string& activeScene() const { return activeScene_; }
   [[nodiscard]] int activeSceneIndex() const;
-  [[nodiscard]] const std::vector<std::string>& buildScenes();
   [[nodiscard]] bool sceneLoadPending() const { return pendingScene_.has_value(); }
   [[nodiscard]] int sceneLoads() const { return sceneLoads_; }
 
@@ -135,8 +149,13 @@ class World {
 
   // Tells every live component that the application was paused or resumed.
   void appPause(bool paused);
+  // Routines running now (tests check that they end with their owners).
+  [[nodiscard]] std::size_t routineCount() const { return routines_.size(); }
 
-  // --- used by Entity and Component ---
+ private:
+  // Entities and components tell the world what happens to them; nothing else does.
+  friend class Entity;
+  friend class Component;
   void addRoutine(Component& owner, Routine routine);
   void stopRoutines(const Component& owner);
   void addCall(Component& owner, std::string operation, float delaySeconds);
@@ -144,11 +163,7 @@ class World {
   void onComponentAttached(Component& c);
   void onActiveChanged(Entity& e, bool wasActive);
   void onEnabledChanged(Component& c);
-  [[nodiscard]] std::size_t componentCount() const { return liveComponents_; }
-  [[nodiscard]] std::size_t routineCount() const { return routines_.size(); }
-
- private:
-  friend class Entity;
+  [[nodiscard]] const std::vector<std::string>& buildScenes();
   struct RoutineSlot {
     Ref<Component> owner;
     Routine::Handle handle;
@@ -201,7 +216,14 @@ class World {
   Assets assets_;
   std::unique_ptr<Store> store_;
   float fixedDelta_;
+  Time time_;
+  Random random_;
+  Settings settings_;
+  App app_{settings_};
+  RenderSettings renderSettings_;
   Pointer pointer_;
+  Input input_{pointer_};
+  AudioOutput* audioOutput_ = nullptr;
 
   std::vector<std::unique_ptr<Entity>> roots_;
   std::vector<Component*> components_;  // creation order; null where one was removed
@@ -221,8 +243,6 @@ class World {
   bool buildScenesRead_ = false;
   std::map<std::string, std::vector<std::unique_ptr<Entity>>, std::less<>> scenePrototypes_;
   int sceneLoads_ = 0;
-
-  static inline World* current_ = nullptr;
 };
 
 }  // namespace hd

@@ -15,16 +15,15 @@ constexpr double kTimeTolerance = 1e-7;
 }  // namespace
 
 void World::step(float unscaledDelta) {
-  current_ = this;
-  Time::advance(unscaledDelta);                                            // 1 time
+  time_.advance(unscaledDelta);                                            // 1 time
   pointer_.beginFrame();                                                   // 2 input
   runStarts();                                                             // 3 pending onStarts
-  if (Time::scale() > 0) stepSystems(FramePhase::Physics, Time::delta());  // 4 physics
+  if (time_.scale() > 0) stepSystems(FramePhase::Physics, time_.delta());  // 4 physics
   runUpdates(false);                                                       // 5 onUpdate
   runCalls();                                                              // 6 delayed calls,
   stepSystems(FramePhase::Web, unscaledDelta);                             //   web requests,
   runRoutines();                                                           //   then routines
-  stepSystems(FramePhase::Tweens, Time::delta());                          // 7 tweens,
+  stepSystems(FramePhase::Tweens, time_.delta());                          // 7 tweens,
   stepSystems(FramePhase::Services, unscaledDelta);                        //   then the services
   runUpdates(true);                                                        // 8 onAfterUpdate
   stepSystems(FramePhase::Render, unscaledDelta);                          // 9 render
@@ -80,8 +79,8 @@ void World::runUpdates(bool after) {
 }
 
 void World::runCalls() {
-  const long frame = Time::frame();
-  const double dt = Time::delta();
+  const long frame = time_.frame();
+  const double dt = time_.delta();
   const std::size_t n = calls_.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (!calls_[i].owner || calls_[i].scheduledFrame == frame) continue;
@@ -97,9 +96,9 @@ void World::runCalls() {
 }
 
 void World::runRoutines() {
-  const long frame = Time::frame();
-  const double dt = Time::delta();
-  const double realDt = Time::unscaledDelta();
+  const long frame = time_.frame();
+  const double dt = time_.delta();
+  const double realDt = time_.unscaledDelta();
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Routine::Handle h = routines_[i].handle;
@@ -143,8 +142,8 @@ void World::runRoutines() {
 }
 
 void World::endOfFrame() {
-  const long frame = Time::frame();
-  const double dt = Time::delta();
+  const long frame = time_.frame();
+  const double dt = time_.delta();
   for (auto& d : delayedDestroys_) {
     if (!d.target || d.scheduledFrame == frame) continue;
     d.remaining -= dt;

@@ -61,7 +61,7 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 TweenSystem& TweenSystem::of(World& world) {
   if (auto* s = world.system<TweenSystem>()) return *s;
-  auto system = std::make_unique<TweenSystem>();
+  auto system = std::make_unique<TweenSystem>(world.time());
   TweenSystem& ref = *system;
   world.addSystem(FramePhase::Tweens, std::move(system));
   return ref;
@@ -137,7 +137,7 @@ std::size_t TweenSystem::count() const {
 }
 
 void TweenSystem::step(float delta) {
-  const float unscaledDelta = Time::unscaledDelta();
+  const float unscaledDelta = time_.unscaledDelta();
   stepping_ = true;
   // Index loop: callbacks may start tweens (they wait in added_) but never shrink this.
   for (std::size_t i = 0; i < tweens_.size(); ++i) tweens_[i]->advance(delta, unscaledDelta);

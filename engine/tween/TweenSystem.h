@@ -49,6 +49,7 @@ namespace hd {
 class CanvasGroup;
 class Entity;
 class Object;
+class Time;
 class Transform;
 class World;
 
@@ -60,6 +61,8 @@ class TweenSystem : public FrameSystem {
 public:
   // The world's tween system, attached on first use.
   static TweenSystem& of(World& world);
+  // Unscaled tweens run on the real time of `time`.
+  explicit TweenSystem(const Time& time) : time_(time) {}
 
   // Value tweens start from the value the target has when they begin (after their
   // delay) and ease with OutQuad unless told otherwise.
@@ -85,6 +88,7 @@ private:
   template <typename S>
   std::shared_ptr<S> keep(std::shared_ptr<S> state);
 
+  const Time& time_;
   std::vector<std::shared_ptr<detail::TweenState>> tweens_;
   std::vector<std::shared_ptr<detail::TweenState>> added_;  // started while stepping
   bool stepping_ = false;

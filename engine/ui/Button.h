@@ -31,9 +31,8 @@ public:
   void click();
   void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   void removeAllListeners() { listeners_.clear(); }
-  [[nodiscard]] std::size_t listenerCount() const { return listeners_.size(); }
 
-private:
+ private:
   std::vector<std::function<void()>> listeners_;
 };
 

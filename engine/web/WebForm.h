@@ -4,7 +4,7 @@
 //
 //   WebForm form;
 //   form.add("GameToken", token);
-//   WebRequest list = WebRequest::post(url, form, maxBytes);
+//   WebRequest list = WebRequest::post(world(), url, form, maxBytes);
 #include <string>
 #include <string_view>
 #include <utility>

@@ -49,30 +49,27 @@ WebRequest& WebRequest::operator=(WebRequest&& o) noexcept {
 
 WebRequest::~WebRequest() { abort(); }
 
-WebRequest WebRequest::start(std::shared_ptr<detail::WebTransfer> state) {
-  if (World* world = World::currentOrNull())
-    WebSystem::of(*world).start(state);
-  else
-    state->fail(detail::WebTransfer::Failure::Network, "no world is running to carry the request");
+WebRequest WebRequest::start(World& world, std::shared_ptr<detail::WebTransfer> state) {
+  WebSystem::of(world).start(state);
   return WebRequest(std::move(state));
 }
 
-WebRequest WebRequest::post(std::string url, const WebForm& form, std::size_t maxBytes) {
+WebRequest WebRequest::post(World& world, std::string url, const WebForm& form, std::size_t maxBytes) {
   auto t = makeTransfer("POST", std::move(url), maxBytes);
   t->isPost = true;
   t->postBody = form.encode();
-  return start(std::move(t));
+  return start(world, std::move(t));
 }
 
-WebRequest WebRequest::get(std::string url, std::size_t maxBytes) {
-  return start(makeTransfer("GET", std::move(url), maxBytes));
+WebRequest WebRequest::get(World& world, std::string url, std::size_t maxBytes) {
+  return start(world, makeTransfer("GET", std::move(url), maxBytes));
 }
 
-WebRequest WebRequest::getTexture(std::string url, std::size_t maxBytes, const PictureLimits& limits) {
+WebRequest WebRequest::getTexture(World& world, std::string url, std::size_t maxBytes, const PictureLimits& limits) {
   auto t = makeTransfer("GET", std::move(url), maxBytes);
   t->wantsTexture = true;
   t->pictureLimits = limits;
-  return start(std::move(t));
+  return start(world, std::move(t));
 }
 
 void WebRequest::abort() {

@@ -1,13 +1,12 @@
 #pragma once
-// One HTTP request run by the engine while the frames go on. Made by a factory, it
-// starts at once and finishes during a later frame, bad addresses included (only with
-// no world running does it fail at once); a routine waits for it with
-// `co_await waitFor(request)`:
+// One HTTP request run by a world while its frames go on. Made by a factory, it starts
+// at once and finishes during a later frame of that world, bad addresses included; a
+// routine waits for it with `co_await waitFor(request)`:
 //
 //   Routine FetchList() {
 //     WebForm form;
 //     form.add("GameToken", token);
-//     WebRequest list = WebRequest::post(url, form, maxBytes);
+//     WebRequest list = WebRequest::post(world(), url, form, maxBytes);
 //     co_await waitFor(list);
 //     if (list.isNetworkError() || list.isHttpError()) {
 //       Log::error(list.error());
@@ -32,6 +31,8 @@
 
 namespace hd {
 
+class World;
+
 namespace detail {
 struct WebTransfer;
 }
@@ -39,20 +40,20 @@ struct WebTransfer;
 class WebRequest {
  public:
   // A form post (application/x-www-form-urlencoded).
-  [[nodiscard]] static WebRequest post(std::string url, const WebForm& form, std::size_t maxBytes);
+  [[nodiscard]] static WebRequest post(World& world, std::string url, const WebForm& form, std::size_t maxBytes);
   // A plain download; the body is in text().
-  [[nodiscard]] static WebRequest get(std::string url, std::size_t maxBytes);
+  [[nodiscard]] static WebRequest get(World& world, std::string url, std::size_t maxBytes);
   // A picture download: PNG or JPEG, decoded within `limits` into texture() off the main
   // thread when the download completes (isDone() turns true only after the decode).
-  [[nodiscard]] static WebRequest getTexture(std::string url, std::size_t maxBytes, const PictureLimits& limits = {});
+  [[nodiscard]] static WebRequest getTexture(World& world, std::string url, std::size_t maxBytes, const PictureLimits& limits = {});
 
-  // No request: reads as done with a network error.
-  WebRequest();
-  ~WebRequest();
-  WebRequest(WebRequest&&) noexcept;
-  WebRequest& operator=(WebRequest&&) noexcept;
-  WebRequest(const WebRequest&) = delete;
-  WebRequest& operator=(const WebRequest&) = delete;
+ // No request: reads as done with a network error.
+ WebRequest();
+ ~WebRequest();
+ WebRequest(WebRequest&&) noexcept;
+ WebRequest& operator=(WebRequest&&) noexcept;
+ WebRequest(const WebRequest&) = delete;
+ WebRequest& operator=(const WebRequest&) = delete;
 
   [[nodiscard]] bool isDone() const;
   // Finished without a usable answer: a bad address, no connection, a broken or cut
@@ -76,14 +77,14 @@ class WebRequest {
   [[nodiscard]] std::shared_ptr<const Texture> texture() const;
   [[nodiscard]] const std::string& url() const;
 
-  // Stops an unfinished request; it reads as done with a network error "aborted".
-  void abort();
+ // Stops an unfinished request; it reads as done with a network error "aborted".
+ void abort();
 
-  friend RoutineWait waitFor(const WebRequest& request);
+ friend RoutineWait waitFor(const WebRequest& request);
 
  private:
   explicit WebRequest(std::shared_ptr<detail::WebTransfer> state);
-  static WebRequest start(std::shared_ptr<detail::WebTransfer> state);
+  static WebRequest start(World& world, std::shared_ptr<detail::WebTransfer> state);
   std::shared_ptr<detail::WebTransfer> state_;
 };
 

@@ -79,6 +79,7 @@ struct WebSystem::Impl {
 
   std::function<void(const WebAnswer&)> recorder;
   bool playingBack = false;
+  const Time* time = nullptr;  // the world's clock: recorded answers are keyed by its frame
   std::vector<WebAnswer> answers;
   std::vector<bool> used;
   std::vector<std::pair<std::shared_ptr<detail::WebTransfer>, std::size_t>> waiting;  // for their recorded frame
@@ -116,6 +117,7 @@ WebSystem::~WebSystem() {
 WebSystem& WebSystem::of(World& world) {
   if (auto* existing = world.system<WebSystem>()) return *existing;
   auto created = std::make_unique<WebSystem>();
+  created->impl_->time = &world.time();
   WebSystem& system = *created;
   world.addSystem(FramePhase::Web, std::move(created));
   return system;
@@ -136,7 +138,7 @@ void WebSystem::playBack(std::vector<WebAnswer> answers) {
 void WebSystem::completed(const detail::WebTransfer& t) {
   if (!impl_->recorder) return;
   WebAnswer a;
-  a.frame = Time::frame();
+  a.frame = impl_->time ? impl_->time->frame() : 0;
   a.method = t.method;
   a.url = t.url;
   a.outcome = t.failure == detail::WebTransfer::Failure::None      ? WebAnswer::Outcome::Ok
@@ -156,7 +158,7 @@ void WebSystem::completed(const detail::WebTransfer& t) {
 
 void WebSystem::deliverPlayedBack() {
   using Failure = detail::WebTransfer::Failure;
-  const long now = Time::frame();
+  const long now = impl_->time ? impl_->time->frame() : 0;
   auto waiting = std::move(impl_->waiting);
   impl_->waiting.clear();
   for (auto& [t, index] : waiting) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelFlow.h"
 #include "sdk/mediation/MediationSdk.h"
@@ -64,7 +64,7 @@ void MediationAdsScript::onStart() {
   if (!instance(world())) instance(world()) = this;
   std::string& key = appKey(world());
   if (key.empty()) {
-    key = Settings::getString("mediationAppKey");
+    key = world().settings().getString("mediationAppKey");
     if (!looksLikeAppKey(key))
       Log::errorf("mediation: setting mediationAppKey \"{}\" is not 8 lowercase hexadecimal characters", key);
   }

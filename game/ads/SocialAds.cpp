@@ -1,7 +1,7 @@
 #include "game/ads/SocialAds.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelFlow.h"
 #include "sdk/socialads/SocialAdsSdk.h"
@@ -44,11 +44,11 @@ const SocialAds::Slot& SocialAds::slot(Placement placement) {
 void SocialAds::onCreate() {
   instance(world()) = this;
   Registered<RewardedAds>::in(world()).set(*this);
-  rewardAdPlacementId = Settings::getString("socialAdsRewardPlacement");
-  interstitialPlacementId = Settings::getString("socialAdsInterstitialPlacement");
-  gameId = Settings::getString("socialAdsGameId");
-  rewardId = Settings::getString("socialAdsRewardId");
-  insterialID = Settings::getString("socialAdsInterstitialId");
+  rewardAdPlacementId = world().settings().getString("socialAdsRewardPlacement");
+  interstitialPlacementId = world().settings().getString("socialAdsInterstitialPlacement");
+  gameId = world().settings().getString("socialAdsGameId");
+  rewardId = world().settings().getString("socialAdsRewardId");
+  insterialID = world().settings().getString("socialAdsInterstitialId");
   if (rewardId.empty() || insterialID.empty())
     Log::error("SocialAds: socialAdsRewardId or socialAdsInterstitialId is not set; the network will find no ads");
 }

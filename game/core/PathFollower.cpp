@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
@@ -210,7 +208,8 @@ void PathFollower::shuffle() {
   rndArray.resize(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) rndArray[static_cast<std::size_t>(k)] = k;
   for (int k = count - 1; k > 0; --k)
-    std::swap(rndArray[static_cast<std::size_t>(k)], rndArray[static_cast<std::size_t>(Random::intRange(0, k + 1))]);
+    std::swap(rndArray[static_cast<std::size_t>(k)],
+              rndArray[static_cast<std::size_t>(world().random().intRange(0, k + 1))]);
   std::vector<Vec3> shuffled;
   for (int idx : rndArray) shuffled.push_back(wpPos[static_cast<std::size_t>(idx)]);
   wpPos = std::move(shuffled);
@@ -242,11 +241,11 @@ void PathFollower::onUpdate() {
     // frame late, so the first held frame does not move.
     speed = smooth * 100.0f;
     applyTimeScale();
-    if (Input::held() && !stop && GameManager::of(world()).isGameStart) {
+    if (world().input().held() && !stop && GameManager::of(world()).isGameStart) {
       if (smooth < 1) smooth += smoothSpeed;
       Play();
     }
-    if (Input::releasedThisFrame() && !stop && GameManager::of(world()).isGameStart) {
+    if (world().input().releasedThisFrame() && !stop && GameManager::of(world()).isGameStart) {
       Pause();
       smooth = 0;
       if (GameSounds* sounds = GameSounds::of(world())) sounds->PlayBreak();

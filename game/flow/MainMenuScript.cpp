@@ -2,14 +2,9 @@
 
 #include <string>
 
-#include "engine/app/App.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Settings.h"
-#include "engine/core/Time.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Particles.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
 #include "engine/tween/PathContainer.h"
 #include "engine/tween/TweenSystem.h"
@@ -46,7 +41,7 @@ void MainMenuScript::onStart() {
   setActive(rewaredAdbtn, false);
   setActive(SkipLevelAdBtn, false);
 
-  const float r = Random::unit();
+  const float r = world().random().unit();
   if (r > 0.65f && !GameManager::of(world()).isRated && GameManager::of(world()).playerLevel > 5 &&
       !GameManager::of(world()).isUnrated && rateUsPopup)
     if (auto* popup = rateUsPopup->get<Popup>()) popup->OpenPopup();
@@ -57,11 +52,11 @@ void MainMenuScript::onCoinsChanged(int) {
 }
 
 void MainMenuScript::onUpdate() {
-  if (Time::unscaledNow() < nextNoticeAt_ || !toastView) return;
+  if (world().time().unscaledNow() < nextNoticeAt_ || !toastView) return;
   if (const auto notice = world().store().takeNotice()) {
     Log::warningf("told the player: {}", *notice);
     showToast(*notice, kStoreNoticeSeconds);
-    nextNoticeAt_ = Time::unscaledNow() + kStoreNoticeSeconds + 0.3;
+    nextNoticeAt_ = world().time().unscaledNow() + kStoreNoticeSeconds + 0.3;
   }
 }
 
@@ -143,7 +138,7 @@ void MainMenuScript::recolour(const Entity& level) {
   if (darkMat) darkMat->color = colours->DarkColor;
   if (grassMat) grassMat->color = colours->TreeColor;
   if (treeMat) treeMat->color = colours->TreeColor;
-  RenderSettings::setFogColor(colours->DarkColor);
+  world().renderSettings().setFogColor(colours->DarkColor);
 }
 
 void MainMenuScript::btnPlay() {
@@ -164,8 +159,8 @@ void MainMenuScript::GameOverPanelActive() {
   setActive(gameoverpanel, true);
 }
 
-void MainMenuScript::OnPauseGameButton() { Time::setScale(0); }
-void MainMenuScript::OnResumeGameButton() { Time::setScale(1); }
+void MainMenuScript::OnPauseGameButton() { world().time().setScale(0); }
+void MainMenuScript::OnResumeGameButton() { world().time().setScale(1); }
 
 void MainMenuScript::OnClickPlayButton() {
   world().loadScene(world().store().getInt("test", 0));
@@ -173,7 +168,7 @@ void MainMenuScript::OnClickPlayButton() {
   Log::info("on play func");
 }
 
-void MainMenuScript::OnClickExitButton() { App::quit(); }
+void MainMenuScript::OnClickExitButton() { world().app().quit(); }
 
 void MainMenuScript::onRetry() { world().loadScene(world().activeScene()); }
 
@@ -190,7 +185,7 @@ void MainMenuScript::onNextLevel() {
   if (GameManager::of(world()).playerLevel < count)
     GameManager::of(world()).playerLevel += 1;
   else
-    GameManager::of(world()).playerLevel = Random::intRange(5, count);  // 5 to count - 1, both included
+    GameManager::of(world()).playerLevel = world().random().intRange(5, count);  // 5 to count - 1, both included
   world().loadScene(world().activeScene());
 }
 
@@ -264,10 +259,10 @@ void MainMenuScript::showAds(bool isCompleted) {
   else
     setActive(SkipLevelAdBtn, ads && ads->skipLevelLoaded());
 
-  const int n = Random::intRange(2, 4);  // 2 or 3
+  const int n = world().random().intRange(2, 4);  // 2 or 3
   if (GameManager::of(world()).adCount > n) {
     GameManager::of(world()).adCount = 0;
-    const float r = Random::unit();
+    const float r = world().random().unit();
     if (r > 0.5f) {
       showOwnAd();
     } else if (ads && ads->interstitialLoaded()) {
@@ -315,7 +310,7 @@ void MainMenuScript::onSoundClick() {
 void MainMenuScript::onRateUsClick() {
   // Stored first: the player has answered even if the store never opens.
   GameManager::of(world()).isRated = true;
-  App::openLink(Settings::getString("rateUsUrl"));
+  world().app().openLink(world().settings().getString("rateUsUrl"));
 }
 
 void MainMenuScript::OnCancleRateUs() {
@@ -324,6 +319,6 @@ void MainMenuScript::OnCancleRateUs() {
   GameManager::of(world()).isUnrated = true;
 }
 
-void MainMenuScript::OnOurGamesClick() { App::openLink(Settings::getString("ourGamesUrl")); }
+void MainMenuScript::OnOurGamesClick() { world().app().openLink(world().settings().getString("ourGamesUrl")); }
 
 }  // namespace hd

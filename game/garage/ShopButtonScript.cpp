@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
 #include "game/garage/PlayerData.h"
 #include "game/garage/ShopManager.h"
 
@@ -51,7 +51,7 @@ void ShopButtonScript::setSelected(bool selected) {
 
 void ShopButtonScript::onStart() {
   // One finger is enough for the menus and the drive; a second one only confuses taps.
-  Input::setMultiTouch(false);
+  world().input().setMultiTouch(false);
   SetColorState();
 }
 

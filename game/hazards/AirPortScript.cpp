@@ -1,7 +1,6 @@
 #include "game/hazards/AirPortScript.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 
@@ -17,7 +16,7 @@ void AirPortScript::TakeOffPlane() {
     return;
   }
   const int count = static_cast<int>(planePos.size());
-  const int index = Random::intRange(0, count);
+  const int index = world().random().intRange(0, count);
   if (index < 0 || index >= count) return;
   const Entity* point = planePos[static_cast<std::size_t>(index)].get();
   if (!point) {

@@ -1,7 +1,6 @@
 #include "game/hazards/AircraftMoving.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
@@ -12,7 +11,7 @@ void AircraftMoving::onStart() { world().destroy(entity(), AutodestroyTime); }
 
 void AircraftMoving::onUpdate() {
   // A translation is not scaled with the object, so any size of aircraft flies at Speed.
-  transform().translate({0, 0, Speed * Time::delta()}, Space::Self);
+  transform().translate({0, 0, Speed * world().time().delta()}, Space::Self);
   // Only ever muted: once the switch has been seen off, this aircraft stays silent.
   if (!GameManager::of(world()).isSoundOn)
     if (auto* source = get<AudioSource>()) source->setMute(true);

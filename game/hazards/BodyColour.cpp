@@ -4,9 +4,9 @@
 
 namespace hd {
 
-void paintBodyColour(MeshView* mesh, const std::vector<Ref<Material>>& choices) {
+void paintBodyColour(Random& random, MeshView* mesh, const std::vector<Ref<Material>>& choices) {
   if (choices.empty()) return;
-  const int index = Random::intRange(0, static_cast<int>(choices.size()));
+  const int index = random.intRange(0, static_cast<int>(choices.size()));
   if (mesh && index >= 0 && index < static_cast<int>(choices.size()))
     mesh->setMaterial(choices[static_cast<std::size_t>(index)].get());
 }

@@ -1,8 +1,8 @@
 #include "game/hazards/FatakScript.h"
 
 #include "engine/anim/AnimationController.h"
-#include "engine/core/Random.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
 
 namespace hd {
 
@@ -10,7 +10,7 @@ void FatakScript::onStart() { startRoutine(openColse()); }
 
 Routine FatakScript::openColse() {
   // intRange excludes its upper end and gives minNo for an empty range.
-  const int wait = Random::intRange(minNo, maxNo);
+  const int wait = world().random().intRange(minNo, maxNo);
   co_await waitSeconds(wait);
   isOpen = !isOpen;
   if (auto* anim = get<AnimationController>()) anim->setBool("isOpen", isOpen);

@@ -1,13 +1,13 @@
 #include "game/hazards/RightCar.h"
 
-#include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
 #include "game/core/Tags.h"
 
 namespace hd {
 
-void RightCar::MoveEnemy() { transform().translate({-speed * Time::delta(), 0, 0}, Space::Self); }
+void RightCar::MoveEnemy() { transform().translate({-speed * world().time().delta(), 0, 0}, Space::Self); }
 
 void RightCar::onCollisionBegin(Contact& contact) {
   const Entity* other = contact.other.get();

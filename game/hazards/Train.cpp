@@ -2,10 +2,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSounds.h"
 #include "game/core/Tags.h"
@@ -21,7 +20,7 @@ void Train::onStart() {
     Log::errorf("train '{}' has body materials but no mesh to paint; colour unchanged", entity().path());
     return;
   }
-  paintBodyColour(myMesh.get(), vehicleMat);
+  paintBodyColour(world().random(), myMesh.get(), vehicleMat);
 }
 
 void Train::onUpdate() {
@@ -32,10 +31,10 @@ void Train::onUpdate() {
     return;
   }
   if (isFall) return;
-  transform().translate({0, 0, Speed * Time::delta()}, Space::Self);
+  transform().translate({0, 0, Speed * world().time().delta()}, Space::Self);
 }
 
-void Train::OnGamePausebt() { Time::setScale(0); }
+void Train::OnGamePausebt() { world().time().setScale(0); }
 
 void Train::mute() {
   if (auto* source = get<AudioSource>()) source->setMute(true);

@@ -1,9 +1,8 @@
 #include "game/hazards/VehicleMovement.h"
 
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/PathFollower.h"
 #include "game/core/Tags.h"
@@ -19,15 +18,15 @@ void VehicleMovement::onStart() {
   entity().tag = tags::Vehicle;
   if (vehicleMat.empty()) return;
   if (!myMesh) myMesh = entity().findInChildren<MeshView>();
-  paintBodyColour(myMesh.get(), vehicleMat);
+  paintBodyColour(world().random(), myMesh.get(), vehicleMat);
 }
 
 void VehicleMovement::onUpdate() {
   if (GameManager::of(world()).isGameOver || isFall || isSplineCar) return;
-  transform().translate({0, 0, Speed * Time::delta()}, Space::Self);
+  transform().translate({0, 0, Speed * world().time().delta()}, Space::Self);
 }
 
-void VehicleMovement::OnGamePausebt() { Time::setScale(0); }
+void VehicleMovement::OnGamePausebt() { world().time().setScale(0); }
 
 void VehicleMovement::fall(bool stopFollower) {
   isFall = true;

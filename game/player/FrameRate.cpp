@@ -1,12 +1,12 @@
 #include "game/player/FrameRate.h"
 
-#include "engine/app/App.h"
+#include "engine/scene/World.h"
 
 namespace hd {
 
 void FrameRate::onCreate() {
-  App::setSwapInterval(0);
-  App::setTargetFps(frameRateVal);
+  world().app().setSwapInterval(0);
+  world().app().setTargetFps(frameRateVal);
 }
 
 }  // namespace hd

@@ -5,9 +5,6 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraRig.h"
@@ -32,7 +29,7 @@ void stopCameraFollow(World& world) {
 }  // namespace
 
 void PlayerCar::onCreate() {
-  Time::setScale(1);
+  world().time().setScale(1);
   Registered<PlayerVehicle>::in(world()).set(*this);
   // A car chosen in the garage shows at once.
   GameEvents::of(world()).carChosen.subscribe(*this, &PlayerCar::onCarChosen);
@@ -88,12 +85,13 @@ void PlayerCar::setupCar() {
 void PlayerCar::onUpdate() {
   if (GameManager::of(world()).isGameOver) return;
   if (GameManager::of(world()).isGameStart) MoveCar();
-  if (GameManager::of(world()).isGameComplete) transform().translate({0, 0, 80.0f * Time::delta()}, Space::Self);
+  if (GameManager::of(world()).isGameComplete)
+    transform().translate({0, 0, 80.0f * world().time().delta()}, Space::Self);
 }
 
 void PlayerCar::MoveCar() {
   const auto* follower = get<PathFollower>();
-  if (Input::held() && follower && !follower->stop) {
+  if (world().input().held() && follower && !follower->stop) {
     ++i;
     if (scoretxt) scoretxt->text = std::to_string(i + 1);
   }
@@ -157,7 +155,7 @@ void PlayerCar::crash() {
     body->isKinematic = false;
     body->freezeRotation = AxisLocks::none();
   }
-  const int roll = Random::intRange(-90, 90);
+  const int roll = world().random().intRange(-90, 90);
   transform().rotate({0, 0, static_cast<float>(roll)}, Space::Self);
 }
 

@@ -1,11 +1,11 @@
 #include "game/player/WorldCurver.h"
 
-#include "engine/render/RenderSettings.h"
+#include "engine/scene/World.h"
 
 namespace hd {
 
-void WorldCurver::onEnable() { m_CurveStrengthID = RenderSettings::propertyId("_CurveStrength"); }
+void WorldCurver::onEnable() { m_CurveStrengthID = world().renderSettings().propertyId("_CurveStrength"); }
 
-void WorldCurver::onUpdate() { RenderSettings::setGlobalFloat(m_CurveStrengthID, curveStrength); }
+void WorldCurver::onUpdate() { world().renderSettings().setGlobalFloat(m_CurveStrengthID, curveStrength); }
 
 }  // namespace hd

@@ -4,10 +4,7 @@
 #include <utility>
 
 #include "engine/anim/AnimationController.h"
-#include "engine/app/App.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Settings.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiRect.h"
@@ -26,8 +23,8 @@ constexpr double kPictureMaxBytesFallback = 4 * 1024 * 1024;
 constexpr double kMaxEntriesFallback = 32;
 constexpr double kPicturesMaxBytesFallback = 48 * 1024 * 1024;
 
-std::size_t byteLimit(const char* key, double fallback) {
-  const double v = Settings::getNumber(key, fallback);
+std::size_t byteLimit(const Settings& settings, const char* key, double fallback) {
+  const double v = settings.getNumber(key, fallback);
   if (!(v >= 1)) {
     Log::errorf("CorvantaAdsManager: setting {} must be a positive number; using {}", key, fallback);
     return static_cast<std::size_t>(fallback);
@@ -47,13 +44,13 @@ void CorvantaAdsManager::onCreate() {
   Registered<CrossPromotion>::in(world()).set(*this);
   world().keepAcrossLoads(entity());
 
-  gameToken = Settings::getString("gameToken");
-  adsServerBaseUrl = Settings::getString("adsServerBaseUrl");
+  gameToken = world().settings().getString("gameToken");
+  adsServerBaseUrl = world().settings().getString("adsServerBaseUrl");
   getAdsUrl = adsServerBaseUrl + "/getAddList";
-  listMaxBytes_ = byteLimit("adsListMaxBytes", kListMaxBytesFallback);
-  pictureMaxBytes_ = byteLimit("adsPictureMaxBytes", kPictureMaxBytesFallback);
-  maxEntries_ = byteLimit("adsMaxEntries", kMaxEntriesFallback);
-  picturesMaxBytes_ = byteLimit("adsPicturesMaxBytes", kPicturesMaxBytesFallback);
+  listMaxBytes_ = byteLimit(world().settings(), "adsListMaxBytes", kListMaxBytesFallback);
+  pictureMaxBytes_ = byteLimit(world().settings(), "adsPictureMaxBytes", kPictureMaxBytesFallback);
+  maxEntries_ = byteLimit(world().settings(), "adsMaxEntries", kMaxEntriesFallback);
+  picturesMaxBytes_ = byteLimit(world().settings(), "adsPicturesMaxBytes", kPicturesMaxBytesFallback);
 }
 
 PictureLimits CorvantaAdsManager::pictureLimits() const {
@@ -75,9 +72,9 @@ std::size_t CorvantaAdsManager::keptPictureBytes() const {
 }
 
 void CorvantaAdsManager::onStart() {
-  isPortrait = App::screenOrientation() != App::Orientation::LandscapeLeft;
+  isPortrait = world().app().screenOrientation() != App::Orientation::LandscapeLeft;
   // The main camera draws over the whole screen, so its aspect ratio is the screen's.
-  const int w = App::screenWidth(), h = App::screenHeight();
+  const int w = world().app().screenWidth(), h = world().app().screenHeight();
   Log::infof("CorvantaAdsManager: main camera aspect ratio {:.4f}", h > 0 ? static_cast<double>(w) / h : 0.0);
   startRoutine(getData());
 }
@@ -94,7 +91,7 @@ Routine CorvantaAdsManager::getData() {
 
   WebForm form;
   form.add("GameToken", gameToken);
-  WebRequest www = WebRequest::post(getAdsUrl, form, listMaxBytes_);
+  WebRequest www = WebRequest::post(world(), getAdsUrl, form, listMaxBytes_);
   co_await waitFor(www);
   if (www.isNetworkError() || www.isHttpError()) {
     Log::warningf("CorvantaAdsManager: {}", www.error());
@@ -141,7 +138,7 @@ Routine CorvantaAdsManager::getData() {
 Routine CorvantaAdsManager::fetchPicture(std::string url, std::function<void(std::shared_ptr<const Texture>)> t,
                                          std::shared_ptr<bool> finished) {
   // The path goes straight after the base address: the server sends it with its slash.
-  WebRequest www = WebRequest::getTexture(adsServerBaseUrl + url, pictureMaxBytes_, pictureLimits());
+  WebRequest www = WebRequest::getTexture(world(), adsServerBaseUrl + url, pictureMaxBytes_, pictureLimits());
   co_await waitFor(www);
   if (www.isNetworkError() || www.isHttpError()) {
     Log::warningf("CorvantaAdsManager: {}", www.error());
@@ -160,7 +157,7 @@ void CorvantaAdsManager::showAds() {
     Log::info("CorvantaAdsManager: no advertisement ready; nothing shown");
     return;
   }
-  const int index = Random::intRange(0, static_cast<int>(adsList.size()));
+  const int index = world().random().intRange(0, static_cast<int>(adsList.size()));
   const AdsList& chosen = adsList[static_cast<std::size_t>(index)];
   // Checked before anything changes, so a dialog still open keeps the advertisement
   // it shows and the link its button opens.
@@ -172,7 +169,7 @@ void CorvantaAdsManager::showAds() {
   AdsClickAndroidURL = chosen.AndroidURL;
   AdsClickIosURL = chosen.IosURL;
 
-  Log::infof("CorvantaAdsManager: screen orientation {}", App::orientationName(App::screenOrientation()));
+  Log::infof("CorvantaAdsManager: screen orientation {}", App::orientationName(world().app().screenOrientation()));
 
   Image* target = nullptr;
   if (isPortrait) {
@@ -207,7 +204,7 @@ void CorvantaAdsManager::OnAdsClick() {
     Log::warning("CorvantaAdsManager: no advertisement on show; no link to open");
     return;
   }
-  App::openLink(AdsClickAndroidURL);
+  world().app().openLink(AdsClickAndroidURL);
 }
 
 void CorvantaAdsManager::OnCloseAds() {

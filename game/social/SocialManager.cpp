@@ -1,7 +1,7 @@
 #include "game/social/SocialManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "engine/scene/World.h"
 #include "sdk/social/SocialSdk.h"
 
 namespace hd {
@@ -13,7 +13,7 @@ constexpr const char* kLogoPath = "/Admin/assets/Logo.png";
 }  // namespace
 
 void SocialManager::onCreate() {
-  sharePhotoBaseUrl = Settings::getString("sharePhotoBaseUrl");
+  sharePhotoBaseUrl = world().settings().getString("sharePhotoBaseUrl");
   if (sharePhotoBaseUrl.empty())
     Log::error("social: setting sharePhotoBaseUrl is empty; shared links have no photo host");
   // A manager destroyed with an earlier scene reads as none, so each load registers anew.
@@ -57,7 +57,9 @@ void SocialManager::ShareLink(const std::string& contentURL, const std::string& 
                                         sdk::Handler<sdk::SocialResult>(*this, [](const sdk::SocialResult&) {}));
 }
 
-void SocialManager::ShareGameLink() { ShareLink(Settings::getString("shareLinkUrl"), shareTitle, shareDescription); }
+void SocialManager::ShareGameLink() {
+  ShareLink(world().settings().getString("shareLinkUrl"), shareTitle, shareDescription);
+}
 
 void SocialManager::getUserDetail() {
   sdk::SocialSdk::of(world()).graphQuery(kProfileQuery, sdk::HttpMethod::Get,

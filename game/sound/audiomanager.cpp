@@ -1,6 +1,5 @@
 #include "game/sound/audiomanager.h"
 
-#include "engine/core/Random.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "game/core/FinishPointSc.h"
@@ -39,7 +38,7 @@ Routine audiomanager::RemoveAudioSource(Ref<AudioSource> audioSource, float dela
 
 void audiomanager::PlayHorn() {
   if (Horns.empty()) return;
-  const int index = Random::intRange(0, static_cast<int>(Horns.size()));
+  const int index = world().random().intRange(0, static_cast<int>(Horns.size()));
   if (index < 0 || index >= static_cast<int>(Horns.size())) return;
   playSound(Horns[static_cast<std::size_t>(index)], 1.0f);
 }

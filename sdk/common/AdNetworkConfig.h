@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace hd {
+class Settings;
+}
+
 namespace hd::sdk {
 
 struct AdNetworkConfig {
@@ -27,7 +31,7 @@ struct AdNetworkConfig {
   int busyCode = 1004;            // busyCode: show while another ad is on screen
   int notInitialisedCode = 1005;  // notInitialisedCode: use before initialisation
 
-  [[nodiscard]] static AdNetworkConfig read(std::string_view prefix);
+  [[nodiscard]] static AdNetworkConfig read(const Settings& from, std::string_view prefix);
 };
 
 }  // namespace hd::sdk

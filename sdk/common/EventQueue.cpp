@@ -13,7 +13,7 @@ constexpr double kDueSlack = 1e-6;
 
 void EventQueue::post(double delaySeconds, std::function<void()> delivery, const void* tag) {
   if (!delivery) return;
-  pending_.push_back({nextSeq_++, delaySeconds > 0 ? delaySeconds : 0.0, Time::frame(), tag, std::move(delivery)});
+  pending_.push_back({nextSeq_++, delaySeconds > 0 ? delaySeconds : 0.0, time_.frame(), tag, std::move(delivery)});
 }
 
 long EventQueue::nextDue(std::uint64_t lastSeq, bool ignoreTime) const {
@@ -40,7 +40,7 @@ void EventQueue::runAt(std::size_t index) {
 }
 
 void EventQueue::advance(double realSeconds) {
-  const long frame = Time::frame();
+  const long frame = time_.frame();
   // One step of the clock per frame, however often the owner asks.
   if (frame == advancedFrame_) realSeconds = 0;
   advancedFrame_ = frame;

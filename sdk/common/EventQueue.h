@@ -8,23 +8,30 @@
 #include <functional>
 #include <vector>
 
+namespace hd {
+class Time;
+}
+
 namespace hd::sdk {
 
 class EventQueue {
 public:
-  // `tag` groups deliveries that can be cancelled together (those of one ad object).
-  void post(double delaySeconds, std::function<void()> delivery, const void* tag = nullptr);
-  // Moves the clock on and runs what is due, the earliest due first, posting order
-  // among equals.
-  void advance(double realSeconds);
-  // Runs everything pending now, in due order, whatever its delay. Deliveries that
-  // these post wait for the frame loop.
-  void flush();
-  void cancel(const void* tag);
-  void clear() { pending_.clear(); }
+ // Frames are counted on the clock of the world the queue serves.
+ explicit EventQueue(const Time& time) : time_(time) {}
 
-  [[nodiscard]] std::size_t size() const { return pending_.size(); }
-  [[nodiscard]] bool empty() const { return pending_.empty(); }
+ // `tag` groups deliveries that can be cancelled together (those of one ad object).
+ void post(double delaySeconds, std::function<void()> delivery, const void* tag = nullptr);
+ // Moves the clock on and runs what is due, the earliest due first, posting order
+ // among equals.
+ void advance(double realSeconds);
+ // Runs everything pending now, in due order, whatever its delay. Deliveries that
+ // these post wait for the frame loop.
+ void flush();
+ void cancel(const void* tag);
+ void clear() { pending_.clear(); }
+
+ [[nodiscard]] std::size_t size() const { return pending_.size(); }
+ [[nodiscard]] bool empty() const { return pending_.empty(); }
 
 private:
   struct Pending {
@@ -38,6 +45,7 @@ private:
   [[nodiscard]] long nextDue(std::uint64_t lastSeq, bool ignoreTime) const;
   void runAt(std::size_t index);
 
+  const Time& time_;
   std::vector<Pending> pending_;
   std::uint64_t nextSeq_ = 1;
   long advancedFrame_ = -1;

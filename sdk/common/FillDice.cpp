@@ -15,8 +15,8 @@ std::uint64_t mix(std::uint64_t seed, std::string_view name) {
 }
 }  // namespace
 
-FillDice::FillDice(std::string_view network)
-    : engine_(mix(static_cast<std::uint64_t>(settings::number("sdk.seed", 7)), network)) {}
+FillDice::FillDice(const Settings& from, std::string_view network)
+    : engine_(mix(static_cast<std::uint64_t>(settings::number(from, "sdk.seed", 7)), network)) {}
 
 bool FillDice::roll(double fillRate) {
   if (!scripted_.empty()) {

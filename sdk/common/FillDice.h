@@ -7,17 +7,21 @@
 #include <random>
 #include <string_view>
 
+namespace hd {
+class Settings;
+}
+
 namespace hd::sdk {
 
 class FillDice {
 public:
   // The seed is the setting "sdk.seed" mixed with the network's name.
-  explicit FillDice(std::string_view network);
+ FillDice(const Settings& from, std::string_view network);
 
-  // True with chance `fillRate`; a scripted answer first, when there is one.
-  bool roll(double fillRate);
-  void script(bool filled) { scripted_.push_back(filled); }
-  [[nodiscard]] std::size_t scripted() const { return scripted_.size(); }
+ // True with chance `fillRate`; a scripted answer first, when there is one.
+ bool roll(double fillRate);
+ void script(bool filled) { scripted_.push_back(filled); }
+ [[nodiscard]] std::size_t scripted() const { return scripted_.size(); }
 
 private:
   std::mt19937_64 engine_;

@@ -13,11 +13,11 @@ namespace hd::sdk::settings {
 namespace {
 // Settings hands back numbers and flags as their JSON text, so one parser serves both
 // the file and the environment.
-std::string raw(std::string_view key) { return Settings::getString(key, ""); }
+std::string raw(const Settings& from, std::string_view key) { return from.getString(key, ""); }
 }  // namespace
 
-double number(std::string_view key, double fallback) {
-  const std::string value = raw(key);
+double number(const Settings& from, std::string_view key, double fallback) {
+  const std::string value = raw(from, key);
   if (value.empty()) return fallback;
   char* end = nullptr;
   const double parsed = std::strtod(value.c_str(), &end);
@@ -28,8 +28,8 @@ double number(std::string_view key, double fallback) {
   return parsed;
 }
 
-double number(std::string_view key, double fallback, double min, double max) {
-  const double value = number(key, fallback);
+double number(const Settings& from, std::string_view key, double fallback, double min, double max) {
+  const double value = number(from, key, fallback);
   if (value < min || value > max) {
     const double clamped = std::clamp(value, min, max);
     Log::warningf("settings: {} = {} is outside [{}, {}]; using {}", key, value, min, max, clamped);
@@ -38,13 +38,13 @@ double number(std::string_view key, double fallback, double min, double max) {
   return value;
 }
 
-int integer(std::string_view key, int fallback) {
-  const double value = number(key, fallback, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+int integer(const Settings& from, std::string_view key, int fallback) {
+  const double value = number(from, key, fallback, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   return static_cast<int>(std::lround(value));
 }
 
-bool flag(std::string_view key, bool fallback) {
-  const std::string value = raw(key);
+bool flag(const Settings& from, std::string_view key, bool fallback) {
+  const std::string value = raw(from, key);
   if (value.empty()) return fallback;
   if (value == "true" || value == "1") return true;
   if (value == "false" || value == "0") return false;
@@ -52,8 +52,8 @@ bool flag(std::string_view key, bool fallback) {
   return fallback;
 }
 
-std::string text(std::string_view key, std::string_view fallback) {
-  const std::string value = raw(key);
+std::string text(const Settings& from, std::string_view key, std::string_view fallback) {
+  const std::string value = raw(from, key);
   return value.empty() ? std::string(fallback) : value;
 }
 

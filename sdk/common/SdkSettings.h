@@ -6,13 +6,17 @@
 #include <string>
 #include <string_view>
 
+namespace hd {
+class Settings;
+}
+
 namespace hd::sdk::settings {
 
-[[nodiscard]] double number(std::string_view key, double fallback);
+[[nodiscard]] double number(const Settings& from, std::string_view key, double fallback);
 // A number clamped to [min, max]; out-of-range values are logged.
-[[nodiscard]] double number(std::string_view key, double fallback, double min, double max);
-[[nodiscard]] int integer(std::string_view key, int fallback);
-[[nodiscard]] bool flag(std::string_view key, bool fallback);
-[[nodiscard]] std::string text(std::string_view key, std::string_view fallback);
+[[nodiscard]] double number(const Settings& from, std::string_view key, double fallback, double min, double max);
+[[nodiscard]] int integer(const Settings& from, std::string_view key, int fallback);
+[[nodiscard]] bool flag(const Settings& from, std::string_view key, bool fallback);
+[[nodiscard]] std::string text(const Settings& from, std::string_view key, std::string_view fallback);
 
 }  // namespace hd::sdk::settings

@@ -1,6 +1,11 @@
 #include "sdk/common/SimulatedAdNetwork.h"
 
+#include "engine/scene/World.h"
+
 namespace hd::sdk {
+
+SimulatedAdNetwork::SimulatedAdNetwork(std::string name, World& world)
+    : SimulatedService(name, world.time()), dice_(world.settings(), name) {}
 
 SimulatedAdNetwork::LoadAnswer SimulatedAdNetwork::answerLoad() {
   const AdNetworkConfig& c = adConfig();

@@ -11,6 +11,10 @@
 #include "sdk/common/FillDice.h"
 #include "sdk/common/SimulatedService.h"
 
+namespace hd {
+class World;
+}
+
 namespace hd::sdk {
 
 class SimulatedAdNetwork : public SimulatedService {
@@ -30,7 +34,7 @@ class SimulatedAdNetwork : public SimulatedService {
   [[nodiscard]] bool paused() const { return paused_; }
 
  protected:
-  explicit SimulatedAdNetwork(std::string name) : SimulatedService(name), dice_(name) {}
+  SimulatedAdNetwork(std::string name, World& world);
 
   struct LoadAnswer {
     bool filled = false;

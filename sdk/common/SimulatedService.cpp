@@ -4,6 +4,6 @@
 
 namespace hd::sdk {
 
-void SimulatedService::step(float) { advance(Time::unscaledDelta()); }
+void SimulatedService::step(float) { advance(time_.unscaledDelta()); }
 
 }  // namespace hd::sdk

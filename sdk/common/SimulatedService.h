@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace hd {
+class Time;
+}
+
 namespace hd::sdk {
 
 class SimulatedService : public FrameSystem {
@@ -32,15 +36,16 @@ public:
   void deliverNow() { queue_.flush(); }
 
 protected:
-  explicit SimulatedService(std::string name) : name_(std::move(name)) {}
+ SimulatedService(std::string name, const Time& time) : name_(std::move(name)), time_(time), queue_(time) {}
 
-  void record(std::string call) { calls_.push_back(std::move(call)); }
-  void cancel(const void* tag) { queue_.cancel(tag); }
-  // One frame of real time; the default runs what is due.
-  virtual void advance(double realSeconds) { queue_.advance(realSeconds); }
+ void record(std::string call) { calls_.push_back(std::move(call)); }
+ void cancel(const void* tag) { queue_.cancel(tag); }
+ // One frame of real time; the default runs what is due.
+ virtual void advance(double realSeconds) { queue_.advance(realSeconds); }
 
 private:
   std::string name_;
+  const Time& time_;
   EventQueue queue_;
   std::vector<std::string> calls_;
 };

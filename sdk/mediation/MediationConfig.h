@@ -14,7 +14,7 @@ struct MediationConfig : AdNetworkConfig {
   std::int32_t rewardAmount = 1;
   std::string advertiserId = "00000000-0000-0000-0000-000000000000";  // advertiserId
 
-  [[nodiscard]] static MediationConfig read();
+  [[nodiscard]] static MediationConfig read(const Settings& from);
 };
 
 }  // namespace hd::sdk

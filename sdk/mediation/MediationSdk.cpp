@@ -9,11 +9,9 @@ namespace hd::sdk {
 MediationSdk& MediationSdk::of(World& world) { return sdkOf<MediationSdk>(world, "mediation", &simulated); }
 
 MediationSdk& MediationSdk::simulated(World& world) {
-  auto network = std::make_unique<SimulatedMediation>(MediationConfig::read());
+  auto network = std::make_unique<SimulatedMediation>(world, MediationConfig::read(world.settings()));
   network->showOn(world);
   return attachService(world, ServiceOrder::Mediation, std::move(network));
 }
-
-MediationSdk& MediationSdk::current() { return of(World::current()); }
 
 }  // namespace hd::sdk

@@ -22,8 +22,6 @@ class MediationSdk {
   static MediationSdk& of(World& world);
   // The simulated stand-in, attached to `world`.
   static MediationSdk& simulated(World& world);
-  // The SDK of the running world.
-  static MediationSdk& current();
 
   // Delivers reward events to the game itself rather than only to a reward server.
   virtual void setClientSideCallbacks(bool enabled) = 0;

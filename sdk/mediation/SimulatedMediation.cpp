@@ -6,8 +6,8 @@
 
 namespace hd::sdk {
 
-SimulatedMediation::SimulatedMediation(MediationConfig config)
-    : SimulatedAdNetwork("mediation"), config_(std::move(config)) {}
+SimulatedMediation::SimulatedMediation(World& world, MediationConfig config)
+    : SimulatedAdNetwork("mediation", world), config_(std::move(config)) {}
 
 void SimulatedMediation::setClientSideCallbacks(bool enabled) {
   record(fmt::format("setClientSideCallbacks {}", enabled));

@@ -4,10 +4,10 @@
 
 namespace hd::sdk {
 
-SecondNetConfig SecondNetConfig::read() {
+SecondNetConfig SecondNetConfig::read(const Settings& from) {
   SecondNetConfig c;
-  static_cast<AdNetworkConfig&>(c) = AdNetworkConfig::read("sdk.secondnet");
-  c.rewardAmount = settings::integer("sdk.secondnet.rewardAmount", c.rewardAmount);
+  static_cast<AdNetworkConfig&>(c) = AdNetworkConfig::read(from, "sdk.secondnet");
+  c.rewardAmount = settings::integer(from, "sdk.secondnet.rewardAmount", c.rewardAmount);
   return c;
 }
 

@@ -8,7 +8,7 @@ namespace hd::sdk {
 struct SecondNetConfig : AdNetworkConfig {
   int rewardAmount = 1;  // rewardAmount: what a completed video reports
 
-  [[nodiscard]] static SecondNetConfig read();
+  [[nodiscard]] static SecondNetConfig read(const Settings& from);
 };
 
 }  // namespace hd::sdk

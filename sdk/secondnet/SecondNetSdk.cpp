@@ -9,11 +9,9 @@ namespace hd::sdk {
 SecondNetSdk& SecondNetSdk::of(World& world) { return sdkOf<SecondNetSdk>(world, "second network", &simulated); }
 
 SecondNetSdk& SecondNetSdk::simulated(World& world) {
-  auto network = std::make_unique<SimulatedSecondNet>(SecondNetConfig::read());
+  auto network = std::make_unique<SimulatedSecondNet>(world, SecondNetConfig::read(world.settings()));
   network->showOn(world);
   return attachService(world, ServiceOrder::SecondNet, std::move(network));
 }
-
-SecondNetSdk& SecondNetSdk::current() { return of(World::current()); }
 
 }  // namespace hd::sdk

@@ -20,7 +20,6 @@ class SecondNetSdk {
   static SecondNetSdk& of(World& world);
   // The simulated stand-in, attached to `world`.
   static SecondNetSdk& simulated(World& world);
-  static SecondNetSdk& current();
 
   virtual void cacheRewardedVideo(const AdLocation& location) = 0;
   virtual bool hasRewardedVideo(const AdLocation& location) = 0;

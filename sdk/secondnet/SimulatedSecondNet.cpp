@@ -6,8 +6,8 @@
 
 namespace hd::sdk {
 
-SimulatedSecondNet::SimulatedSecondNet(SecondNetConfig config)
-    : SimulatedAdNetwork("secondnet"), config_(std::move(config)) {}
+SimulatedSecondNet::SimulatedSecondNet(World& world, SecondNetConfig config)
+    : SimulatedAdNetwork("secondnet", world), config_(std::move(config)) {}
 
 bool SimulatedSecondNet::cachedIn(const Slots& slots, const AdLocation& location) {
   auto it = slots.find(&location);

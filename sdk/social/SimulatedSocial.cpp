@@ -1,13 +1,14 @@
 #include "sdk/social/SimulatedSocial.h"
 
-#include "engine/core/Log.h"
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
 
 namespace hd::sdk {
 
@@ -64,7 +65,8 @@ std::vector<std::string> split(std::string_view text, char sep) {
 bool isWebAddress(std::string_view url) { return url.starts_with("https://") || url.starts_with("http://"); }
 }  // namespace
 
-SimulatedSocial::SimulatedSocial(SocialConfig config) : SimulatedService("social"), config_(std::move(config)) {}
+SimulatedSocial::SimulatedSocial(World& world, SocialConfig config)
+    : SimulatedService("social", world.time()), config_(std::move(config)) {}
 
 void SimulatedSocial::init(Handler<> onInitComplete, Handler<bool> onHideGame) {
   record("init");

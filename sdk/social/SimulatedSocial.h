@@ -19,7 +19,7 @@ class SimulatedSocial : public SimulatedService, public SocialSdk {
 public:
   using Json = nlohmann::ordered_json;
 
-  explicit SimulatedSocial(SocialConfig config);
+  SimulatedSocial(World& world, SocialConfig config);
 
   void init(Handler<> onInitComplete, Handler<bool> onHideGame) override;
   bool isInitialized() override;

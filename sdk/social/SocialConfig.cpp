@@ -8,8 +8,8 @@
 namespace hd::sdk {
 
 namespace {
-SocialConfig::Answer answer(std::string_view key, SocialConfig::Answer fallback, bool mayRefuse) {
-  const std::string text = settings::text(key, "");
+SocialConfig::Answer answer(const Settings& from, std::string_view key, SocialConfig::Answer fallback, bool mayRefuse) {
+  const std::string text = settings::text(from, key, "");
   if (text.empty()) return fallback;
   if (text == "accept") return SocialConfig::Answer::Accept;
   if (text == "cancel") return SocialConfig::Answer::Cancel;
@@ -34,20 +34,20 @@ std::vector<std::string> splitNames(const std::string& text) {
 }
 }  // namespace
 
-SocialConfig SocialConfig::read() {
+SocialConfig SocialConfig::read(const Settings& from) {
   SocialConfig c;
-  c.initSeconds = settings::number("sdk.social.initSeconds", c.initSeconds, 0, 3600);
-  c.initFails = settings::flag("sdk.social.initFails", c.initFails);
-  c.answerSeconds = settings::number("sdk.social.answerSeconds", c.answerSeconds, 0, 3600);
-  c.login = answer("sdk.social.login", c.login, true);
-  c.dialogs = answer("sdk.social.dialogs", c.dialogs, false);
-  c.userId = settings::text("sdk.social.userId", c.userId);
-  c.firstName = settings::text("sdk.social.firstName", c.firstName);
-  c.lastName = settings::text("sdk.social.lastName", c.lastName);
-  c.email = settings::text("sdk.social.email", c.email);
-  const std::string friends = settings::text("sdk.social.friends", "");
+  c.initSeconds = settings::number(from, "sdk.social.initSeconds", c.initSeconds, 0, 3600);
+  c.initFails = settings::flag(from, "sdk.social.initFails", c.initFails);
+  c.answerSeconds = settings::number(from, "sdk.social.answerSeconds", c.answerSeconds, 0, 3600);
+  c.login = answer(from, "sdk.social.login", c.login, true);
+  c.dialogs = answer(from, "sdk.social.dialogs", c.dialogs, false);
+  c.userId = settings::text(from, "sdk.social.userId", c.userId);
+  c.firstName = settings::text(from, "sdk.social.firstName", c.firstName);
+  c.lastName = settings::text(from, "sdk.social.lastName", c.lastName);
+  c.email = settings::text(from, "sdk.social.email", c.email);
+  const std::string friends = settings::text(from, "sdk.social.friends", "");
   if (!friends.empty()) c.friends = splitNames(friends);
-  c.friendsPlaying = settings::integer("sdk.social.friendsPlaying", c.friendsPlaying);
+  c.friendsPlaying = settings::integer(from, "sdk.social.friendsPlaying", c.friendsPlaying);
   return c;
 }
 

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace hd {
+class Settings;
+}
+
 namespace hd::sdk {
 
 struct SocialConfig {
@@ -24,7 +28,7 @@ struct SocialConfig {
   int friendsPlaying = 1;
 
   [[nodiscard]] std::string userName() const { return firstName + " " + lastName; }
-  [[nodiscard]] static SocialConfig read();
+  [[nodiscard]] static SocialConfig read(const Settings& from);
 };
 
 }  // namespace hd::sdk

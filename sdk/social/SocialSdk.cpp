@@ -9,9 +9,8 @@ namespace hd::sdk {
 SocialSdk& SocialSdk::of(World& world) { return sdkOf<SocialSdk>(world, "social network", &simulated); }
 
 SocialSdk& SocialSdk::simulated(World& world) {
-  return attachService(world, ServiceOrder::Social, std::make_unique<SimulatedSocial>(SocialConfig::read()));
+  return attachService(world, ServiceOrder::Social,
+                       std::make_unique<SimulatedSocial>(world, SocialConfig::read(world.settings())));
 }
-
-SocialSdk& SocialSdk::current() { return of(World::current()); }
 
 }  // namespace hd::sdk

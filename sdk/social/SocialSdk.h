@@ -28,7 +28,6 @@ class SocialSdk {
   static SocialSdk& of(World& world);
   // The simulated stand-in, attached to `world`.
   static SocialSdk& simulated(World& world);
-  static SocialSdk& current();
 
   // `onHideGame` hears false when the SDK's own screens cover the game, true when the
   // game shows again.

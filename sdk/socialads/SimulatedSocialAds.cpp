@@ -6,8 +6,8 @@
 
 namespace hd::sdk {
 
-SimulatedSocialAds::SimulatedSocialAds(SocialAdsConfig config)
-    : SimulatedAdNetwork("socialads"), config_(std::move(config)) {}
+SimulatedSocialAds::SimulatedSocialAds(World& world, SocialAdsConfig config)
+    : SimulatedAdNetwork("socialads", world), config_(std::move(config)) {}
 
 std::shared_ptr<RewardedAd> SimulatedSocialAds::createRewardedAd(std::string_view placementId,
                                                                  const RewardData& rewardData) {

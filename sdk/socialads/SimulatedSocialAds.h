@@ -17,20 +17,20 @@ namespace hd::sdk {
 
 class SimulatedSocialAds : public SimulatedAdNetwork, public SocialAdsSdk {
 public:
-  explicit SimulatedSocialAds(SocialAdsConfig config);
+ SimulatedSocialAds(World& world, SocialAdsConfig config);
 
-  std::shared_ptr<RewardedAd> createRewardedAd(std::string_view placementId, const RewardData& rewardData) override;
-  std::shared_ptr<InterstitialAd> createInterstitialAd(std::string_view placementId) override;
+ std::shared_ptr<RewardedAd> createRewardedAd(std::string_view placementId, const RewardData& rewardData) override;
+ std::shared_ptr<InterstitialAd> createInterstitialAd(std::string_view placementId) override;
 
-  AdNetworkConfig& adConfig() override { return config_; }
-  [[nodiscard]] SocialAdsConfig& config() { return config_; }
+ AdNetworkConfig& adConfig() override { return config_; }
+ [[nodiscard]] SocialAdsConfig& config() { return config_; }
 
-  // The ad objects made so far that someone still holds, oldest first.
-  [[nodiscard]] std::vector<std::shared_ptr<SocialAd>> ads() const;
-  // The ad on screen, or null.
-  [[nodiscard]] std::shared_ptr<SocialAd> onScreen() const;
-  // The screen of the ad on screen goes away without a close.
-  bool destroyScreen();
+ // The ad objects made so far that someone still holds, oldest first.
+ [[nodiscard]] std::vector<std::shared_ptr<SocialAd>> ads() const;
+ // The ad on screen, or null.
+ [[nodiscard]] std::shared_ptr<SocialAd> onScreen() const;
+ // The screen of the ad on screen goes away without a close.
+ bool destroyScreen();
 
 protected:
   void loadAd(SocialAd& ad) override;

@@ -4,12 +4,12 @@
 
 namespace hd::sdk {
 
-SocialAdsConfig SocialAdsConfig::read() {
+SocialAdsConfig SocialAdsConfig::read(const Settings& from) {
   SocialAdsConfig c;
-  static_cast<AdNetworkConfig&>(c) = AdNetworkConfig::read("sdk.socialads");
-  c.noFillText = settings::text("sdk.socialads.failureText", c.noFillText);
-  c.serverValidates = settings::flag("sdk.socialads.serverValidates", c.serverValidates);
-  c.validationSeconds = settings::number("sdk.socialads.validationSeconds", c.validationSeconds, 0, 3600);
+  static_cast<AdNetworkConfig&>(c) = AdNetworkConfig::read(from, "sdk.socialads");
+  c.noFillText = settings::text(from, "sdk.socialads.failureText", c.noFillText);
+  c.serverValidates = settings::flag(from, "sdk.socialads.serverValidates", c.serverValidates);
+  c.validationSeconds = settings::number(from, "sdk.socialads.validationSeconds", c.validationSeconds, 0, 3600);
   return c;
 }
 

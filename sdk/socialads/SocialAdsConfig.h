@@ -10,7 +10,7 @@ struct SocialAdsConfig : AdNetworkConfig {
   bool serverValidates = true;     // serverValidates: the reward server's answer
   double validationSeconds = 0.5;  // validationSeconds: from a video's end to that answer
 
-  [[nodiscard]] static SocialAdsConfig read();
+  [[nodiscard]] static SocialAdsConfig read(const Settings& from);
 };
 
 }  // namespace hd::sdk

@@ -9,11 +9,9 @@ namespace hd::sdk {
 SocialAdsSdk& SocialAdsSdk::of(World& world) { return sdkOf<SocialAdsSdk>(world, "social ads", &simulated); }
 
 SocialAdsSdk& SocialAdsSdk::simulated(World& world) {
-  auto network = std::make_unique<SimulatedSocialAds>(SocialAdsConfig::read());
+  auto network = std::make_unique<SimulatedSocialAds>(world, SocialAdsConfig::read(world.settings()));
   network->showOn(world);
   return attachService(world, ServiceOrder::SocialAds, std::move(network));
 }
-
-SocialAdsSdk& SocialAdsSdk::current() { return of(World::current()); }
 
 }  // namespace hd::sdk

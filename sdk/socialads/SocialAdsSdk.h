@@ -26,7 +26,6 @@ class SocialAdsSdk {
   static SocialAdsSdk& of(World& world);
   // The simulated stand-in, attached to `world`.
   static SocialAdsSdk& simulated(World& world);
-  static SocialAdsSdk& current();
 
   // A new, unloaded ad object.
   virtual std::shared_ptr<RewardedAd> createRewardedAd(std::string_view placementId, const RewardData& rewardData) = 0;

@@ -46,7 +46,7 @@ TEST_F(CrossPromotionDialogTest, ShowsTheDownloadedPictureAboveTheGameAndHidesAg
 
   CorvantaAdsManager& manager = *CorvantaAdsManager::intance(tw->world());
   manager.adsList.insert(manager.adsList.begin(), AdsList{picture, "https://store.example.com/app/pebble-ferry", ""});
-  Random::queue(0);
+  tw->world().random().queue(0);
   manager.showAds();
   run(*tw, 120);  // past the opening
   keep("cross-promotion.png");

@@ -119,10 +119,10 @@ TEST_F(DesktopHabitsTest, LosingFocusPausesALevelInPlayWithTheGamesOwnPausePanel
   pushWindowEvent(*desktop, SDL_WINDOWEVENT_FOCUS_LOST);
   frames(2);
   EXPECT_TRUE(activeInHierarchy(tw->world(), "Canvas/PausePanel"));
-  EXPECT_EQ(Time::scale(), 0);
+  EXPECT_EQ(tw->world().time().scale(), 0);
   pushWindowEvent(*desktop, SDL_WINDOWEVENT_FOCUS_LOST);  // a second loss does not resume
   frames(2);
-  EXPECT_EQ(Time::scale(), 0);
+  EXPECT_EQ(tw->world().time().scale(), 0);
 }
 
 TEST_F(DesktopHabitsTest, EscapeClosesTheGarageAndTheSettingsBeforeItEverPauses) {
@@ -148,7 +148,7 @@ TEST_F(DesktopHabitsTest, EscapeClosesTheGarageAndTheSettingsBeforeItEverPauses)
   pushKey(SDLK_ESCAPE);
   frames(2);
   EXPECT_FALSE(activeInHierarchy(tw->world(), "Canvas/PausePanel"));
-  EXPECT_EQ(Time::scale(), 1);
+  EXPECT_EQ(tw->world().time().scale(), 1);
 }
 
 TEST_F(DesktopHabitsTest, EscapeNeverOpensAPauseBehindTheCrashedPanel) {
@@ -162,7 +162,7 @@ TEST_F(DesktopHabitsTest, EscapeNeverOpensAPauseBehindTheCrashedPanel) {
   pushKey(SDLK_ESCAPE);
   frames(2);
   EXPECT_FALSE(activeInHierarchy(tw->world(), "Canvas/PausePanel"));
-  EXPECT_NE(Time::scale(), 0);
+  EXPECT_NE(tw->world().time().scale(), 0);
 }
 
 // SDL's virtual joystick stands for a controller being plugged in.

@@ -11,10 +11,7 @@ namespace {
 
 class FallbackTest : public FrontTest {
  protected:
-  void TearDown() override {
-    Settings::set("font", "");
-    desktop.reset();
-  }
+  void TearDown() override { desktop.reset(); }
 };
 
 TEST_F(FallbackTest, MissingOrBrokenSpritesFontsAndMeshesAreLoggedAndStandIn) {
@@ -33,7 +30,7 @@ TEST_F(FallbackTest, MissingOrBrokenSpritesFontsAndMeshesAreLoggedAndStandIn) {
       {"name": "Text", "components": [{"type": "UiRect", "anchor": [0.5, 0.15], "size": [600, 160]},
                                       {"type": "Label", "text": "HOLD", "fontSize": 120, "color": [1, 1, 1, 1], "shadow": false}]}]}]})");
   tw.load("main");
-  Settings::set("font", (tw.contentDir() / "fonts" / "Gone.ttf").string());
+  tw->settings().set("font", (tw.contentDir() / "fonts" / "Gone.ttf").string());
   open(tw);
   run(tw, 2);
   const Shot s = shot();

@@ -72,7 +72,7 @@ TEST_F(InputTest, APressAwayFromButtonsHoldsUntilReleasedAndDraggingOffAButtonCa
 }
 
 TEST_F(InputTest, EscapeClicksThePauseButtonThenTheResumeButton) {
-  const auto menu = front::MenuButtons::fromSettings();
+  const auto menu = front::MenuButtons::fromSettings(tw->world().settings());
   const auto escape = [&] {
     layout.build(tw->world(), {720, 1280});
     return front::pressBack(tw->world(), layout, menu);
@@ -83,22 +83,21 @@ TEST_F(InputTest, EscapeClicksThePauseButtonThenTheResumeButton) {
   tw->step();
   ASSERT_TRUE(GameManager::of(tw->world()).isGameStart);
   ASSERT_EQ(escape(), front::MenuPress::Paused);
-  EXPECT_EQ(Time::scale(), 0);
+  EXPECT_EQ(tw->world().time().scale(), 0);
   ASSERT_EQ(escape(), front::MenuPress::Resumed);
-  EXPECT_EQ(Time::scale(), 1);
+  EXPECT_EQ(tw->world().time().scale(), 1);
 }
 
 // The window run as the game makes it: a person at the window, frames shown in it.
 TEST_F(InputTest, EscapeClicksTheButtonsTheSettingsName) {
   // The engine knows no button names of its own: with none set, Escape does nothing.
-  Settings::set("resumeButton", "");
-  Settings::set("pauseButton", "");
+  tw->world().settings().set("resumeButton", "");
+  tw->world().settings().set("pauseButton", "");
   layout.build(tw->world(), {720, 1280});
-  EXPECT_EQ(front::pressBack(tw->world(), layout, front::MenuButtons::fromSettings()), front::MenuPress::None);
-  Settings::set("pauseButton", "PlayButton");
-  EXPECT_EQ(front::pressBack(tw->world(), layout, front::MenuButtons::fromSettings()), front::MenuPress::Paused);
+  EXPECT_EQ(front::pressBack(tw->world(), layout, front::MenuButtons::fromSettings(tw->world().settings())), front::MenuPress::None);
+  tw->world().settings().set("pauseButton", "PlayButton");
+  EXPECT_EQ(front::pressBack(tw->world(), layout, front::MenuButtons::fromSettings(tw->world().settings())), front::MenuPress::Paused);
   EXPECT_TRUE(GameManager::of(tw->world()).isGameStart);
-  Settings::load(HOLDRIVE_CONTENT_DIR);
 }
 
 class DesktopInputTest : public FrontTest {
@@ -168,7 +167,7 @@ namespace {
 // The rate-us popup fades in over the home screen: Escape answers it with "later",
 // the same as its own button, and opens nothing else.
 TEST_F(InputTest, EscapeAnswersTheRateUsPopupWithLater) {
-  const auto menu = front::MenuButtons::fromSettings();
+  const auto menu = front::MenuButtons::fromSettings(tw->world().settings());
   Entity* popup = tw->world().find("Canvas/RateUsPopup");
   ASSERT_NE(popup, nullptr);
   layout.build(tw->world(), {720, 1280});
@@ -187,7 +186,7 @@ namespace {
 
 // Two dialogs at once: the one drawn on top goes first, then the one beneath.
 TEST_F(InputTest, EscapeClosesTheDialogOnTopFirst) {
-  const auto menu = front::MenuButtons::fromSettings();
+  const auto menu = front::MenuButtons::fromSettings(tw->world().settings());
   tw->world().find("Canvas/SettingsPanel")->setActive(true);
   tw->world().find("Canvas/RateUsPopup")->get<Popup>()->OpenPopup();  // drawn after the settings
   for (int i = 0; i < 300; ++i) tw->step();

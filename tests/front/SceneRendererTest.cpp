@@ -30,10 +30,9 @@ class SceneRendererTest : public FrontTest {
       {"name": "Fx", "position": [0, 3, 8], "components": [{"type": "Particles", "playOnCreate": false, "count": 60,
          "speed": 0.01, "radius": 0.2, "size": 0.6, "color": [0, 1, 0, 1], "lifetime": 5}]}]})");
     tw.load("main");
-    RenderSettings::setFogColor({0.2f, 0.6f, 0.2f, 1});
+    tw->renderSettings().setFogColor({0.2f, 0.6f, 0.2f, 1});
     open(tw);
   }
-  void TearDown() override { RenderSettings::reset(); }
 
   // Where a world point lands on the 720×1280 picture (y down), for this camera.
   static std::pair<int, int> project(Vec3 p) {
@@ -64,13 +63,13 @@ TEST_F(SceneRendererTest, RecolouringASharedMaterialRecoloursEveryViewThatUsesIt
 
   tw->find("Left")->get<MeshView>()->setEnabled(false);  // a picked-up coin
   run(tw, 1);
-  EXPECT_TRUE(looksLike(shot(), left, RenderSettings::fogColor(), 6)) << "a disabled view is still drawn";
+  EXPECT_TRUE(looksLike(shot(), left, tw->renderSettings().fogColor(), 6)) << "a disabled view is still drawn";
 }
 
 TEST_F(SceneRendererTest, TheFogHidesWhatIsBeyondItsEndInTheFogColour) {
   run(tw, 1);
   const Shot s = shot();
-  const Color fog = RenderSettings::fogColor();
+  const Color fog = tw->renderSettings().fogColor();
   EXPECT_TRUE(looksLike(s, project({0, 2, 120}), fog, 6)) << "the far box shows through the fog";
   EXPECT_TRUE(looksLike(s, {360, 5}, fog, 6)) << "the sky is not the fog colour";
   EXPECT_TRUE(looksLike(s, project({0, 0, 8}), {1, 1, 1, 1}, 70)) << "the near floor is fogged";
@@ -87,7 +86,7 @@ TEST_F(SceneRendererTest, TheWorldCurveBendsFarThingsDownAwayFromTheCamera) {
   };
   run(tw, 1);
   const int flat = column(shot());
-  RenderSettings::setGlobalFloat("_CurveStrength", 0.01f);
+  tw->renderSettings().setGlobalFloat("_CurveStrength", 0.01f);
   run(tw, 1);
   const int bent = column(shot());
   ASSERT_GT(flat, 0);

@@ -40,7 +40,7 @@ TEST_F(ScreenshotTest, TheHomeScreenIsDrawnOverTheLevelsFogColouredSky) {
   ASSERT_EQ(s.height, 1280);
   EXPECT_GT(s.colours(), 200u) << "a blank or flat picture";
   // The sky above the horizon is the clear colour, which is the level's fog colour.
-  const Color fog = RenderSettings::fogColor();
+  const Color fog = tw->world().renderSettings().fogColor();
   EXPECT_GT(s.shareOf(fog, 0, 128), 0.5) << "the top of the screen should be sky";
 }
 
@@ -58,7 +58,7 @@ TEST_F(ScreenshotTest, ALevelInPlayShowsTheProgressBarFillingUp) {
 
   const Shot s = shot();
   EXPECT_GT(s.colours(), 200u);
-  EXPECT_GT(s.shareOf(RenderSettings::fogColor(), 0, 200), 0.2);
+  EXPECT_GT(s.shareOf(tw->world().renderSettings().fogColor(), 0, 200), 0.2);
   // The filled part of the bar shows its colour; the part past the fill does not.
   const UiElement* el = desktop->renderer().layout().find(*fill);
   ASSERT_NE(el, nullptr);

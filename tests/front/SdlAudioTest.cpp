@@ -24,11 +24,10 @@ class SdlAudioTest : public ::testing::Test {
     std::string error;
     audio = front::SdlAudio::open(error);
     if (!audio) GTEST_SKIP() << error;
-    AudioOutput::install(audio.get());
     tw = TestWorld::withShippedContent();
+    tw->world().setAudioOutput(audio.get());
   }
   void TearDown() override {
-    AudioOutput::install(nullptr);
     tw.reset();
     audio.reset();
     unsetenv("SDL_AUDIODRIVER");

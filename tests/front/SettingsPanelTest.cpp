@@ -90,7 +90,7 @@ TEST_F(SettingsWindowTest, TheWindowPacesByTheFrameCapChosenInThePanel) {
   tw->load("game");
   OPEN_WINDOW_OR_SKIP(*tw);
   step();  // the game sets its own rate as it starts
-  ASSERT_EQ(desktop->targetFps(), App::targetFps());
+  ASSERT_EQ(desktop->targetFps(), tw->world().app().targetFps());
   tw->world().find("Canvas/SettingsPanel")->setActive(true);
   step();
   tw->world().find("Canvas/SettingsPanel/FrameCapButton")->get<Button>()->click();

@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/core/Settings.h"
-#include "engine/core/Time.h"
-#include "game/GameRegistry.h"
+#include "game/GameWorld.h"
 #include "sdk/SimulatedSdks.h"
 
 namespace hd::test {
@@ -26,11 +24,13 @@ TestWorld::TestWorld() : TestWorld(makeTempFolder(), true) {}
 TestWorld::TestWorld(std::filesystem::path contentDir, bool owned, std::unique_ptr<Store> store)
     : contentDir_(std::move(contentDir)), ownsContent_(owned) {
   log_ = std::make_unique<LogCapture>();
-  registerGameComponents();
-  Settings::load(contentDir_);
-  Random::seed(12345);
   analytics_ = std::make_unique<sdk::AnalyticsCapture>();
-  world_ = std::make_unique<World>(WorldConfig{contentDir_, std::move(store), 1.0f / 300.0f});
+  GameWorldOptions options;
+  options.contentDir = contentDir_;  // the captured analytics
+  options.store = std::move(store);  // a memory store when empty
+  options.seed = 12345;
+  options.fixedDelta = 1.0f / 300.0f;
+  world_ = makeGameWorld(std::move(options));
   sdk::chooseSimulatedSdks(*world_);
 }
 
@@ -42,7 +42,6 @@ TestWorld::~TestWorld() {
   world_.reset();
   analytics_.reset();
   log_.reset();
-  Random::clearQueue();
   if (ownsContent_) {
     std::error_code ec;
     std::filesystem::remove_all(contentDir_, ec);

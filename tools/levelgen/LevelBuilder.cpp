@@ -1,13 +1,13 @@
 #include "LevelBuilder.h"
 
-#include "PathPlan.h"
-#include "Rng.h"
-#include "Traffic.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+
+#include "PathPlan.h"
+#include "Rng.h"
+#include "Traffic.h"
 
 namespace levelgen {
 
@@ -22,9 +22,8 @@ constexpr double kLaneSpacing = 4.5;
 constexpr double kWallBeyondStart = 7;  // lane walls sit this far past the start points
 constexpr double kTrainFront = 5, kTrainBack = -24.5;
 constexpr double kTrainWallBeyondStart = 13;
-constexpr double kAircraftSpeed = 40;     // TakeOffAircraft
 constexpr double kAircraftHalfSpan = 8.3;  // its wings, along the path while it crosses
-constexpr double kAircraftLowRun = 70;    // after this far it flies above a car
+constexpr double kAircraftLowRun = 70;     // after this far it flies above a car
 constexpr double kMargin = 1.0;
 
 const char* const kCarMaterials[] = {"material:CarRed",   "material:CarYellow", "material:CarBlue",
@@ -61,7 +60,8 @@ Json box(const std::string& name, Json position, Json rotation, Json scale, cons
   o["position"] = std::move(position);
   if (!rotation.is_null()) o["rotation"] = std::move(rotation);
   o["scale"] = std::move(scale);
-  o["components"] = Json::array({{{"type", "MeshView"}, {"mesh", "mesh:box"}, {"materials", {"material:" + material}}}});
+  o["components"] =
+      Json::array({{{"type", "MeshView"}, {"mesh", "mesh:box"}, {"materials", {"material:" + material}}}});
   return o;
 }
 
@@ -77,9 +77,12 @@ Rgb toHsv(Rgb c) {
   const double mx = std::max({c[0], c[1], c[2]}), mn = std::min({c[0], c[1], c[2]}), d = mx - mn;
   double h = 0;
   if (d > 0) {
-    if (mx == c[0]) h = std::fmod((c[1] - c[2]) / d + 6, 6.0);
-    else if (mx == c[1]) h = (c[2] - c[0]) / d + 2;
-    else h = (c[0] - c[1]) / d + 4;
+    if (mx == c[0])
+      h = std::fmod((c[1] - c[2]) / d + 6, 6.0);
+    else if (mx == c[1])
+      h = (c[2] - c[0]) / d + 2;
+    else
+      h = (c[0] - c[1]) / d + 4;
   }
   return {h / 6, mx > 0 ? d / mx : 0, mx};
 }
@@ -89,12 +92,18 @@ Rgb fromHsv(Rgb hsv) {
   const int i = static_cast<int>(h) % 6;
   const double f = h - std::floor(h), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (i) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
+    case 0:
+      return {v, t, p};
+    case 1:
+      return {q, v, p};
+    case 2:
+      return {p, v, t};
+    case 3:
+      return {p, q, v};
+    case 4:
+      return {t, p, v};
+    default:
+      return {v, p, q};
   }
 }
 
@@ -120,9 +129,12 @@ struct VehicleShape {
 
 VehicleShape shapeOf(VehicleKind k) {
   switch (k) {
-    case VehicleKind::truck: return {"LaneTruck", -3.8, 3.6, 1.2};
-    case VehicleKind::bus: return {"LaneBus", -4.55, 4.55, 1.2};
-    default: return {"LaneCar", -2.2, 2.2, 1.0};
+    case VehicleKind::truck:
+      return {"LaneTruck", -3.8, 3.6, 1.2};
+    case VehicleKind::bus:
+      return {"LaneBus", -4.55, 4.55, 1.2};
+    default:
+      return {"LaneCar", -2.2, 2.2, 1.0};
   }
 }
 
@@ -147,7 +159,7 @@ struct Segment {
   double halfDepth = 0;   // danger zone along the path, from its middle to where a car stops
   double halfLength = 0;  // how far it reaches to the sides
   std::vector<Lane> lanes;
-  double speed = 0;       // lanes and trains
+  double speed = 0;  // lanes and trains
   std::vector<TakeOff> takeOffs;
   Clearance clear;
   std::string name;
@@ -166,10 +178,14 @@ HazardKind pickWeighted(Rng& rng, const std::vector<HazardKind>& kinds, const Ru
 
 int unlockOf(const Rules& rules, HazardKind k) {
   switch (k) {
-    case HazardKind::rail: return rules.unlockRail;
-    case HazardKind::airfield: return rules.unlockAirfield;
-    case HazardKind::gate: return rules.unlockGate;
-    default: return rules.unlockRoad;
+    case HazardKind::rail:
+      return rules.unlockRail;
+    case HazardKind::airfield:
+      return rules.unlockAirfield;
+    case HazardKind::gate:
+      return rules.unlockGate;
+    default:
+      return rules.unlockRoad;
   }
 }
 
@@ -223,13 +239,15 @@ double dangerDepth(const Segment& seg) {
       for (const Lane& l : seg.lanes) reach = std::max(reach, std::abs(l.z) + shapeOf(l.kind).halfWidth);
       return reach + kCarHalfLength + kMargin;
     }
-    case HazardKind::rail: return 1.5 + kCarHalfLength + kMargin;
+    case HazardKind::rail:
+      return 1.5 + kCarHalfLength + kMargin;
     case HazardKind::airfield: {
       double reach = 0;
       for (const TakeOff& o : seg.takeOffs) reach = std::max(reach, std::abs(o.z) + kAircraftHalfSpan);
       return reach + kCarHalfLength + kMargin;
     }
-    case HazardKind::gate: return 0.25 + kCarHalfLength + kMargin;
+    case HazardKind::gate:
+      return 0.25 + kCarHalfLength + kMargin;
   }
   return 5;
 }
@@ -269,7 +287,8 @@ void fillRoad(Segment& seg, const Rules& rules, int index, double t, Rng& rng) {
       st.phases = spreadPhases(rng, st.cycle, count, shape.front - shape.back + 8, 0.35);
       lane.horn = index >= rules.unlockHorn && rng.chance(rules.hornChance.at(t));
       lane.spareCar = lane.kind == VehicleKind::car && rng.chance(0.5);
-      for (std::size_t c = 0; c < st.phases.size() + (lane.spareCar ? 1 : 0); ++c) lane.models.push_back(rng.between(0, 5));
+      for (std::size_t c = 0; c < st.phases.size() + (lane.spareCar ? 1 : 0); ++c)
+        lane.models.push_back(rng.between(0, 5));
       streams.push_back(st);
       seg.lanes.push_back(lane);
     }
@@ -344,23 +363,40 @@ Layout layOut(const Rules& rules, const std::vector<HazardKind>& kinds, int inde
       Segment seg;
       seg.kind = kinds[i];
       switch (seg.kind) {
-        case HazardKind::road: fillRoad(seg, rules, index, t, rng); break;
-        case HazardKind::rail: fillRail(seg, rules, t, rng); break;
-        case HazardKind::airfield: fillAirfield(seg, t, rng); break;
-        case HazardKind::gate: seg.halfLength = 8; break;
+        case HazardKind::road:
+          fillRoad(seg, rules, index, t, rng);
+          break;
+        case HazardKind::rail:
+          fillRail(seg, rules, t, rng);
+          break;
+        case HazardKind::airfield:
+          fillAirfield(seg, t, rng);
+          break;
+        case HazardKind::gate:
+          seg.halfLength = 8;
+          break;
       }
       seg.halfDepth = dangerDepth(seg);
+      // Later levels run longer between hazards: time to get up to speed, and more road.
+      const double cruise = rules.cruise.at(t) * rng.range(0.6, 1.4);
+      lay.plan.straight(cruise);
       if (bends && rng.chance(rules.bendChance.at(t))) {
         const double heading = lay.plan.headingAtEnd();
         auto turn = [&](double angle) {
           // Turn back toward the start heading when a bend would lead too far off it.
           if (std::abs(heading + angle) > maxHeading) angle = -angle;
-          lay.plan.bend(rng.range(35, 70), angle);
-          lay.plan.straight(rng.range(4, 12));
+          const double radius = rng.range(35, 70);
+          lay.plan.bend(radius, angle);
+          const double after = rng.range(4, 12);
+          lay.plan.straight(after);
           return angle;
         };
-        const double first = turn((rng.chance(0.5) ? 1 : -1) * rng.range(0.35, 1.0));
-        if (rng.chance(0.4)) turn(-first * rng.range(0.8, 1.2));  // an S-curve
+        const double sign = rng.chance(0.5) ? 1 : -1;
+        const double first = turn(sign * rng.range(0.35, 1.0));
+        if (rng.chance(0.4)) {  // an S-curve
+          const double back = rng.range(0.8, 1.2);
+          turn(-first * back);
+        }
       }
       const double approach = seg.halfDepth + rules.stopRoom + rng.range(0, 12);
       const double exit = seg.halfDepth + rules.stopRoom * 0.5 + rng.range(0, 8);
@@ -382,6 +418,107 @@ Layout layOut(const Rules& rules, const std::vector<HazardKind>& kinds, int inde
   throw std::runtime_error("no layout passes the corridor checks");
 }
 
+// ---- the full hold ----
+
+// The car held from a press of play: the first held frame does not move, then it runs
+// at top speed (its ramp takes a few frames).
+constexpr double kTopSpeed = 100;
+constexpr double kStartLag = 0.01;
+// A touch counts only with this much overlap each way, so a graze the physics might
+// miss is no proof.
+constexpr double kSureOverlap = 0.3;
+
+struct HoldProof {
+  double caughtShare = 0;  // share of the presses of play in the proof's span that crash
+  double firstCatch = 0;   // seconds after play that a press at once is caught
+};
+
+struct LanePass {
+  Lane* lane = nullptr;
+  double from = 0, to = 0;  // seconds after play that the held car overlaps the lane
+};
+
+std::vector<LanePass> passesOf(Segment& seg) {
+  std::vector<LanePass> out;
+  if (seg.kind != HazardKind::road && seg.kind != HazardKind::rail) return out;
+  for (Lane& lane : seg.lanes) {
+    const double halfWidth = seg.kind == HazardKind::rail ? 1.5 : shapeOf(lane.kind).halfWidth;
+    const double reach = kCarHalfLength + halfWidth - kSureOverlap;
+    const double at = seg.s + lane.z;
+    out.push_back({&lane, kStartLag + (at - reach) / kTopSpeed, kStartLag + (at + reach) / kTopSpeed});
+  }
+  return out;
+}
+
+bool passHits(const std::vector<LanePass>& passes, double press, double shift) {
+  for (const LanePass& p : passes)
+    for (double t = p.from; t <= p.to + 1e-9; t += 0.002)
+      if (p.lane->stream.blocked(press + t + shift, kCarHalfWidth - kSureOverlap)) return true;
+  return false;
+}
+
+void shiftTraffic(Segment& seg, double seconds) {
+  for (Lane& lane : seg.lanes)
+    for (double& ph : lane.stream.phases) ph = std::fmod(ph + lane.stream.speed * seconds, lane.stream.cycle);
+}
+
+// Proves that a player who holds from the press of play to the end crashes, for every
+// press within `span` seconds of the level coming up (the traffic runs from then on).
+// Where some press would get through, the traffic of one crossing at a time is moved
+// on in its cycle (every lane of it together, so its own safe windows keep their
+// lengths) to where it catches the most presses.
+HoldProof proveHoldFails(Layout& lay, double span, double maxWait, double window) {
+  constexpr double kStep = 0.02;
+  const int presses = std::max(1, static_cast<int>(std::lround(span / kStep)) + 1);
+  std::vector<std::vector<LanePass>> passes;
+  for (Segment& seg : lay.segments) passes.push_back(passesOf(seg));
+  std::vector<double> shifts(lay.segments.size(), 0);
+
+  auto caught = [&](std::size_t skip, double shift) {
+    std::vector<char> hit(static_cast<std::size_t>(presses), 0);
+    for (int k = 0; k < presses; ++k)
+      for (std::size_t i = 0; i < passes.size() && !hit[static_cast<std::size_t>(k)]; ++i)
+        hit[static_cast<std::size_t>(k)] = passHits(passes[i], k * kStep, i == skip ? shift : 0);
+    return hit;
+  };
+  auto count = [](const std::vector<char>& hit) { return static_cast<int>(std::count(hit.begin(), hit.end(), 1)); };
+
+  int best = count(caught(passes.size(), 0));
+  for (int round = 0; round < 2 && best < presses; ++round)
+    for (std::size_t i = 0; i < passes.size() && best < presses; ++i) {
+      if (passes[i].empty()) continue;
+      double period = 0;
+      for (const Lane& l : lay.segments[i].lanes) period = std::max(period, l.stream.cycle / l.stream.speed);
+      double bestShift = 0;
+      int bestCount = best;
+      for (double shift = 0.05; shift < std::min(period, 12.0); shift += 0.05) {
+        const int n = count(caught(i, shift));
+        if (n > bestCount) bestCount = n, bestShift = shift;
+      }
+      if (bestShift == 0) continue;
+      Segment moved = lay.segments[i];
+      shiftTraffic(moved, bestShift);
+      std::vector<Stream> streams;
+      for (const Lane& l : moved.lanes) streams.push_back(l.stream);
+      const Clearance clear = clearance(streams, window, kCarHalfWidth + kMargin);
+      if (moved.kind == HazardKind::road && clear.longestWait > maxWait) continue;
+      lay.segments[i].lanes = moved.lanes;
+      lay.segments[i].clear = clear;
+      passes[i] = passesOf(lay.segments[i]);
+      best = bestCount;
+    }
+
+  HoldProof proof;
+  proof.caughtShare = static_cast<double>(best) / presses;
+  for (const LanePass& p : [&] {
+         std::vector<LanePass> all;
+         for (const auto& v : passes) all.insert(all.end(), v.begin(), v.end());
+         return all;
+       }())
+    if (passHits({p}, 0, 0) && (proof.firstCatch == 0 || p.from < proof.firstCatch)) proof.firstCatch = p.from;
+  return proof;
+}
+
 // ---- writing ----
 
 struct Writer {
@@ -394,7 +531,8 @@ struct Writer {
 
   double pathDistance(Vec2 q) const {
     double best = 1e9;
-    for (std::size_t i = 0; i + 1 < samples.size(); ++i) best = std::min(best, distanceToSegment(q, samples[i], samples[i + 1]));
+    for (std::size_t i = 0; i + 1 < samples.size(); ++i)
+      best = std::min(best, distanceToSegment(q, samples[i], samples[i + 1]));
     return best;
   }
   bool inCorridor(Vec2 q, double margin) const {
@@ -430,21 +568,101 @@ struct Writer {
     return path;
   }
 
+  // The pavement: one entity drawing the level's road mesh (asphalt, then markings).
   Json pavement() const {
     Json track = {{"name", "Pavement"}};
-    Json pieces = Json::array();
-    const std::vector<Vec2> wps = lay.plan.waypoints(20, 6);
-    for (std::size_t i = 0; i + 1 < wps.size(); ++i) {
-      const Vec2 a = wps[i], b = wps[i + 1];
-      const double len = distance(a, b), yaw = std::atan2(b.x - a.x, b.z - a.z);
-      const double mx = (a.x + b.x) / 2, mz = (a.z + b.z) / 2;
-      pieces.push_back(box("Asphalt" + std::to_string(i), vec3(mx, -0.06, mz), vec3(0, degrees(yaw), 0),
-                           vec3(9, 0.1, len + 0.8), "Asphalt"));
-      pieces.push_back(box("Mark" + std::to_string(i), vec3(mx, 0.0, mz), vec3(0, degrees(yaw), 0),
-                           vec3(0.25, 0.02, len * 0.55), "LaneMark"));
-    }
-    track["children"] = pieces;
+    track["components"] = Json::array({{{"type", "MeshView"},
+                                        {"mesh", "mesh:" + roadMeshName(root)},
+                                        {"materials", {"material:Asphalt", "material:LaneMark"}}}});
     return track;
+  }
+
+  // Where the path's markings give way: across every road, track, runway and gate.
+  std::vector<std::pair<double, double>> unmarked() const {
+    std::vector<std::pair<double, double>> out;
+    for (const Segment& seg : lay.segments) {
+      double half = 2.5;
+      switch (seg.kind) {
+        case HazardKind::road:
+          half = (seg.lanes.size() > 2 ? 9.0 : 4.5) + 1.5;
+          break;
+        case HazardKind::rail:
+          half = 1.8 + 2.0;
+          break;
+        case HazardKind::airfield:
+          half = 8.0 + 1.5;
+          break;
+        case HazardKind::gate:
+          half = 2.5;
+          break;
+      }
+      out.emplace_back(seg.s - half, seg.s + half);
+    }
+    return out;
+  }
+
+  // The road as a ribbon along the path's curve, cut often enough that the world curve
+  // bends it with the ground: asphalt 9 wide, edge lines and a dashed centre line that
+  // stop where another road, a track or a runway crosses.
+  Json roadMesh() const {
+    std::vector<double> pos;
+    std::vector<std::uint32_t> asphalt, marks;
+    const double len = lay.plan.length();
+    auto poseAt = [&](double s) {
+      if (s >= 0 && s <= len) return lay.plan.at(s);
+      const Pose end = lay.plan.at(s < 0 ? 0 : len);
+      return Pose{offset(end, 0, s < 0 ? s : s - len), end.heading};
+    };
+    auto corner = [&](const Pose& p, double lateral, double y) {
+      const Vec2 q = offset(p, lateral, 0);
+      pos.push_back(std::round(q.x * 100) / 100);
+      pos.push_back(y);
+      pos.push_back(std::round(q.z * 100) / 100);
+      return static_cast<std::uint32_t>(pos.size() / 3 - 1);
+    };
+    // A strip from lateral a to b (a < b) between s0 and s1, cut every `step`.
+    auto strip = [&](std::vector<std::uint32_t>& out, double s0, double s1, double a, double b, double y, double step) {
+      const int n = std::max(1, static_cast<int>(std::ceil((s1 - s0) / step - 1e-9)));
+      std::uint32_t l0 = 0, r0 = 0;
+      for (int i = 0; i <= n; ++i) {
+        const Pose p = poseAt(s0 + (s1 - s0) * i / n);
+        const std::uint32_t l = corner(p, a, y), r = corner(p, b, y);
+        if (i > 0) out.insert(out.end(), {r0, l0, l, r0, l, r});
+        l0 = l, r0 = r;
+      }
+    };
+    const double from = -6, to = len + 6;
+    strip(asphalt, from, to, -4.5, 4.5, -0.01, 4);
+
+    // Marked stretches: the path minus where it crosses something.
+    std::vector<std::pair<double, double>> gaps = unmarked();
+    std::sort(gaps.begin(), gaps.end());
+    std::vector<std::pair<double, double>> marked;
+    double at = from;
+    for (const auto& [g0, g1] : gaps) {
+      if (g0 > at) marked.emplace_back(at, g0);
+      at = std::max(at, g1);
+    }
+    if (at < to) marked.emplace_back(at, to);
+    for (const auto& [m0, m1] : marked) {
+      for (double side : {-1.0, 1.0}) {
+        const double inner = side * 3.95, outer = side * 4.2;
+        strip(marks, m0, m1, std::min(inner, outer), std::max(inner, outer), 0.0, 4);
+      }
+      // Dashes 3 long with gaps of 3, counted from the path's start so they line up
+      // on both sides of a crossing.
+      for (double d = std::ceil(m0 / 6) * 6; d + 3 <= m1; d += 6) strip(marks, d, d + 3, -0.12, 0.12, 0.0, 3);
+    }
+
+    Json mesh;
+    mesh["// what"] = "the road of " + root + ", written by tools/levelgen with it";
+    mesh["positions"] = pos;
+    std::vector<std::uint32_t> indices = asphalt;
+    indices.insert(indices.end(), marks.begin(), marks.end());
+    mesh["indices"] = indices;
+    mesh["submeshes"] =
+        Json::array({{{"first", 0}, {"count", asphalt.size()}}, {{"first", asphalt.size()}, {"count", marks.size()}}});
+    return mesh;
   }
 
   std::string ref(const std::string& path) const { return "@" + root + "/" + path; }
@@ -456,12 +674,19 @@ struct Writer {
     const double reach = rules.roadHalfLength + kWallBeyondStart + 20;
     const bool wide = seg.lanes.size() > 2;
     int deck = 0;
-    for (double x = -reach; x <= reach + 1e-6; x += 20)
-      for (double z : wide ? std::vector<double>{-4.5, 4.5} : std::vector<double>{0}) {
-        Json d = {{"template", "Road"}, {"name", "Deck" + std::to_string(deck++)}, {"position", vec3(x, 0.002, z)},
-                  {"rotation", vec3(0, 90, 0)}};
-        kids.push_back(d);
-      }
+    // The decks leave the path's width plain: a junction where neither road's lines run.
+    constexpr double kJunctionHalf = 5.5;
+    for (double side : {-1.0, 1.0})
+      for (double x = kJunctionHalf + 10; x - 10 <= reach + 1e-6; x += 20)
+        for (double z : wide ? std::vector<double>{-4.5, 4.5} : std::vector<double>{0}) {
+          Json d = {{"template", "Road"},
+                    {"name", "Deck" + std::to_string(deck++)},
+                    {"position", vec3(side * x, 0.002, z)},
+                    {"rotation", vec3(0, 90, 0)}};
+          kids.push_back(d);
+        }
+    kids.push_back(
+        box("Junction", vec3(0, -0.048, 0), nullptr, vec3(2 * kJunctionHalf, 0.1, wide ? 18 : 9), "Asphalt"));
     const double S = rules.roadHalfLength;
     for (std::size_t li = 0; li < seg.lanes.size(); ++li) {
       const Lane& lane = seg.lanes[li];
@@ -482,7 +707,8 @@ struct Writer {
         if (!active) c["active"] = false;
         c["position"] = vec3(x, 0, lane.z);
         c["rotation"] = vec3(0, lane.fromLeft ? 90 : -90, 0);
-        c["components"] = Json::array({{{"type", "VehicleMovement"}, {"isLeftCar", lane.fromLeft}, {"vehicleMat", materialList()}}});
+        c["components"] =
+            Json::array({{{"type", "VehicleMovement"}, {"isLeftCar", lane.fromLeft}, {"vehicleMat", materialList()}}});
         if (lane.kind == VehicleKind::car)
           c["children"] = Json::array({{{"template", "CarModel" + std::to_string(lane.models[model])},
                                         {"name", "Model"},
@@ -497,8 +723,8 @@ struct Writer {
       l["children"] = Json::array({{{"name", "Cars"}, {"children", cars}}});
       kids.push_back(l);
       if (lane.horn) {
-        Json h = {{"template", "HornZone"}, {"name", "Horn" + std::to_string(li)},
-                  {"position", vec3(-dir * 14, 0, lane.z)}};
+        Json h = {
+            {"template", "HornZone"}, {"name", "Horn" + std::to_string(li)}, {"position", vec3(-dir * 14, 0, lane.z)}};
         kids.push_back(h);
       }
     }
@@ -529,27 +755,33 @@ struct Writer {
     Json kids = Json::array();
     int piece = 0;
     for (double x = -(T + 30); x <= T + 30 + 1e-6; x += 20)
-      kids.push_back({{"template", "Rails"}, {"name", "Rails" + std::to_string(piece++)}, {"position", vec3(x, 0, 0)},
+      kids.push_back({{"template", "Rails"},
+                      {"name", "Rails" + std::to_string(piece++)},
+                      {"position", vec3(x, 0, 0)},
                       {"rotation", vec3(0, 90, 0)}});
     kids.push_back({{"template", "RailTrain"},
                     {"name", "Train"},
                     {"position", vec3(dir * track.stream.position(0, 0), 0, 0)},
                     {"rotation", vec3(0, track.fromLeft ? 90 : -90, 0)},
-                    {"components", Json::array({{{"type", "Train"},
-                                                 {"isLeftCar", track.fromLeft},
-                                                 {"myMesh", ref(seg.name + "/Train/Engine/Body#MeshView")},
-                                                 {"vehicleMat", {"material:TrainRed", "material:CarBlue", "material:CarGreen"}}}})}});
+                    {"components",
+                     Json::array({{{"type", "Train"},
+                                   {"isLeftCar", track.fromLeft},
+                                   {"myMesh", ref(seg.name + "/Train/Engine/Body#MeshView")},
+                                   {"vehicleMat", {"material:TrainRed", "material:CarBlue", "material:CarGreen"}}}})}});
     kids.push_back({{"template", "RailSignal"}, {"name", "Signal"}, {"position", vec3(6, 0, -5)}});
     // The alert rises about a second and a half before the train reaches the road.
     const double alert = std::clamp(seg.speed * 1.5, 45.0, T - 10);
     for (auto [tag, x] : {std::pair{"AlertOn", -alert}, std::pair{"AlertOff", alert}})
-      kids.push_back({{"name", std::string(tag) + "Zone"},
-                      {"tag", tag},
-                      {"position", vec3(x, 0, 0)},
-                      {"components", Json::array({{{"type", "BoxCollider"}, {"trigger", true}, {"size", vec3(1, 6, 8)},
-                                                   {"center", vec3(0, 3, 0)}}})}});
+      kids.push_back(
+          {{"name", std::string(tag) + "Zone"},
+           {"tag", tag},
+           {"position", vec3(x, 0, 0)},
+           {"components",
+            Json::array(
+                {{{"type", "BoxCollider"}, {"trigger", true}, {"size", vec3(1, 6, 8)}, {"center", vec3(0, 3, 0)}}})}});
     // Only the far end has a wall: one at the start would catch the train as it reappears.
-    kids.push_back({{"template", "LaneEnd"}, {"name", "End"}, {"position", vec3(dir * (T + kTrainWallBeyondStart), 0, 0)}});
+    kids.push_back(
+        {{"template", "LaneEnd"}, {"name", "End"}, {"position", vec3(dir * (T + kTrainWallBeyondStart), 0, 0)}});
     o["children"] = kids;
     return o;
   }
@@ -560,19 +792,25 @@ struct Writer {
     Json points = Json::array();
     Json kids = Json::array();
     for (int i = 0; i < 5; ++i)
-      kids.push_back({{"template", "Runway"}, {"name", "Runway" + std::to_string(i)}, {"position", vec3(-120 + 60 * i, 0.004, 0)},
+      kids.push_back({{"template", "Runway"},
+                      {"name", "Runway" + std::to_string(i)},
+                      {"position", vec3(-120 + 60 * i, 0.004, 0)},
                       {"rotation", vec3(0, 90, 0)}});
     for (std::size_t i = 0; i < seg.takeOffs.size(); ++i) {
       const TakeOff& t = seg.takeOffs[i];
       const std::string name = "TakeOff" + std::to_string(i);
-      kids.push_back({{"name", name}, {"position", vec3(t.x, 0, t.z)}, {"rotation", vec3(-1.5, t.eastbound ? 90 : -90, 0)}});
+      kids.push_back(
+          {{"name", name}, {"position", vec3(t.x, 0, t.z)}, {"rotation", vec3(-1.5, t.eastbound ? 90 : -90, 0)}});
       points.push_back(ref(seg.name + "/" + name));
     }
-    o["components"] = Json::array({{{"type", "AirPortScript"}, {"planePos", points}, {"aircraftPrefab", "template:TakeOffAircraft"}}});
+    o["components"] = Json::array(
+        {{{"type", "AirPortScript"}, {"planePos", points}, {"aircraftPrefab", "template:TakeOffAircraft"}}});
     // The tower and a hangar stand back from the runway, on whichever side has room.
     int placedCount = 0;
     for (int tries = 0; tries < 20 && placedCount < 2; ++tries) {
-      const double side = rng.chance(0.5) ? 1 : -1, fwd = (rng.chance(0.5) ? 1 : -1) * rng.range(24, 34);
+      const double side = rng.chance(0.5) ? 1 : -1;
+      const double fwdSign = rng.chance(0.5) ? 1 : -1;
+      const double fwd = fwdSign * rng.range(24, 34);
       const double lat = side * rng.range(25, 55);
       const Vec2 q = offset(at, lat, fwd);
       if (pathDistance(q) < 16) continue;
@@ -580,7 +818,8 @@ struct Writer {
       for (const Vec2& v : taken) near = near || distance(v, q) < 14;
       if (near) continue;
       taken.push_back(q);
-      kids.push_back({{"template", placedCount == 0 ? "Tower" : "Building"}, {"name", placedCount == 0 ? "Tower" : "Hangar"},
+      kids.push_back({{"template", placedCount == 0 ? "Tower" : "Building"},
+                      {"name", placedCount == 0 ? "Tower" : "Hangar"},
                       {"position", vec3(lat, 0, fwd)}});
       ++placedCount;
     }
@@ -597,7 +836,9 @@ struct Writer {
     Json list = Json::array();
     auto coinAt = [&](double s) {
       const Pose p = lay.plan.at(s);
-      list.push_back({{"template", "LevelCoin"}, {"name", "Coin" + std::to_string(count++)}, {"position", vec3(p.p.x, 1.2, p.p.z)}});
+      list.push_back({{"template", "LevelCoin"},
+                      {"name", "Coin" + std::to_string(count++)},
+                      {"position", vec3(p.p.x, 1.2, p.p.z)}});
     };
     // Arcs of coins follow some of the bends.
     for (double s0 : lay.plan.bendStarts()) {
@@ -635,43 +876,71 @@ struct Writer {
       const char* kinds[] = {"LevelBarrier", "RoadBlock", "TrafficCone", "Rock"};
       const std::string kind = kinds[rng.between(0, 3)];
       const double y = kind == "LevelBarrier" ? 0.8 : 0;
-      list.push_back(fromTemplate(kind, "Obstacle" + std::to_string(n++), q, y, p.heading + (kind == "Rock" ? rng.range(0, 6.28) : 0)));
+      list.push_back(fromTemplate(kind, "Obstacle" + std::to_string(n++), q, y,
+                                  p.heading + (kind == "Rock" ? rng.range(0, 6.28) : 0)));
     }
     return list;
   }
 
-  Json scenery() {
+  Json scenery(const Theme& theme) {
     Json list = Json::array();
     const double len = lay.plan.length();
-    int trees = 0, buildings = 0;
-    const int treeGoal = static_cast<int>(len / 5), buildingGoal = std::max(3, static_cast<int>(len / 45));
-    const char* treeKinds[] = {"Tree", "PineTree", "Bush"};
+    int trees = 0, landmarks = 0, buildings = 0;
+    const int treeGoal = static_cast<int>(len / 5 * theme.treeDensity);
+    const int landmarkGoal = theme.landmarks.empty() ? 0 : std::max(3, static_cast<int>(len / 45 * theme.landmarkDensity));
+    const int buildingGoal = theme.boxBuildings ? std::max(3, static_cast<int>(len / 60 * theme.landmarkDensity)) : 0;
+    const int treeKinds = static_cast<int>(theme.trees.size());
     for (int tries = 0; tries < treeGoal * 6 && trees < treeGoal; ++tries) {
       const Pose p = lay.plan.at(rng.range(-10, len + 20));
-      const Vec2 q = offset(p, (rng.chance(0.5) ? 1 : -1) * rng.range(9, 45), rng.range(-5, 5));
+      const double side = rng.chance(0.5) ? 1 : -1;
+      const double lateral = side * rng.range(9, 45);
+      const double forward = rng.range(-5, 5);
+      const Vec2 q = offset(p, lateral, forward);
       if (!roomFor(q, 8, 3)) continue;
       taken.push_back(q);
-      Json t = fromTemplate(treeKinds[rng.between(0, 2)], "Tree" + std::to_string(trees++), q, 0, rng.range(0, 6.28));
+      const std::string& kind = theme.trees[static_cast<std::size_t>(rng.between(0, treeKinds - 1))];
+      const double yaw = rng.range(0, 6.28);
+      Json t = fromTemplate(kind, "Tree" + std::to_string(trees++), q, 0, yaw);
       const double sc = rng.range(0.8, 1.35);
       t["scale"] = vec3(sc, sc, sc);
       list.push_back(t);
     }
+    // Landmarks face the road, a little turned, like a house built along it.
+    const int landmarkKinds = static_cast<int>(theme.landmarks.size());
+    for (int tries = 0; tries < landmarkGoal * 10 && landmarks < landmarkGoal; ++tries) {
+      const Pose p = lay.plan.at(rng.range(0, len));
+      const double side = rng.chance(0.5) ? 1 : -1;
+      const double lateral = side * rng.range(16, 50);
+      const double forward = rng.range(-8, 8);
+      const Vec2 q = offset(p, lateral, forward);
+      if (!roomFor(q, 15, 12)) continue;
+      taken.push_back(q);
+      const std::string& kind = theme.landmarks[static_cast<std::size_t>(rng.between(0, landmarkKinds - 1))];
+      const double turn = rng.range(-0.3, 0.3);
+      // The props' fronts face -z: turned a quarter toward the road on either side.
+      const double yaw = p.heading + (side > 0 ? -1 : 1) * std::numbers::pi / 2 + turn;
+      list.push_back(fromTemplate(kind, "Landmark" + std::to_string(landmarks++), q, 0, yaw));
+    }
     for (int tries = 0; tries < buildingGoal * 10 && buildings < buildingGoal; ++tries) {
       const Pose p = lay.plan.at(rng.range(0, len));
-      const Vec2 q = offset(p, (rng.chance(0.5) ? 1 : -1) * rng.range(20, 55), rng.range(-8, 8));
+      const double side = rng.chance(0.5) ? 1 : -1;
+      const double lateral = side * rng.range(20, 55);
+      const double forward = rng.range(-8, 8);
+      const Vec2 q = offset(p, lateral, forward);
       if (!roomFor(q, 18, 12)) continue;
       taken.push_back(q);
       const double w = rng.range(6, 10), d = rng.range(6, 10), h = rng.range(5, 14);
       Json b = placed("Building" + std::to_string(buildings++), q, 0, p.heading);
-      b["children"] = Json::array({box("Body", vec3(0, h / 2, 0), nullptr, vec3(w, h, d), "WorldDark"),
-                                   box("Roof", vec3(0, h + 0.3, 0), nullptr, vec3(w + 0.6, 0.6, d + 0.6), "WorldLight"),
-                                   box("Door", vec3(0, 1.1, -d / 2 - 0.02), nullptr, vec3(1.4, 2.2, 0.1), "WorldLight")});
+      b["children"] =
+          Json::array({box("Body", vec3(0, h / 2, 0), nullptr, vec3(w, h, d), "WorldDark"),
+                       box("Roof", vec3(0, h + 0.3, 0), nullptr, vec3(w + 0.6, 0.6, d + 0.6), "WorldLight"),
+                       box("Door", vec3(0, 1.1, -d / 2 - 0.02), nullptr, vec3(1.4, 2.2, 0.1), "WorldLight")});
       list.push_back(b);
     }
     return list;
   }
 
-  Json ground() const {
+  Json ground(const std::string& material) const {
     double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     for (const Vec2& p : samples) {
       minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
@@ -681,35 +950,55 @@ struct Writer {
     Json g = {{"name", "Ground"},
               {"position", vec3((minX + maxX) / 2, -0.2, (minZ + maxZ) / 2)},
               {"scale", vec3(maxX - minX + 2 * pad, 0.2, maxZ - minZ + 2 * pad)}};
-    g["components"] = Json::array({{{"type", "MeshView"}, {"mesh", "mesh:box"}, {"materials", {"material:WorldGrass"}}},
-                                   {{"type", "BoxCollider"}, {"size", vec3(1, 1, 1)}}});
+    g["components"] =
+        Json::array({{{"type", "MeshView"}, {"mesh", "mesh:box"}, {"materials", {"material:" + material}}},
+                     {{"type", "BoxCollider"}, {"size", vec3(1, 1, 1)}}});
     return g;
   }
 };
 
 const char* kindName(HazardKind k) {
   switch (k) {
-    case HazardKind::rail: return "Rail";
-    case HazardKind::airfield: return "Airfield";
-    case HazardKind::gate: return "Gate";
-    default: return "Road";
+    case HazardKind::rail:
+      return "Rail";
+    case HazardKind::airfield:
+      return "Airfield";
+    case HazardKind::gate:
+      return "Gate";
+    default:
+      return "Road";
   }
 }
 
 }  // namespace
 
-Json buildLevel(const Rules& rules, int index, std::uint64_t seed, LevelReport& report) {
+std::string roadMeshName(const std::string& levelName) { return levelName + "Road"; }
+
+BuiltLevel buildLevel(const Rules& rules, int index, std::uint64_t seed, LevelReport& report) {
   Rng rng(seed);
-  const double t = rules.difficulty(index);
+  const bool breather = rules.isBreather(index);
+  const double t = rules.difficulty(index) * (breather ? rules.breatherEase : 1.0);
   const std::vector<HazardKind> kinds = chooseHazards(rules, index, t, rng);
   int attempts = 0;
-  Layout lay = layOut(rules, kinds, index, t, rng, attempts);
+  Layout lay;
+  HoldProof proof;
+  // A layout a full hold would get through is laid out again.
+  for (int tries = 0; tries < 40; ++tries) {
+    int tried = 0;
+    lay = layOut(rules, kinds, index, t, rng, tried);
+    attempts += tried;
+    proof = proveHoldFails(lay, rules.holdProofSeconds, rules.maxWait.at(t), rules.minClearWindow.at(t));
+    if (proof.caughtShare >= 1) break;
+  }
+  if (proof.caughtShare < 1) throw std::runtime_error("every layout lets a full hold through for some press of play");
 
   report = {};
   report.name = rules.levelName(index);
   report.seed = seed;
   report.length = lay.plan.length();
   report.layoutAttempts = attempts;
+  report.breather = breather;
+  report.holdCaughtAt = proof.firstCatch;
   for (std::size_t i = 0; i < lay.segments.size(); ++i) {
     Segment& seg = lay.segments[i];
     seg.name = std::string(kindName(seg.kind)) + std::to_string(i + 1);
@@ -720,18 +1009,23 @@ Json buildLevel(const Rules& rules, int index, std::uint64_t seed, LevelReport& 
       report.crossings.push_back({seg.name, seg.clear.longestWait, seg.clear.clearShare});
   }
 
-  // Colours: a palette of the rule set, turned by a small hue shift of its own.
-  const Palette& pal = rules.palettes[static_cast<std::size_t>(index) % rules.palettes.size()];
+  // Colours: one of the theme's palettes, turned by a small hue shift of its own. The
+  // draws are made one by one: the order of a call's arguments is the compiler's.
+  const Theme& theme = rules.themeOf(index);
+  report.theme = theme.name;
+  const Palette& pal = theme.palettes[static_cast<std::size_t>(index) % theme.palettes.size()];
   const double hue = rng.range(-rules.paletteJitter, rules.paletteJitter);
+  const Json light = colour(pal.light, hue, rng, rules.paletteJitter);
+  const Json dark = colour(pal.dark, hue, rng, rules.paletteJitter);
+  const Json tree = colour(pal.tree, hue, rng, rules.paletteJitter);
 
   Json level;
   level["name"] = report.name;
-  level["// made by"] = "tools/levelgen: levelgen --seed " + std::to_string(seed) + " --index " + std::to_string(index) +
-                        " (palette " + pal.name + ")";
-  level["components"] = Json::array({{{"type", "Level"},
-                                      {"LightColor", colour(pal.light, hue, rng, rules.paletteJitter)},
-                                      {"DarkColor", colour(pal.dark, hue, rng, rules.paletteJitter)},
-                                      {"TreeColor", colour(pal.tree, hue, rng, rules.paletteJitter)}}});
+  level["// made by"] = "tools/levelgen: levelgen --seed " + std::to_string(seed) + " --index " +
+                        std::to_string(index) + " (" + theme.name + ", palette " + pal.name +
+                        (breather ? ", a breather" : "") + ")";
+  level["components"] =
+      Json::array({{{"type", "Level"}, {"LightColor", light}, {"DarkColor", dark}, {"TreeColor", tree}}});
 
   Writer w{rules, lay, report.name, rng, lay.plan.samples(2.0), {}};
   Json kids = Json::array();
@@ -741,20 +1035,31 @@ Json buildLevel(const Rules& rules, int index, std::uint64_t seed, LevelReport& 
   kids.push_back(w.pavement());
   for (const Segment& seg : lay.segments) {
     switch (seg.kind) {
-      case HazardKind::road: kids.push_back(w.road(seg)); break;
-      case HazardKind::rail: kids.push_back(w.rail(seg)); break;
-      case HazardKind::airfield: kids.push_back(w.airfield(seg)); break;
-      case HazardKind::gate: kids.push_back(w.gate(seg)); break;
+      case HazardKind::road:
+        kids.push_back(w.road(seg));
+        break;
+      case HazardKind::rail:
+        kids.push_back(w.rail(seg));
+        break;
+      case HazardKind::airfield:
+        kids.push_back(w.airfield(seg));
+        break;
+      case HazardKind::gate:
+        kids.push_back(w.gate(seg));
+        break;
     }
   }
   int coinCount = 0;
-  kids.push_back({{"name", "Coins"}, {"children", w.coins(static_cast<int>(std::lround(rules.coinRows.at(t))), coinCount)}});
+  Json coins = w.coins(static_cast<int>(std::lround(rules.coinRows.at(t))), coinCount);
+  kids.push_back({{"name", "Coins"}, {"children", std::move(coins)}});
   report.coins = coinCount;
-  kids.push_back({{"name", "Obstacles"}, {"children", w.obstacles(static_cast<int>(std::lround(rules.obstacles.at(t))))}});
-  kids.push_back({{"name", "Scenery"}, {"children", w.scenery()}});
-  kids.push_back(w.ground());
+  Json obstacles = w.obstacles(static_cast<int>(std::lround(rules.obstacles.at(t))));
+  kids.push_back({{"name", "Obstacles"}, {"children", std::move(obstacles)}});
+  Json scenery = w.scenery(theme);
+  kids.push_back({{"name", "Scenery"}, {"children", std::move(scenery)}});
+  kids.push_back(w.ground(theme.ground));
   level["children"] = kids;
-  return level;
+  return {level, w.roadMesh()};
 }
 
 }  // namespace levelgen

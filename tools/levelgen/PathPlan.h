@@ -24,7 +24,7 @@ struct Corridor {
 };
 
 class PathPlan {
-public:
+ public:
   void straight(double length);
   // Turns by `angle` (positive toward +x) on a circle of `radius`.
   void bend(double radius, double angle);
@@ -43,7 +43,7 @@ public:
   [[nodiscard]] std::vector<double> bendStarts() const;  // s at which each bend begins
   [[nodiscard]] double bendLengthAt(double s) const;     // 0 unless a bend starts at s
 
-private:
+ private:
   struct Piece {
     double s0 = 0, length = 0;
     Pose start;

@@ -7,7 +7,7 @@
 namespace levelgen {
 
 class Rng {
-public:
+ public:
   explicit Rng(std::uint64_t seed) : state_(seed) {}
 
   std::uint64_t next() {
@@ -26,7 +26,7 @@ public:
   }
   bool chance(double p) { return unit() < p; }
 
-private:
+ private:
   std::uint64_t state_;
 };
 

@@ -5,11 +5,30 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "Rng.h"
+
 namespace levelgen {
 
 double Rules::difficulty(int index) const {
   if (lastIndex <= firstIndex) return 0;
   return std::clamp(static_cast<double>(index - firstIndex) / (lastIndex - firstIndex), 0.0, 1.0);
+}
+
+bool Rules::isBreather(int index) const {
+  return breatherEvery > 0 && index >= breatherFirst && (index - breatherFirst) % breatherEvery == 0;
+}
+
+const Theme& Rules::themeOf(int index) const {
+  // Runs laid end to end from the first generated level; each run takes the next theme
+  // in turn, so neighbouring runs never share one.
+  Rng rng(setSeed ^ 0x7E3A11C5ull);
+  std::size_t theme = 0;
+  int runEnd = firstIndex - 1;
+  for (;;) {
+    runEnd += rng.between(themeRunMin, std::max(themeRunMin, themeRunMax));
+    if (index <= runEnd) return themes[theme % themes.size()];
+    ++theme;
+  }
 }
 
 std::string Rules::levelName(int index) const {
@@ -44,6 +63,26 @@ void read(const Json& j, const char* key, Span& out) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
     fail(key, "must be [first level, last level]");
   out = {v[0].get<double>(), v[1].get<double>()};
+}
+
+void read(const Json& j, const char* key, int& lo, int& hi) {
+  const Json& v = j[key];
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer() || v[0].get<int>() < 1 ||
+      v[1].get<int>() < v[0].get<int>())
+    fail(key, "must be [fewest, most] levels, 1 or more");
+  lo = v[0].get<int>();
+  hi = v[1].get<int>();
+}
+
+std::vector<std::string> names(const Json& j, const char* key, const std::string& where) {
+  std::vector<std::string> out;
+  if (!j.contains(key)) return out;
+  if (!j[key].is_array()) fail(where + "/" + key, "must be a list of template names");
+  for (const Json& n : j[key]) {
+    if (!n.is_string()) fail(where + "/" + key, "must be a list of template names");
+    out.push_back(n.get<std::string>());
+  }
+  return out;
 }
 
 Rgb readRgb(const Json& v, const std::string& key) {
@@ -89,6 +128,7 @@ Rules rulesFromJson(const Json& j) {
     read(d, "gateMaxSeconds", r.gateMaxSeconds);
     read(d, "hornChance", r.hornChance);
     read(d, "coinRows", r.coinRows);
+    read(d, "cruise", r.cruise);
   }
   if (j.contains("unlock")) {
     const Json& u = j["unlock"];
@@ -116,21 +156,59 @@ Rules rulesFromJson(const Json& j) {
     read(g, "roadHalfLength", r.roadHalfLength);
     read(g, "trackHalfLength", r.trackHalfLength);
   }
+  if (j.contains("breather")) {
+    const Json& b = j["breather"];
+    read(b, "first", r.breatherFirst);
+    read(b, "every", r.breatherEvery);
+    read(b, "ease", r.breatherEase);
+    if (r.breatherEvery < 0) fail("breather/every", "must be 0 (none) or more");
+  }
+  read(j, "holdProofSeconds", r.holdProofSeconds);
   read(j, "paletteJitter", r.paletteJitter);
-  if (j.contains("palettes")) {
-    if (!j["palettes"].is_array()) fail("palettes", "must be a list");
-    for (const Json& p : j["palettes"]) {
-      Palette pal;
-      if (p.contains("name") && p["name"].is_string()) pal.name = p["name"].get<std::string>();
-      if (!p.contains("light") || !p.contains("dark") || !p.contains("tree"))
-        fail("palettes", "entries need light, dark and tree");
-      pal.light = readRgb(p["light"], "palettes/" + pal.name + "/light");
-      pal.dark = readRgb(p["dark"], "palettes/" + pal.name + "/dark");
-      pal.tree = readRgb(p["tree"], "palettes/" + pal.name + "/tree");
-      r.palettes.push_back(pal);
+  if (j.contains("themeRun")) read(j, "themeRun", r.themeRunMin, r.themeRunMax);
+  if (j.contains("themes")) {
+    if (!j["themes"].is_array()) fail("themes", "must be a list");
+    for (const Json& t : j["themes"]) {
+      Theme theme;
+      if (!t.is_object() || !t.contains("name") || !t["name"].is_string()) fail("themes", "entries need a name");
+      theme.name = t["name"].get<std::string>();
+      const std::string key = "themes/" + theme.name;
+      if (t.contains("ground")) {
+        if (!t["ground"].is_string()) fail(key + "/ground", "must be a material name");
+        theme.ground = t["ground"].get<std::string>();
+      }
+      theme.trees = names(t, "trees", key);
+      theme.landmarks = names(t, "landmarks", key);
+      if (t.contains("boxBuildings"))
+        theme.boxBuildings = t["boxBuildings"].is_boolean() && t["boxBuildings"].get<bool>();
+      read(t, "treeDensity", theme.treeDensity);
+      read(t, "landmarkDensity", theme.landmarkDensity);
+      if (!t.contains("palettes") || !t["palettes"].is_array() || t["palettes"].empty())
+        fail(key + "/palettes", "must be a list of at least one palette");
+      for (const Json& p : t["palettes"]) {
+        Palette pal;
+        if (p.contains("name") && p["name"].is_string()) pal.name = p["name"].get<std::string>();
+        if (!p.contains("light") || !p.contains("dark") || !p.contains("tree"))
+          fail(key + "/palettes", "entries need light, dark and tree");
+        pal.light = readRgb(p["light"], key + "/" + pal.name + "/light");
+        pal.dark = readRgb(p["dark"], key + "/" + pal.name + "/dark");
+        pal.tree = readRgb(p["tree"], key + "/" + pal.name + "/tree");
+        theme.palettes.push_back(pal);
+      }
+      if (theme.trees.empty()) fail(key + "/trees", "must name at least one prop");
+      r.themes.push_back(theme);
     }
   }
-  if (r.palettes.empty()) r.palettes.push_back({"meadow", {0.96, 0.91, 0.76}, {0.52, 0.72, 0.9}, {0.36, 0.72, 0.38}});
+  if (r.themes.empty()) {
+    Theme meadow{"countryside",
+                 "WorldGrass",
+                 {{"meadow", {0.96, 0.91, 0.76}, {0.52, 0.72, 0.9}, {0.36, 0.72, 0.38}}},
+                 {"Tree", "PineTree", "Bush"},
+                 {},
+                 true,
+                 1};
+    r.themes.push_back(meadow);
+  }
   if (r.stopRoom < 6) fail("geometry/stopRoom", "must leave room for a stopped car (6 or more)");
   return r;
 }

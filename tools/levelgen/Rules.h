@@ -2,11 +2,10 @@
 // The rule set: everything a designer tunes, read from rules.json. A Span holds a value
 // for the first generated level and one for the last; levels in between get a straight
 // blend by their place in the run, so difficulty rises with the template index.
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,19 @@ struct Palette {
 
 enum class HazardKind { road, rail, airfield, gate };
 
+// A look for a run of levels: its palettes, the ground's material, and the props that
+// stand beside its roads.
+struct Theme {
+  std::string name;
+  std::string ground = "WorldGrass";  // material of the level's ground
+  std::vector<Palette> palettes;
+  std::vector<std::string> trees;      // small props close to the road, scaled a little at random
+  std::vector<std::string> landmarks;  // big props further out
+  bool boxBuildings = false;           // blocks of random size in the level's light and dark colours
+  double treeDensity = 1;              // share of the usual number of trees
+  double landmarkDensity = 1;          // share of the usual number of landmarks and box buildings
+};
+
 struct Rules {
   std::uint64_t setSeed = 1;
   int firstIndex = 8;  // 1-based template numbers written by a full run
@@ -33,8 +45,8 @@ struct Rules {
   std::string namePrefix = "Level";
 
   // Difficulty, blended from the first to the last generated level.
-  Span segments{2, 7};        // hazard segments crossing the path
-  Span lanesMin{1, 2};        // lanes of one road
+  Span segments{2, 7};  // hazard segments crossing the path
+  Span lanesMin{1, 2};  // lanes of one road
   Span lanesMax{1, 4};
   Span laneSpeed{12, 28};     // units per second
   Span gapSeconds{4.5, 2.2};  // mean time between two cars of one lane at the crossing
@@ -47,6 +59,7 @@ struct Rules {
   Span gateMaxSeconds{5, 4};
   Span hornChance{0.3, 0.7};
   Span coinRows{3, 6};
+  Span cruise{0, 0};  // extra path before each hazard, so later levels also run longer
 
   // From which template number on each hazard appears; before mixAll a level uses at
   // most two kinds.
@@ -63,12 +76,26 @@ struct Rules {
   double roadHalfLength = 60;  // lane start points; the walls sit 7 further out
   double trackHalfLength = 100;
 
-  std::vector<Palette> palettes;
+  // From `breatherFirst` on, every `breatherEvery`-th template (0: none) is a breather:
+  // it is built at `breatherEase` of its place's difficulty, a rest between harder levels.
+  int breatherFirst = 12;
+  int breatherEvery = 0;
+  double breatherEase = 0.5;
+  // A full hold from play must be caught for every press of play in this many seconds
+  // after the level comes up: no generated level is won without a stop.
+  double holdProofSeconds = 2;
+
+  std::vector<Theme> themes;
+  int themeRunMin = 3, themeRunMax = 5;  // levels in a row that share a theme
   double paletteJitter = 0.04;
 
   [[nodiscard]] int levelCount() const { return lastIndex - firstIndex + 1; }
   // 0 for the first generated level, 1 for the last.
   [[nodiscard]] double difficulty(int index) const;
+  [[nodiscard]] bool isBreather(int index) const;
+  // The theme of a template: runs of a few levels each, drawn from setSeed alone, so one
+  // level remade with its own seed keeps its theme.
+  [[nodiscard]] const Theme& themeOf(int index) const;
   [[nodiscard]] std::string levelName(int index) const;
 };
 

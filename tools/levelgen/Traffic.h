@@ -3,9 +3,9 @@
 // when they reach the wall at the far end, so each one runs a fixed cycle. Working
 // the cycles out lets the generator prove before writing a level that every crossing
 // falls wholly clear often enough for a careful player.
-#include "Rng.h"
-
 #include <vector>
+
+#include "Rng.h"
 
 namespace levelgen {
 

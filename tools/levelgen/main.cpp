@@ -2,19 +2,18 @@
 // content/levels) from the rule set in rules.json. A whole run derives each level's seed
 // from the set's seed; one level is remade alone with --seed and --index, the seed
 // being the one written in that level's "// made by" line.
-#include "LevelBuilder.h"
-#include "Rng.h"
-#include "Rules.h"
-
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+
+#include "LevelBuilder.h"
+#include "Rng.h"
+#include "Rules.h"
 
 namespace {
 
@@ -23,8 +22,9 @@ bool writeInline(std::ostream& out, const nlohmann::ordered_json& j) {
   std::string line = "{";
   for (auto it = j.begin(); it != j.end(); ++it) {
     const auto& v = it.value();
-    const bool plain = v.is_primitive() ||
-                       (v.is_array() && std::all_of(v.begin(), v.end(), [](const auto& x) { return x.is_primitive(); }));
+    const bool plain =
+        v.is_primitive() ||
+        (v.is_array() && std::all_of(v.begin(), v.end(), [](const auto& x) { return x.is_primitive(); }));
     if (!plain) return false;
     if (line.size() > 1) line += ", ";
     line += nlohmann::ordered_json(it.key()).dump() + ": ";
@@ -92,12 +92,16 @@ bool writeLevel(const nlohmann::ordered_json& level, const std::filesystem::path
 }
 
 void printReport(const levelgen::LevelReport& r) {
-  std::printf("%s seed %-10llu length %5.0f coins %3d  layout tries %2d :", r.name.c_str(),
-              static_cast<unsigned long long>(r.seed), r.length, r.coins, r.layoutAttempts);
+  std::printf("%s seed %-10llu %-11s%s length %5.0f coins %3d  layout tries %2d  full hold caught at %4.1f s :",
+              r.name.c_str(), static_cast<unsigned long long>(r.seed), r.theme.c_str(), r.breather ? " (breather)" : "",
+              r.length, r.coins, r.layoutAttempts, r.holdCaughtAt);
   for (const auto& s : r.segments) std::printf(" %s", s.c_str());
-  double worst = 0;
-  for (const auto& c : r.crossings) worst = std::max(worst, c.longestWait);
-  std::printf("  | longest wait %.1f s\n", worst);
+  double worst = 0, clear = 1;
+  for (const auto& c : r.crossings) {
+    worst = std::max(worst, c.longestWait);
+    clear = std::min(clear, c.clearShare);
+  }
+  std::printf("  | longest wait %.1f s, least clear %.0f %%\n", worst, 100 * clear);
 }
 
 }  // namespace
@@ -105,7 +109,7 @@ void printReport(const levelgen::LevelReport& r) {
 int main(int argc, char** argv) {
   CLI::App app{"Writes Holdrive level templates from a seed and a rule set."};
   std::filesystem::path rulesFile = LEVELGEN_DEFAULT_RULES;
-  std::filesystem::path outDir, outFile;
+  std::filesystem::path outDir, outFile, meshDir;
   std::optional<std::uint64_t> seed;
   std::optional<int> index;
   bool list = false, quiet = false;
@@ -114,6 +118,9 @@ int main(int argc, char** argv) {
   app.add_option("--index", index, "Template number of one level to write")->check(CLI::PositiveNumber);
   app.add_option("--seed", seed, "That level's seed (default: derived from the rule set's setSeed)");
   app.add_option("--out", outFile, "File for the one level");
+  app.add_option(
+      "--mesh-dir", meshDir,
+      "Where the levels' road meshes go (default: meshes beside the --out-dir folder, or the --out file's folder)");
   app.add_flag("--list", list, "Print the generated levels' template references, one a line");
   app.add_flag("-q,--quiet", quiet, "Print nothing but errors");
   CLI11_PARSE(app, argc, argv);
@@ -134,8 +141,13 @@ int main(int argc, char** argv) {
   auto build = [&](int i, std::uint64_t s, const std::filesystem::path& file) {
     try {
       levelgen::LevelReport report;
-      const auto level = levelgen::buildLevel(rules, i, s, report);
-      if (!writeLevel(level, file)) return false;
+      const auto built = levelgen::buildLevel(rules, i, s, report);
+      std::filesystem::path meshes = meshDir;
+      if (meshes.empty()) meshes = outDir.empty() ? file.parent_path() : (outDir / "..").lexically_normal() / "meshes";
+      std::error_code made;
+      std::filesystem::create_directories(meshes, made);
+      if (!writeLevel(built.level, file)) return false;
+      if (!writeLevel(built.roadMesh, meshes / (levelgen::roadMeshName(rules.levelName(i)) + ".json"))) return false;
       if (!quiet) printReport(report);
       return true;
     } catch (const std::exception& e) {

@@ -6,10 +6,8 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Settings.h"
 #include "engine/scene/World.h"
-#include "game/GameRegistry.h"
+#include "game/GameWorld.h"
 #include "game/core/GameManager.h"
 #include "game/flow/MainMenuScript.h"
 #include "game/garage/PlayerDataManager.h"
@@ -20,11 +18,11 @@ using namespace hd;
 namespace {
 
 std::unique_ptr<World> gameWorld(int level) {
-  registerGameComponents();
   Log::setQuiet(true);
-  Settings::load(HOLDRIVE_CONTENT_DIR);
-  Random::seed(7);
-  auto world = std::make_unique<World>(WorldConfig{HOLDRIVE_CONTENT_DIR, nullptr});
+  GameWorldOptions options;
+  options.contentDir = HOLDRIVE_CONTENT_DIR;
+  options.seed = 7;
+  auto world = makeGameWorld(std::move(options));
   GameManager::of(*world).isLevelUpgraded100 = true;
   GameManager::of(*world).playerLevel = level;
   std::string error;

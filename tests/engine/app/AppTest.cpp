@@ -58,52 +58,45 @@ private:
 
 class AppLinks : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Settings::load(fs::temp_directory_path() / "holdrive-no-content");
-    App::clearOpenedLinks();
-    App::setOpensLinks(false);
-    log.clear();
-  }
-  void TearDown() override {
-    App::clearOpenedLinks();
-    App::setOpensLinks(false);
-  }
-  LogCapture log;
+ void SetUp() override { log.clear(); }
+ LogCapture log;
+ Settings settings;
+ App app{settings};
 };
 
 TEST_F(AppLinks, HeadlessALinkIsRecordedAndNoOpenerStarts) {
   FakeOpener opener;
-  EXPECT_TRUE(App::openLink("https://store.example.com/apps/details?id=a&hl=en"));
-  EXPECT_TRUE(App::openLink("market://details?id=a"));
-  ASSERT_EQ(App::openedLinks().size(), 2u);
-  EXPECT_EQ(App::openedLinks()[0], "https://store.example.com/apps/details?id=a&hl=en");
+  EXPECT_TRUE(app.openLink("https://store.example.com/apps/details?id=a&hl=en"));
+  EXPECT_TRUE(app.openLink("market://details?id=a"));
+  ASSERT_EQ(app.openedLinks().size(), 2u);
+  EXPECT_EQ(app.openedLinks()[0], "https://store.example.com/apps/details?id=a&hl=en");
   EXPECT_TRUE(log.contains("link requested: market://details?id=a"));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(fs::exists(opener.record));
 }
 
 TEST_F(AppLinks, ARefusedLinkIsLoggedOnOneLineAndNotRecorded) {
-  EXPECT_FALSE(App::openLink("javascript:alert(1)\nsecond line"));
-  EXPECT_TRUE(App::openedLinks().empty());
+  EXPECT_FALSE(app.openLink("javascript:alert(1)\nsecond line"));
+  EXPECT_TRUE(app.openedLinks().empty());
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find("link not opened"), std::string::npos);
   EXPECT_EQ(log.lines()[0].find('\n'), std::string::npos);
 }
 
 TEST_F(AppLinks, TheStoreSchemeComesFromTheSettings) {
-  Settings::set("storeScheme", "shop");
-  EXPECT_FALSE(App::openLink("market://details?id=a"));
-  EXPECT_TRUE(App::openLink("shop://details?id=a"));
+  settings.set("storeScheme", "shop");
+  EXPECT_FALSE(app.openLink("market://details?id=a"));
+  EXPECT_TRUE(app.openLink("shop://details?id=a"));
 }
 
 TEST_F(AppLinks, TheOpenerGetsTheLinkAsOneArgumentWithNoShellInBetween) {
   FakeOpener opener;
-  App::setOpensLinks(true);
+  app.setOpensLinks(true);
   // A shell would run the substitution and split at the semicolon.
   const std::string url = "https://example.com/$(touch${IFS}pwned);touch${IFS}pwned2&x=`id`";
   const fs::path cwd = fs::current_path();
   fs::current_path(opener.dir);
-  EXPECT_TRUE(App::openLink(url));
+  EXPECT_TRUE(app.openLink(url));
   const std::string args = opener.waitForArgs();
   fs::current_path(cwd);
   EXPECT_EQ(args, url + "\n");

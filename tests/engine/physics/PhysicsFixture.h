@@ -34,7 +34,7 @@ class Recorder : public Component {
 
  private:
   void note(bool trigger, Contact& c) {
-    heard.push_back({trigger, c.other, c.otherCollider, c.normal, Time::frame()});
+    heard.push_back({trigger, c.other, c.otherCollider, c.normal, world().time().frame()});
     if (react) react(c);
   }
   [[nodiscard]] int count(bool trigger) const {

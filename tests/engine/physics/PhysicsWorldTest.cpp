@@ -18,12 +18,12 @@ TEST(PhysicsWorld, NothingMovesOrTouchesWhileTheTimeScaleIsZero) {
   Entity& car = makeBox(tw.world(), "Car", Kind::Kinematic, false, {0, 0, 0});
   makeBox(tw.world(), "Cone", Kind::Static, false, {0.5f, 0, 0});
 
-  Time::setScale(0);
+  tw->time().setScale(0);
   tw.step(30);
   EXPECT_FLOAT_EQ(ball.transform().position().y, 5.0f);
   EXPECT_TRUE(heard(car).heard.empty());
 
-  Time::setScale(1);
+  tw->time().setScale(1);
   tw.step();
   EXPECT_LT(ball.transform().position().y, 5.0f);
   EXPECT_EQ(heard(car).collisions(), 1);

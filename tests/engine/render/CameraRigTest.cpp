@@ -54,11 +54,10 @@ TEST_F(CameraRigTest, SnapPutsTheRigOnTheTargetAtOnce) {
 TEST_F(CameraRigTest, TheBackgroundIsTheFogColourUntilTheCameraSetsItsOwn) {
   Camera* cam = Camera::main(tw.world());
   ASSERT_NE(cam, nullptr);
-  RenderSettings::setFogColor({0.2f, 0.3f, 0.4f, 0.5f});
+  tw->renderSettings().setFogColor({0.2f, 0.3f, 0.4f, 0.5f});
   EXPECT_EQ(cam->backgroundColor(), (Color{0.2f, 0.3f, 0.4f, 1}));
   cam->clearColor = {1, 0, 0, 1};
   EXPECT_EQ(cam->backgroundColor(), (Color{1, 0, 0, 1}));
-  RenderSettings::reset();
   rig->setActive(false);
   EXPECT_EQ(Camera::main(tw.world()), nullptr);
 }

@@ -34,7 +34,7 @@ TEST_F(ParticlesTest, ABurstShowsAllItsParticlesThenNoneAfterItsLifetime) {
   std::vector<ParticleSample> out;
   tw.stepSeconds(0.5);
   p.collect(out);
-  for (const auto& s : out) EXPECT_LE(distance(s.position, {0, 2, 0}), 3 * 0.5f + 1e-3f);
+  for (const auto& s : out) EXPECT_LE(distance(s.position, {0, 2, 0}), 3 * p.elapsed() + 1e-3f);
   tw.stepSeconds(0.6);
   EXPECT_EQ(alive(p), 0u);
   EXPECT_FALSE(p.isAlive());
@@ -57,22 +57,22 @@ TEST_F(ParticlesTest, NothingShowsUntilPlayedAndPlayingDrawsNothingFromTheGamesR
   Particles& p = emitter(R"("playOnCreate": false, "count": 10)");
   tw.step();
   EXPECT_EQ(alive(p), 0u);
-  Random::seed(7);
-  const float expected = Random::unit();
-  Random::seed(7);
+  tw->random().seed(7);
+  const float expected = tw->random().unit();
+  tw->random().seed(7);
   p.play();
   tw.step();
   EXPECT_EQ(alive(p), 10u);
-  EXPECT_EQ(Random::unit(), expected);
+  EXPECT_EQ(tw->random().unit(), expected);
 }
 
 TEST_F(ParticlesTest, ThePausedGameFreezesParticles) {
   Particles& p = emitter(R"("count": 5, "lifetime": 0.5)");
   tw.step();
   const float before = p.elapsed();
-  Time::setScale(0);
+  tw->time().setScale(0);
   tw.stepSeconds(1);
-  Time::setScale(1);
+  tw->time().setScale(1);
   EXPECT_FLOAT_EQ(p.elapsed(), before);
   EXPECT_EQ(alive(p), 5u);
 }

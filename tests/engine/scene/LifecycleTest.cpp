@@ -110,10 +110,10 @@ TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
   tw->destroy(*a, 1.0f);
   tw.stepSeconds(0.5);
   EXPECT_TRUE(a);
-  Time::setScale(0);
+  tw->time().setScale(0);
   tw.stepSeconds(5);
   EXPECT_TRUE(a) << "no game time passes while the scale is 0";
-  Time::setScale(1);
+  tw->time().setScale(1);
   tw.stepSeconds(0.49);
   EXPECT_TRUE(a);
   tw.step(4);

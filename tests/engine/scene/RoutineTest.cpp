@@ -42,7 +42,7 @@ TEST_F(RoutineTest, WaitsRunOnGameTimeRealTimeAndFrames) {
   EXPECT_EQ(waiter->steps.size(), 1u);
   tw.step();
   EXPECT_EQ(waiter->steps.back(), "game") << "after exactly 300 frames of 1/300 s";
-  Time::setScale(0);
+  tw->time().setScale(0);
   tw.step(149);
   EXPECT_EQ(waiter->steps.back(), "game");
   tw.step();
@@ -54,10 +54,10 @@ TEST_F(RoutineTest, WaitsRunOnGameTimeRealTimeAndFrames) {
 
 TEST_F(RoutineTest, GameTimeWaitsStandStillAtScaleZero) {
   waiter->startRoutine(waiter->Run());
-  Time::setScale(0);
+  tw->time().setScale(0);
   tw.step(1000);
   EXPECT_EQ(waiter->steps.size(), 1u);
-  Time::setScale(1);
+  tw->time().setScale(1);
   tw.step(300);
   EXPECT_EQ(waiter->steps.back(), "game");
 }
@@ -66,10 +66,10 @@ TEST_F(RoutineTest, CallLaterRunsTheOperationAfterTheDelayOfGameTime) {
   waiter->callLater("Mark", 0.2f);
   tw.step(59);
   EXPECT_TRUE(waiter->steps.empty());
-  Time::setScale(0);
+  tw->time().setScale(0);
   tw.step(100);
   EXPECT_TRUE(waiter->steps.empty());
-  Time::setScale(1);
+  tw->time().setScale(1);
   tw.step();
   EXPECT_EQ(waiter->steps, std::vector<std::string>{"called"});
   tw.step(100);

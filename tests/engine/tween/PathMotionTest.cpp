@@ -172,7 +172,7 @@ TEST_F(PathMotionTest, TimeScaleZeroFreezesItAndPauseResumesWhereItStood) {
   EXPECT_NEAR(distance(pos(), frozen), 5 * kDt, 1e-3f) << "goes on from where it stood";
 
   // The game's time scale stops a scaled motion but not one on real time.
-  Time::setScale(0);
+  tw->time().setScale(0);
   const Vec3 paused = pos();
   tw.step(30);
   EXPECT_EQ(pos(), paused);

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(ValueTweenTest, DelayedFadesOnRealTimeRunWhileTheGameIsPaused) {
   group.alpha = 0;
-  Time::setScale(0);
+  tw->time().setScale(0);
   toast(2.5f);
   tw.stepSeconds(0.15);
   EXPECT_GT(group.alpha, 0.5f) << "OutQuad: more than half way at half time";
@@ -85,10 +85,10 @@ TEST_F(ValueTweenTest, DelayedFadesOnRealTimeRunWhileTheGameIsPaused) {
 TEST_F(ValueTweenTest, ScaledFadesStandStillWhileTheGameIsPaused) {
   group.alpha = 0;
   tweens.fadeAlpha(group, 1, 0.3f);
-  Time::setScale(0);
+  tw->time().setScale(0);
   tw.step(300);
   EXPECT_EQ(group.alpha, 0.0f);
-  Time::setScale(1);
+  tw->time().setScale(1);
   tw.stepSeconds(0.3);
   EXPECT_EQ(group.alpha, 1.0f);
 }

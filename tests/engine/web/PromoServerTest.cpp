@@ -14,7 +14,7 @@ namespace {
 const std::string kToken = "holdrive test&token=+/%\xC3\xA9";
 
 nlohmann::json listAnswer(TestWorld& tw, const PromoServerProcess& server, const WebForm& form) {
-  WebRequest list = WebRequest::post(server.url("/getAddList"), form, 1 << 16);
+  WebRequest list = WebRequest::post(tw.world(), server.url("/getAddList"), form, 1 << 16);
   stepUntilDone(tw, list);
   EXPECT_TRUE(list.succeeded()) << list.error();
   try {
@@ -55,7 +55,7 @@ TEST_F(PromoServerTest, ListsTheShippedAdsAndServesTheirPictures) {
                                           std::pair{"PortraitAdsImage2", true}}) {
       const std::string path = ad[field];
       ASSERT_TRUE(path.starts_with("/")) << path;
-      WebRequest picture = WebRequest::getTexture(server.url() + path, 1 << 22);
+      WebRequest picture = WebRequest::getTexture(tw.world(), server.url() + path, 1 << 22);
       const int frames = stepUntilDone(tw, picture);
       ASSERT_TRUE(picture.succeeded()) << picture.error();
       EXPECT_GE(frames, 1);
@@ -129,7 +129,7 @@ TEST_F(PromoServerFolderTest, NeverServesAPathOutsideItsFolder) {
       {"/pictures/missing.png", 404},
   };
   for (const auto& c : cases) {
-    WebRequest r = WebRequest::get(server.url(c.path), 1 << 22);
+    WebRequest r = WebRequest::get(tw.world(), server.url(c.path), 1 << 22);
     stepUntilDone(tw, r);
     EXPECT_EQ(r.responseCode(), c.status) << c.path << ": " << r.error();
     EXPECT_EQ(r.isHttpError(), c.status != 200) << c.path;

@@ -97,7 +97,7 @@ class WebRequestTest : public ::testing::Test {
 TEST_F(WebRequestTest, FormPostSendsTheEscapedFieldsAndNothingElse) {
   WebForm form;
   form.add("GameToken", "tok en&x=1/\xC3\xA9");
-  WebRequest r = run(WebRequest::post(http.url("/echo"), form, 4096));
+  WebRequest r = run(WebRequest::post(tw.world(), http.url("/echo"), form, 4096));
   ASSERT_TRUE(r.succeeded()) << r.error();
   EXPECT_EQ(r.responseCode(), 200);
   EXPECT_EQ(r.error(), "");
@@ -145,7 +145,8 @@ TEST_F(WebRequestTest, AnswersAndFailuresAsTheGameSeesThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WebRequest r = run(c.texture ? WebRequest::getTexture(c.url, c.maxBytes) : WebRequest::get(c.url, c.maxBytes));
+    WebRequest r = run(c.texture ? WebRequest::getTexture(tw.world(), c.url, c.maxBytes)
+                                 : WebRequest::get(tw.world(), c.url, c.maxBytes));
     EXPECT_EQ(r.isNetworkError(), c.networkError) << r.error();
     EXPECT_EQ(r.isHttpError(), c.httpError) << r.error();
     EXPECT_EQ(r.responseCode(), c.code);
@@ -164,7 +165,7 @@ TEST_F(WebRequestTest, AnswersAndFailuresAsTheGameSeesThem) {
 }
 
 TEST_F(WebRequestTest, DecodedPictureHasTheFileSizeAndOpaquePixels) {
-  WebRequest r = run(WebRequest::getTexture(http.url("/picture"), 1 << 20));
+  WebRequest r = run(WebRequest::getTexture(tw.world(), http.url("/picture"), 1 << 20));
   ASSERT_TRUE(r.succeeded()) << r.error();
   const auto texture = r.texture();
   ASSERT_TRUE(texture);
@@ -176,8 +177,8 @@ TEST_F(WebRequestTest, DecodedPictureHasTheFileSizeAndOpaquePixels) {
 
 TEST_F(WebRequestTest, PicturesArrivingTogetherAllDecodeAndAnAbortedOneStaysAborted) {
   std::vector<WebRequest> pictures;
-  for (int i = 0; i < 4; ++i) pictures.push_back(WebRequest::getTexture(http.url("/picture"), 1 << 20));
-  WebRequest dropped = WebRequest::getTexture(http.url("/picture"), 1 << 20);
+  for (int i = 0; i < 4; ++i) pictures.push_back(WebRequest::getTexture(tw.world(), http.url("/picture"), 1 << 20));
+  WebRequest dropped = WebRequest::getTexture(tw.world(), http.url("/picture"), 1 << 20);
   // Aborted as soon as its download is in, most likely while its decode waits or runs.
   for (int frame = 0; frame < 100000 && !dropped.isDone(); ++frame) {
     tw.step();
@@ -202,7 +203,7 @@ TEST_F(WebRequestTest, OnlyWebAddressesAreAccepted) {
   for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "javascript:alert(1)",
                           "127.0.0.1:3000/getAddList", ""}) {
     SCOPED_TRACE(url);
-    WebRequest r = WebRequest::get(url, 100);
+    WebRequest r = WebRequest::get(tw.world(), url, 100);
     EXPECT_FALSE(r.isDone()) << "finishes in a frame like every request";
     tw.step();
     ASSERT_TRUE(r.isDone());
@@ -211,7 +212,7 @@ TEST_F(WebRequestTest, OnlyWebAddressesAreAccepted) {
     EXPECT_NE(r.error().find("only http and https addresses are allowed"), std::string::npos) << r.error();
   }
   for (const char* url : {"HTTP://127.0.0.1:1/", "https://127.0.0.1:1/"}) {
-    WebRequest r = run(WebRequest::get(url, 100));
+    WebRequest r = run(WebRequest::get(tw.world(), url, 100));
     EXPECT_EQ(r.error().find("only http and https"), std::string::npos) << url << " is tried: " << r.error();
   }
 }
@@ -223,7 +224,7 @@ class Fetcher : public Component {
   WebRequest request;
   bool resumed = false;
   Routine Fetch() {
-    request = WebRequest::get(url, 100);
+    request = WebRequest::get(world(), url, 100);
     co_await waitFor(request);
     resumed = true;
   }
@@ -245,7 +246,7 @@ TEST_F(WebRequestTest, RoutineResumesInTheFrameTheRequestFinishesWhileFramesGoOn
   auto& counter = e.add<FrameCounter>();
   fetcher.url = http.url("/ok");
   tw.step();          // the counter starts updating
-  Time::setScale(0);  // network time is real time: a paused game still gets its answer
+  tw->time().setScale(0);  // network time is real time: a paused game still gets its answer
   fetcher.startRoutine(fetcher.Fetch());
   const long before = counter.updates;
   int frames = 0;
@@ -263,7 +264,7 @@ TEST_F(WebRequestTest, RoutineResumesInTheFrameTheRequestFinishesWhileFramesGoOn
 
 TEST_F(WebRequestTest, DroppingTheHandleStopsTheTransfer) {
   {
-    WebRequest r = WebRequest::get(http.url("/stall"), 100);
+    WebRequest r = WebRequest::get(tw.world(), http.url("/stall"), 100);
     for (int i = 0; i < 50; ++i) {
       tw.step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -273,7 +274,7 @@ TEST_F(WebRequestTest, DroppingTheHandleStopsTheTransfer) {
   }
   EXPECT_EQ(WebSystem::of(tw.world()).activeCount(), 0u);
 
-  WebRequest kept = WebRequest::get(http.url("/stall"), 100);
+  WebRequest kept = WebRequest::get(tw.world(), http.url("/stall"), 100);
   tw.step();
   kept.abort();
   EXPECT_TRUE(kept.isDone());
@@ -285,7 +286,7 @@ TEST_F(WebRequestTest, DroppingTheHandleStopsTheTransfer) {
 
 TEST_F(WebRequestTest, ShuttingTheWorldDownEndsRequestsInFlight) {
   auto world = std::make_unique<TestWorld>();
-  WebRequest r = WebRequest::get(http.url("/stall"), 100);
+  WebRequest r = WebRequest::get(world->world(), http.url("/stall"), 100);
   world->step();
   EXPECT_FALSE(r.isDone());
   world.reset();
@@ -300,7 +301,7 @@ TEST_F(WebRequestTest, AnEmptyHandleReadsAsAFailedRequest) {
   EXPECT_TRUE(none.isNetworkError());
   EXPECT_FALSE(none.succeeded());
   EXPECT_EQ(none.texture(), nullptr);
-  WebRequest moved = WebRequest::get(http.url("/ok"), 100);
+  WebRequest moved = WebRequest::get(tw.world(), http.url("/ok"), 100);
   WebRequest target = std::move(moved);
   EXPECT_TRUE(moved.isDone()) << "a moved-from handle is empty";
   stepUntilDone(tw, target);
@@ -313,8 +314,8 @@ TEST_F(WebRequestTest, PlayedBackAnswersStandInForTheNetwork) {
   auto& web = WebSystem::of(tw.world());
   std::vector<WebAnswer> recorded;
   web.recordAnswers([&](const WebAnswer& a) { recorded.push_back(a); });
-  WebRequest text = run(WebRequest::get(http.url("/ok"), 1 << 20));
-  WebRequest picture = run(WebRequest::getTexture(http.url("/picture"), 1 << 20));
+  WebRequest text = run(WebRequest::get(tw.world(), http.url("/ok"), 1 << 20));
+  WebRequest picture = run(WebRequest::getTexture(tw.world(), http.url("/picture"), 1 << 20));
   ASSERT_TRUE(text.succeeded() && picture.succeeded()) << text.error() << picture.error();
   ASSERT_EQ(recorded.size(), 2u);
   EXPECT_EQ(recorded[1].width, 270);
@@ -323,9 +324,9 @@ TEST_F(WebRequestTest, PlayedBackAnswersStandInForTheNetwork) {
   web.recordAnswers(nullptr);
   web.playBack(recorded);
   http.server.stop();
-  WebRequest againText = WebRequest::get(http.url("/ok"), 1 << 20);
-  WebRequest againPicture = WebRequest::getTexture(http.url("/picture"), 1 << 20);
-  WebRequest unknown = WebRequest::get(http.url("/ok"), 1 << 20);  // answered once only
+  WebRequest againText = WebRequest::get(tw.world(), http.url("/ok"), 1 << 20);
+  WebRequest againPicture = WebRequest::getTexture(tw.world(), http.url("/picture"), 1 << 20);
+  WebRequest unknown = WebRequest::get(tw.world(), http.url("/ok"), 1 << 20);  // answered once only
   tw.step();
   ASSERT_TRUE(againText.succeeded()) << againText.error();
   EXPECT_EQ(againText.text(), "hello");

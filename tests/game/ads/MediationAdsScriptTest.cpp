@@ -36,7 +36,7 @@ struct Mediation {
 TEST(MediationAdsScript, StartUpRegistersAndInitialisesInOrderWithTheKeyFromSettings) {
   Mediation m;
   ASSERT_TRUE(MediationAdsScript::instance(m.g.world()));
-  EXPECT_EQ(MediationAdsScript::appKey(m.g.world()), Settings::getString("mediationAppKey"));
+  EXPECT_EQ(MediationAdsScript::appKey(m.g.world()), m.g.world().settings().getString("mediationAppKey"));
   EXPECT_EQ(MediationAdsScript::appKey(m.g.world()).size(), 8u);
   EXPECT_EQ(m.ads.calls(), (std::vector<std::string>{"setClientSideCallbacks true", "advertiserId",
                                                      "init " + MediationAdsScript::appKey(m.g.world()),

@@ -46,10 +46,10 @@ class SocialAdsTest : public ::testing::Test {
   }
   // Steps frame by frame until `done` holds; the game time at which it did.
   double stepUntil(const std::function<bool()>& done, double maxSeconds) {
-    const double until = Time::now() + maxSeconds;
-    while (!done() && Time::now() < until) g->tw().step();
+    const double until = g->world().time().now() + maxSeconds;
+    while (!done() && g->world().time().now() < until) g->tw().step();
     EXPECT_TRUE(done()) << "not within " << maxSeconds << " s";
-    return Time::now();
+    return g->world().time().now();
   }
   void answerLoads() { g->tw().stepSeconds(ads->config().loadSeconds + 0.05); }
 
@@ -58,8 +58,8 @@ class SocialAdsTest : public ::testing::Test {
 };
 
 TEST_F(SocialAdsTest, StartLoadsTheInterstitialThenDefaultDoubleCoinsAndSkipLevel) {
-  const std::string rewardId = Settings::getString("socialAdsRewardId");
-  const std::string interstitialId = Settings::getString("socialAdsInterstitialId");
+  const std::string rewardId = g->world().settings().getString("socialAdsRewardId");
+  const std::string interstitialId = g->world().settings().getString("socialAdsInterstitialId");
   ASSERT_EQ(rewardId.size(), 31u) << "two groups of 15 digits joined by an underscore";
   ASSERT_EQ(interstitialId.substr(0, 16), rewardId.substr(0, 16));
 

@@ -35,13 +35,12 @@ TEST_P(AdDecision, FollowsTheCounterTheDrawsAndWhatIsReady) {
   ASSERT_TRUE(SocialAds::instance(g.world()));
   SocialAds::instance(g.world())->isIntersialLoaded = d.interstitialReady;
   GameManager::of(g.world()).adCount = d.counter;
-  Random::queue(d.n);
-  Random::queue(d.r);
+  g.world().random().queue(d.n);
+  g.world().random().queue(d.r);
   g.flow().showAds(true);
   EXPECT_EQ(GameManager::of(g.world()).adCount, d.advertisement ? 1 : d.counter + 1)
       << "always one more after the decision";
   EXPECT_EQ(ownAdsShown(g), d.ownAd ? 1 : 0);
-  if (!d.advertisement) Random::clearQueue();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AdDecision,

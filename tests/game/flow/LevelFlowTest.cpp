@@ -47,7 +47,7 @@ TEST(LevelFlow, AfterTheLastTemplateAReplayIsDrawnFromFiveToTheLastButOne) {
   GameManager::of(g.world()).playerLevel = count;
   GameManager::of(g.world()).displayPlayerLevel = 12;
   // The draw is made with the engine's source: script it.
-  Random::queue(7);
+  g.world().random().queue(7);
   g.flow().onNextLevel();
   EXPECT_EQ(GameManager::of(g.world()).displayPlayerLevel, 13);
   EXPECT_EQ(GameManager::of(g.world()).playerLevel, 7) << "the drawn value is stored as it is";
@@ -95,7 +95,7 @@ TEST(LevelFlow, ALateDoubleCoinsRewardUsesTheNewLevelsCoins) {
 TEST(LevelFlow, TheToastFadesInHoldsAndFadesOutOnRealTimeWhilePaused) {
   GameScene g(1);
   g.flow().OnPauseGameButton();
-  EXPECT_FLOAT_EQ(Time::scale(), 0.0f);
+  EXPECT_FLOAT_EQ(g.world().time().scale(), 0.0f);
   g.flow().showToast("Insufficient Coins!", 2.5f);
   CanvasGroup& toast = *g.flow().toastView;
   EXPECT_EQ(toast.entity().findInChildren<Label>(true)->text, "Insufficient Coins!");
@@ -106,7 +106,7 @@ TEST(LevelFlow, TheToastFadesInHoldsAndFadesOutOnRealTimeWhilePaused) {
   g.tw().stepSeconds(0.3);
   EXPECT_NEAR(toast.alpha, 0.0f, 1e-3) << "gone at 2.8 s";
   g.flow().OnResumeGameButton();
-  EXPECT_FLOAT_EQ(Time::scale(), 1.0f);
+  EXPECT_FLOAT_EQ(g.world().time().scale(), 1.0f);
 }
 
 TEST(LevelFlow, ANewToastRestartsFromTheCurrentAlpha) {
@@ -140,7 +140,7 @@ TEST(LevelFlow, APauseDoesNotOutliveAReload) {
   g.flow().OnPauseGameButton();
   g.flow().onRetry();
   settle(g);
-  EXPECT_FLOAT_EQ(Time::scale(), 1.0f) << "the new car resets the time scale";
+  EXPECT_FLOAT_EQ(g.world().time().scale(), 1.0f) << "the new car resets the time scale";
 }
 
 TEST(LevelFlow, AFailureOffersNoVideoWhenNoneIsReady) {
@@ -156,10 +156,9 @@ TEST(LevelFlow, AFailureOffersNoVideoWhenNoneIsReady) {
 
 TEST(LevelFlow, ExitAsksTheAppToQuit) {
   GameScene g;
-  App::resetQuit();
+  EXPECT_FALSE(g.world().app().quitRequested());
   g.flow().OnClickExitButton();
-  EXPECT_TRUE(App::quitRequested());
-  App::resetQuit();
+  EXPECT_TRUE(g.world().app().quitRequested());
 }
 
 TEST(LevelFlow, ThePlayButtonActionLoadsSceneZeroShowsTheHudAndLogs) {

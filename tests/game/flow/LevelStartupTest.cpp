@@ -112,7 +112,7 @@ TEST(LevelStartup, TwoLevelsInARowRecolourTheWorldAndTheFog) {
   EXPECT_EQ(g.flow().darkMat->color, colours->DarkColor);
   EXPECT_EQ(g.flow().grassMat->color, colours->TreeColor);
   EXPECT_EQ(g.flow().treeMat->color, colours->TreeColor);
-  EXPECT_EQ(RenderSettings::fogColor(), colours->DarkColor);
+  EXPECT_EQ(g.world().renderSettings().fogColor(), colours->DarkColor);
   EXPECT_NE(g.flow().Levels[0]->root->get<Level>()->DarkColor, colours->DarkColor) << "the two levels differ";
 }
 
@@ -135,7 +135,7 @@ TEST_P(RateUsCases, OpensOnlyAboveTheThresholdFromTheSixthTemplate) {
   // Six templates, so template 6 exists: repeat the shipped ones.
   while (flow->Levels.size() < 6) flow->Levels.push_back(flow->Levels.front());
   GameManager::of(tw->world()).playerLevel = c.level;
-  Random::queue(c.draw);
+  tw->world().random().queue(c.draw);
   tw->step();
   EXPECT_EQ(flow->rateUsPopup->get<AnimationController>()->currentState() == "PopupFader", c.opens);
 }

@@ -15,9 +15,6 @@ namespace {
 
 class MenuExtrasTest : public ::testing::Test {
  protected:
-  void SetUp() override { App::clearOpenedLinks(); }
-  void TearDown() override { App::clearOpenedLinks(); }
-
   void click(GameScene& g, const char* path) {
     Entity* e = g.world().find(path);
     ASSERT_NE(e, nullptr) << path;
@@ -34,7 +31,7 @@ class MenuExtrasTest : public ::testing::Test {
     auto* flow = g.world().findFirst<MainMenuScript>();
     while (flow->Levels.size() < 6) flow->Levels.push_back(flow->Levels.front());
     GameManager::of(g.world()).playerLevel = 6;
-    Random::queue(0.99);
+    g.world().random().queue(0.99);
     g.tw().step();
     return *flow;
   }
@@ -59,8 +56,8 @@ TEST_F(MenuExtrasTest, RatingStoresTheAnswerOpensTheStoreAndThePopupNeverOpensAg
   ASSERT_EQ(popupState(flow), "PopupFader");
   click(g, "Canvas/RateUsPopup/RateButton");
   EXPECT_EQ(g.world().store().getInt("isRated", -1), 1);
-  ASSERT_EQ(App::openedLinks().size(), 1u);
-  EXPECT_EQ(App::openedLinks().back(), Settings::getString("rateUsUrl"));
+  ASSERT_EQ(g.world().app().openedLinks().size(), 1u);
+  EXPECT_EQ(g.world().app().openedLinks().back(), g.world().settings().getString("rateUsUrl"));
   EXPECT_EQ(popupState(flow), "PopupFader") << "rating leaves the popup as it is";
 
   EXPECT_NE(popupState(reloadWhereThePopupMayOpen(g)), "PopupFader");
@@ -75,7 +72,7 @@ TEST_F(MenuExtrasTest, TheNegativeAnswerClosesThePopupForTheRestOfTheRun) {
   EXPECT_EQ(popupState(flow), "PopupFaderOut");
   EXPECT_TRUE(GameManager::of(g.world()).isUnrated);
   EXPECT_EQ(g.world().store().getInt("isRated", -1), -1) << "not stored";
-  EXPECT_TRUE(App::openedLinks().empty());
+  EXPECT_TRUE(g.world().app().openedLinks().empty());
   for (int load = 0; load < 3; ++load) {
     EXPECT_NE(popupState(reloadWhereThePopupMayOpen(g)), "PopupFader");
   }
@@ -86,20 +83,20 @@ TEST_F(MenuExtrasTest, TheNegativeAnswerClosesThePopupForTheRestOfTheRun) {
 TEST_F(MenuExtrasTest, TheHomeScreenLinksGoToOurOtherGameAndToTheRating) {
   GameScene g;
   click(g, "Canvas/MainPanel/OurGamesButton");
-  ASSERT_EQ(App::openedLinks().size(), 1u);
-  EXPECT_EQ(App::openedLinks().back(), Settings::getString("ourGamesUrl"));
+  ASSERT_EQ(g.world().app().openedLinks().size(), 1u);
+  EXPECT_EQ(g.world().app().openedLinks().back(), g.world().settings().getString("ourGamesUrl"));
   EXPECT_FALSE(GameManager::of(g.world()).isRated);
   click(g, "Canvas/MainPanel/RateUsButton");
-  EXPECT_EQ(App::openedLinks().back(), Settings::getString("rateUsUrl"));
+  EXPECT_EQ(g.world().app().openedLinks().back(), g.world().settings().getString("rateUsUrl"));
   EXPECT_TRUE(GameManager::of(g.world()).isRated);
 }
 
 TEST_F(MenuExtrasTest, ALinkTheGameMayNotOpenIsLoggedAndTheAnswerStillStored) {
   GameScene g;
-  Settings::set("rateUsUrl", "file:///etc/passwd");
+  g.world().settings().set("rateUsUrl", "file:///etc/passwd");
   g.flow().onRateUsClick();
   EXPECT_TRUE(GameManager::of(g.world()).isRated) << "stored before the link is tried";
-  EXPECT_TRUE(App::openedLinks().empty());
+  EXPECT_TRUE(g.world().app().openedLinks().empty());
   EXPECT_TRUE(g.tw().log().contains("link not opened"));
 }
 

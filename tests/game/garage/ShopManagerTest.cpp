@@ -21,10 +21,7 @@ namespace {
 
 class GarageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Input::setMultiTouch(true);
-    g = std::make_unique<GameScene>(1);
-  }
+  void SetUp() override { g = std::make_unique<GameScene>(1); }
 
   World& world() { return g->world(); }
   void click(const char* path) {
@@ -88,7 +85,7 @@ TEST_F(GarageTest, OpeningBuildsOneButtonPerCarInOrderWithTheDrivenCarOnView) {
   EXPECT_EQ(shop().AvailableCoinsText->text, "<sprite name=Coin> 120");
   EXPECT_EQ(shop().RequirementText->text, "Selected");
   EXPECT_FALSE(shop().SelectButton->interactable);
-  EXPECT_FALSE(Input::multiTouch()) << "the car buttons switch multi-touch off";
+  EXPECT_FALSE(g->world().input().multiTouch()) << "the car buttons switch multi-touch off";
 }
 
 TEST_F(GarageTest, ShowingAgainKeepsTheListAndTheCarOnViewAndRefreshesTheBalance) {

@@ -60,10 +60,10 @@ TEST_F(AirfieldTest, OneAircraftTakesOffAFifthOfASecondIntoTheLevel) {
 
 TEST_F(AirfieldTest, ThePauseHoldsTheTakeOffBack) {
   load(threePoints);
-  Time::setScale(0);
+  tw->time().setScale(0);
   tw.stepSeconds(1);
   EXPECT_TRUE(aircraft().empty());
-  Time::setScale(1);
+  tw->time().setScale(1);
   tw.stepSeconds(0.21);
   EXPECT_EQ(aircraft().size(), 1u);
 }
@@ -73,7 +73,7 @@ class TakeOffPoint : public AirfieldTest, public ::testing::WithParamInterface<i
 TEST_P(TakeOffPoint, TheDrawnPointGivesPositionAndHeading) {
   const int i = GetParam();
   load(threePoints);
-  Random::queue(i);
+  tw->random().queue(i);
   tw.stepSeconds(0.2);
   ASSERT_EQ(aircraft().size(), 1u);
   const Entity& plane = aircraft()[0]->entity();

@@ -29,24 +29,24 @@ class GateTest : public ::testing::Test {
                                                    {{"bool", "isOpen"}, {"value", false}, {"to", "Shut"}}})}}})}}}));
     tw.load("gate");
     tw.step();
-    start = Time::now();
+    start = tw->time().now();
   }
   FatakScript& gate() { return *tw->find("Gate")->get<FatakScript>(); }
   AnimationController& anim() { return *tw->find("Gate")->get<AnimationController>(); }
   // Game seconds until the gate next changes, stepping frame by frame.
   double nextPhase() {
     const bool was = gate().open();
-    const double from = Time::now();
+    const double from = tw->time().now();
     for (int i = 0; i < 3000 && gate().open() == was; ++i) tw.step();
-    return Time::now() - from;
+    return tw->time().now() - from;
   }
   TestWorld tw;
   double start = 0;
 };
 
 TEST_F(GateTest, StartsClosedAndTheFirstChangeOpensIt) {
-  Random::queue(3);
-  Random::queue(2);  // drawn the moment the first phase ends
+  tw->random().queue(3);
+  tw->random().queue(2);  // drawn the moment the first phase ends
   load(2, 5);
   EXPECT_FALSE(gate().open());
   EXPECT_EQ(anim().currentState(), "Open") << "whatever the controller shows, the gate counts as closed";
@@ -78,12 +78,12 @@ TEST_F(GateTest, EqualBoundsGiveThatPhaseEveryTime) {
 }
 
 TEST_F(GateTest, ThePauseHoldsTheGate) {
-  Random::queue(2);
+  tw->random().queue(2);
   load(2, 5);
-  Time::setScale(0);
+  tw->time().setScale(0);
   tw.stepSeconds(5);
   EXPECT_FALSE(gate().open());
-  Time::setScale(1);
+  tw->time().setScale(1);
   tw.stepSeconds(2.01);
   EXPECT_TRUE(gate().open());
 }

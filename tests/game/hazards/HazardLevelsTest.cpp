@@ -83,7 +83,7 @@ class AirfieldLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(AirfieldLevel, WaitingForTheAircraftWinsFromEitherTakeOffPoint) {
   GameScene g(kAirfield);
-  Random::queue(GetParam());  // the take-off point
+  g.world().random().queue(GetParam());  // the take-off point
   g.pressPlay();
   drive(g, {{true, 330}, {false, 270}});
   ASSERT_FALSE(GameManager::of(g.world()).isGameOver);
@@ -97,7 +97,7 @@ TEST_P(AirfieldLevel, WaitingForTheAircraftWinsFromEitherTakeOffPoint) {
 
 TEST_P(AirfieldLevel, HoldingAllTheWayMeetsTheAircraft) {
   GameScene g(kAirfield);
-  Random::queue(GetParam());
+  g.world().random().queue(GetParam());
   g.pressPlay();
   g.holdUntilOutcome();
   EXPECT_TRUE(GameManager::of(g.world()).isGameOver);

@@ -134,7 +134,7 @@ TEST_F(LaneTest, AMissingStartPointIsTheCarsParentsOrigin) {
 
 TEST_F(LaneTest, TagAndColourAreSetOnceWhenACarFirstDrives) {
   Json mats = {{"vehicleMat", Json::array({"material:Red", "material:Green", "material:Blue"})}};
-  Random::queue(2);  // the colour of the car that drives from the start
+  tw->random().queue(2);  // the colour of the car that drives from the start
   load(laneScene(
       Json::array({laneCar("Idle", {0, 0, 0}, true, mats, false), laneCar("Driving", {15, 0, -2}, true, mats)})));
   Entity& driving = car("Driving");
@@ -144,8 +144,8 @@ TEST_F(LaneTest, TagAndColourAreSetOnceWhenACarFirstDrives) {
   Entity& idle = car("Idle");
   EXPECT_EQ(idle.tag, "Untagged") << "an idle car is not set up before it first drives";
 
-  Random::queue(1);  // drawn by the idle car when it first drives
-  Random::queue(0);  // would be drawn if the recycled car were set up again
+  tw->random().queue(1);  // drawn by the idle car when it first drives
+  tw->random().queue(0);  // would be drawn if the recycled car were set up again
   tw.stepSeconds(0.3);
   ASSERT_TRUE(idle.activeSelf());
   EXPECT_EQ(idle.tag, "Vehicle");
@@ -156,7 +156,7 @@ TEST_F(LaneTest, TagAndColourAreSetOnceWhenACarFirstDrives) {
   EXPECT_LT(idle.transform().localPosition.x, 0.0f) << "recycled to the west start";
   EXPECT_EQ(idle.findInChildren<MeshView>()->material()->name, "Green");
   EXPECT_FALSE(driving.activeSelf());
-  EXPECT_EQ(Random::queued(), 1u) << "no second draw for a recycled car";
+  EXPECT_EQ(tw->random().queued(), 1u) << "no second draw for a recycled car";
 }
 
 TEST_F(LaneTest, AnEmptyColourListLeavesTheScenesMaterial) {

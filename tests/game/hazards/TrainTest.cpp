@@ -129,17 +129,17 @@ TEST_P(TrainAlerts, TheSignalRisesBeforeTheCrossingAndFallsAfterIt) {
 INSTANTIATE_TEST_SUITE_P(LeftAndRight, TrainAlerts, ::testing::Bool());
 
 TEST_F(TrainTest, AtTheEndTheTrainStartsAgainFromItsOwnSideWithoutASecondSetUp) {
-  Random::queue(1);
+  tw->random().queue(1);
   load(crossingScene(true, {{"myMesh", "@Crossing/Train/Body#MeshView"},
                             {"vehicleMat", Json::array({"material:Red", "material:Green"})}}));
   EXPECT_EQ(train().findInChildren<MeshView>()->material()->name, "Green");
-  Random::queue(0);
+  tw->random().queue(0);
   ASSERT_TRUE(stepUntil([&] { return train().transform().localPosition.x < -30.0f; }, 2000));
   EXPECT_TRUE(train().activeSelf());
   EXPECT_LT(distance(train().transform().localPosition, {-38, 0.5f, 4}), 0.2f) << "the left start, on its own line";
   EXPECT_LT(angleBetween(train().transform().localRotation, Quat::euler(0, 90, 0)), 0.1f);
   EXPECT_EQ(train().findInChildren<MeshView>()->material()->name, "Green");
-  EXPECT_EQ(Random::queued(), 1u);
+  EXPECT_EQ(tw->random().queued(), 1u);
 }
 
 TEST_F(TrainTest, AMissingStartPointIsTheTrainsParentsOrigin) {

@@ -45,9 +45,9 @@ TEST(ObjectShake, DrawsPositionThenFourRotationPartsAndKeepsShakingWhilePaused) 
   auto& shake = cam.add<ObjectShake>();
   tw.step();
   shake.Shake();
-  Time::setScale(0);
+  tw->time().setScale(0);
   // inUnitSphere is not scripted; the four rotation draws are.
-  for (double r : {0.3, 0.0, 0.0, -0.3}) Random::queue(r);
+  for (double r : {0.3, 0.0, 0.0, -0.3}) tw->random().queue(r);
   tw.step();
   const Quat q = cam.transform().rotation();
   const Quat expected = Quat{0.06f, 0, 0, 1 - 0.06f}.normalized();
@@ -102,15 +102,15 @@ TEST(FrameRateAndCurve, SetTheAppAndTheShaderParameter) {
   TestWorld tw;
   Entity& e = tw->createEntity("Settings");
   auto& fr = e.add<FrameRate>();
-  EXPECT_EQ(App::swapInterval(), 0);
-  EXPECT_EQ(App::targetFps(), fr.frameRateVal);
+  EXPECT_EQ(tw->app().swapInterval(), 0);
+  EXPECT_EQ(tw->app().targetFps(), fr.frameRateVal);
   auto& curve = e.add<WorldCurver>();
   curve.curveStrength = 0.02f;
   tw.step();
-  EXPECT_FLOAT_EQ(RenderSettings::globalFloat("_CurveStrength"), 0.02f);
+  EXPECT_FLOAT_EQ(tw->renderSettings().globalFloat("_CurveStrength"), 0.02f);
   curve.curveStrength = 0.05f;
   tw.step();
-  EXPECT_FLOAT_EQ(RenderSettings::globalFloat("_CurveStrength"), 0.05f);
+  EXPECT_FLOAT_EQ(tw->renderSettings().globalFloat("_CurveStrength"), 0.05f);
 }
 
 }  // namespace

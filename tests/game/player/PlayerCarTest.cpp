@@ -143,8 +143,8 @@ TEST(PlayerCarCrash, TheRollIsTheDrawnWholeNumberOfDegrees) {
   for (int roll : {-90, 0, 89}) {
     GameScene g(1);
     const float before = g.car().transform().eulerAngles().z;
-    Random::queue(2);  // the advertisement decision's draw comes first, with the failure
-    Random::queue(roll);
+    g.world().random().queue(2);  // the advertisement decision's draw comes first, with the failure
+    g.world().random().queue(roll);
     Contact c;
     Entity& rock = g.world().createEntity("Rock");
     rock.tag = "Obstacle";

@@ -90,14 +90,10 @@ const Ad kNoPicture{"orbit-bakery", "missing", "missing"};
 
 class CorvantaAdsTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    App::setScreenOrientation(App::Orientation::Portrait);
-    App::clearOpenedLinks();
-  }
-
-  // A new run of the game whose settings point at `baseUrl`; its first frame has run.
-  void startGame(const std::string& baseUrl, std::size_t listMaxBytes = 1 << 18,
-                 const nlohmann::json& moreSettings = nlohmann::json::object()) {
+  // A new run of the game whose settings point at `baseUrl` (plus `moreSettings`), on a
+  // screen held as `orientation`; its first frame has run.
+  void startGame(const std::string& baseUrl, std::size_t listMaxBytes,
+                 const nlohmann::json& moreSettings, App::Orientation orientation = App::Orientation::Portrait) {
     tw.reset();  // one world, and one log capture, at a time
     tw = std::make_unique<TestWorld>();
     nlohmann::json settings{{"adsServerBaseUrl", baseUrl},
@@ -106,10 +102,15 @@ class CorvantaAdsTest : public ::testing::Test {
                             {"adsPictureMaxBytes", 1 << 22}};
     settings.update(moreSettings);
     tw->write("settings.json", settings.dump());
-    Settings::load(tw->contentDir());
+    tw->world().settings().load(tw->contentDir());
+    tw->world().app().setScreenOrientation(orientation);
     tw->write("scenes/promo.json", shippedCrossPromotionScene());
     tw->load("promo");
     tw->step();
+  }
+  void startGame(const std::string& baseUrl, std::size_t listMaxBytes = 1 << 18,
+                 App::Orientation orientation = App::Orientation::Portrait) {
+    startGame(baseUrl, listMaxBytes, nlohmann::json::object(), orientation);
   }
   CorvantaAdsManager& manager() { return *CorvantaAdsManager::intance(tw->world()); }
   AnimationController& dialog() { return *manager()._AdsDialog->get<AnimationController>(); }
@@ -182,8 +183,7 @@ TEST_F(CorvantaAdsTest, OnlyLandscapeLeftAtStartUpTakesTheLandscapePictures) {
                            App::Orientation::LandscapeLeft, App::Orientation::LandscapeRight}) {
     SCOPED_TRACE(App::orientationName(orientation));
     const bool landscape = orientation == App::Orientation::LandscapeLeft;
-    App::setScreenOrientation(orientation);
-    startGame(server.url());
+    startGame(server.url(), 1 << 18, orientation);
     finishFetch();
     EXPECT_EQ(manager().isPortrait, !landscape);
     ASSERT_EQ(manager().adsList.size(), 1u);
@@ -295,7 +295,7 @@ TEST_F(CorvantaAdsTest, TheDialogOpensOnlyWithTheSwitchOnAndAPicture) {
   EXPECT_TRUE(manager().AdsClickAndroidURL.empty());
 
   manager().ShowAds = true;
-  Random::queue(1);
+  tw->world().random().queue(1);
   manager().showAds();
   EXPECT_TRUE(dialogOpened());
   const AdsList& chosen = manager().adsList[1];
@@ -310,14 +310,14 @@ TEST_F(CorvantaAdsTest, TheDialogOpensOnlyWithTheSwitchOnAndAPicture) {
   EXPECT_EQ(sprite.pixelsPerUnit, 100.0f);
 
   // The advertisement without a picture: the open dialog keeps what it shows.
-  Random::queue(2);
+  tw->world().random().queue(2);
   manager().showAds();
   EXPECT_EQ(manager().AdsClickAndroidURL, chosen.AndroidURL);
   EXPECT_EQ(manager().PortraitAdsImage->sprite->texture, chosen.AdsImage);
   EXPECT_EQ(logCount("advertisement 2 has no picture"), 1);
 
   manager().OnAdsClick();
-  EXPECT_EQ(App::openedLinks(), std::vector<std::string>{chosen.AndroidURL});
+  EXPECT_EQ(tw->world().app().openedLinks(), std::vector<std::string>{chosen.AndroidURL});
   manager().OnCloseAds();
   EXPECT_EQ(dialog().currentState(), "HideAds");
 }
@@ -350,7 +350,7 @@ TEST_F(CorvantaAdsTest, TheShippedDialogTakesTapsOnlyWhileOpen) {
   EXPECT_EQ(buttonAt(besidePicture), nullptr) << "the backdrop swallows the tap";
 
   buttonAt(picture)->click();
-  EXPECT_EQ(App::openedLinks().size(), 1u);
+  EXPECT_EQ(tw->world().app().openedLinks().size(), 1u);
   close->click();
   tw->stepSeconds(0.5);
   EXPECT_EQ(buttonAt(picture), nullptr);
@@ -372,7 +372,7 @@ TEST_F(CorvantaAdsTest, AStoreLinkWithAnotherSchemeIsLoggedAndNotOpened) {
   manager().showAds();
   ASSERT_TRUE(dialogOpened());
   manager().OnAdsClick();
-  EXPECT_TRUE(App::openedLinks().empty());
+  EXPECT_TRUE(tw->world().app().openedLinks().empty());
   EXPECT_EQ(logCount("link not opened"), 1);
 }
 
@@ -451,7 +451,7 @@ TEST_F(CorvantaAdsTest, AFloodOfAdvertisementsKeepsOnlyTheCappedCountAtTheShownS
 TEST_F(CorvantaAdsTest, PicturesPastTheMemoryBudgetAreSkipped) {
   FloodServer flood(http, 10);
   const std::size_t onePicture = 486u * 486u * 4u;
-  startGame(http.url(""), 1 << 20, {{"adsPicturesMaxBytes", 3 * onePicture + 100}});
+  startGame(http.url(""), 1 << 20, nlohmann::json{{"adsPicturesMaxBytes", 3 * onePicture + 100}});
   finishFetch();
   EXPECT_EQ(manager().adsList.size(), 3u);
   EXPECT_EQ(logCount("7 advertisements past the picture budget of"), 1);

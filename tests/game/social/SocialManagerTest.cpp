@@ -148,14 +148,14 @@ TEST(SocialManager, TheInvitationGoesToFriendsWhoDoNotPlayAndItsAnswerIsLogged) 
 TEST(SocialManager, ASharedLinkCarriesTheLogoFromThePhotoHost) {
   Social s;
   s.answer();
-  ASSERT_FALSE(Settings::getString("sharePhotoBaseUrl").empty());
+  ASSERT_FALSE(s.g.world().settings().getString("sharePhotoBaseUrl").empty());
   s.manager().ShareLink("https://example.com/holdrive", "Title", "Description");
   const auto& share = s.social.lastShare();
   ASSERT_TRUE(share);
   EXPECT_EQ(share->contentUrl, "https://example.com/holdrive");
   EXPECT_EQ(share->title, "Title");
   EXPECT_EQ(share->description, "Description");
-  EXPECT_EQ(share->photoUrl, Settings::getString("sharePhotoBaseUrl") + "/Admin/assets/Logo.png");
+  EXPECT_EQ(share->photoUrl, s.g.world().settings().getString("sharePhotoBaseUrl") + "/Admin/assets/Logo.png");
 }
 
 TEST(SocialManager, TheSettingsPanelsButtonsReachTheManager) {
@@ -170,7 +170,7 @@ TEST(SocialManager, TheSettingsPanelsButtonsReachTheManager) {
 
   s.press("ShareButton");
   ASSERT_TRUE(s.social.lastShare());
-  EXPECT_EQ(s.social.lastShare()->contentUrl, Settings::getString("shareLinkUrl"));
+  EXPECT_EQ(s.social.lastShare()->contentUrl, s.g.world().settings().getString("shareLinkUrl"));
   EXPECT_EQ(s.social.lastShare()->title, s.manager().shareTitle);
   s.answer();
 

@@ -78,18 +78,18 @@ TEST_F(AudioManagerTest, RequestWithoutAClipLeavesNothingBehind) {
 
 TEST_F(AudioManagerTest, SourcesStayWhilePausedBecauseTheWaitIsGameTime) {
   player().PlayCoin();
-  Time::setScale(0);
+  tw->time().setScale(0);
   tw.stepSeconds(2);
   EXPECT_EQ(sources().size(), 1u);
   EXPECT_FALSE(sources()[0]->isPlaying()) << "the sound itself played out in real time";
-  Time::setScale(1);
+  tw->time().setScale(1);
   tw.stepSeconds(0.3);
   EXPECT_TRUE(sources().empty());
 }
 
 TEST_F(AudioManagerTest, HornPicksEachClipByAUniformDraw) {
   for (int pick : {0, 1, 2}) {
-    Random::queue(pick);
+    tw->random().queue(pick);
     player().PlayHorn();
     EXPECT_EQ(sources().back()->clip->name, "h" + std::to_string(pick));
   }

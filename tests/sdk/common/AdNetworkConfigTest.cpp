@@ -21,9 +21,9 @@ TEST(AdNetworkConfigTest, ReadsItsSettingsOverDefaults) {
     "sdk.secondnet.fillRate": 3,
     "sdk.secondnet.loadSeconds": "soon"
   })");
-  Settings::load(tw.contentDir());
+  tw->settings().load(tw.contentDir());
 
-  const auto mediation = AdNetworkConfig::read("sdk.mediation");
+  const auto mediation = AdNetworkConfig::read(tw->settings(), "sdk.mediation");
   EXPECT_DOUBLE_EQ(mediation.fillRate, 0.25);
   EXPECT_DOUBLE_EQ(mediation.loadSeconds, 2.5) << "numbers may come as text, as from the environment";
   EXPECT_EQ(mediation.noFillCode, 777);
@@ -32,7 +32,7 @@ TEST(AdNetworkConfigTest, ReadsItsSettingsOverDefaults) {
   EXPECT_EQ(mediation.viewer, Viewer::Person) << "the shared viewer setting";
   EXPECT_EQ(mediation.offlineCode, AdNetworkConfig{}.offlineCode);
 
-  const auto second = AdNetworkConfig::read("sdk.secondnet");
+  const auto second = AdNetworkConfig::read(tw->settings(), "sdk.secondnet");
   EXPECT_EQ(second.viewer, Viewer::CloseEarly) << "a network's own viewer setting wins";
   EXPECT_DOUBLE_EQ(second.fillRate, 1) << "clamped";
   EXPECT_DOUBLE_EQ(second.loadSeconds, AdNetworkConfig{}.loadSeconds);

@@ -18,13 +18,13 @@ class EventQueueTest : public ::testing::Test {
 protected:
   void frame() {
     tw.step();
-    queue.advance(Time::unscaledDelta());
+    queue.advance(tw->time().unscaledDelta());
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
   test::TestWorld tw;  // 1/300 s a frame
-  EventQueue queue;
+  EventQueue queue{tw->time()};
   std::vector<std::string> got;
 };
 
@@ -53,7 +53,7 @@ TEST_F(EventQueueTest, DueOrderThenPostingOrderAndNeverInThePostingFrame) {
 }
 
 TEST_F(EventQueueTest, RealTimeCountsWhileTheGameIsPaused) {
-  Time::setScale(0);
+  tw->time().setScale(0);
   queue.post(1.0, [&] { got.push_back("answer"); });
   frames(299);
   EXPECT_TRUE(got.empty());

@@ -52,7 +52,7 @@ protected:
 private:
   template <typename F>
   void each(F f) {
-    auto& e = MediationSdk::current().events();
+    auto& e = MediationSdk::of(world()).events();
     f(e.rewardedVideoAdOpened, &Listener::opened);
     f(e.rewardedVideoAdClosed, &Listener::closed);
     f(e.rewardedVideoAvailabilityChanged, &Listener::availability);
@@ -77,7 +77,7 @@ protected:
     driver.config().viewer = Viewer::Person;
     listener = &tw->createEntity("Ads").add<Listener>();
   }
-  MediationSdk& sdk() { return MediationSdk::current(); }
+  MediationSdk& sdk() { return MediationSdk::of(tw.world()); }
   // Initialised, with a rewarded video available and the availability event heard.
   void start() {
     sdk().setClientSideCallbacks(true);
@@ -145,7 +145,7 @@ TEST_F(SimulatedMediationTest, NoRewardEventWithoutClientSideCallbacks) {
 }
 
 TEST_F(SimulatedMediationTest, LatencyCountsRealTimeWhileTheGameIsPaused) {
-  Time::setScale(0);
+  tw->time().setScale(0);
   sdk().init("1a2b3c4d");
   sdk().loadInterstitial();
   tw.step(299);  // loadSeconds 1 at 1/300 s a frame

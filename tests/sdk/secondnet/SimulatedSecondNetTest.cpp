@@ -28,7 +28,7 @@ public:
 
 protected:
   void onStart() override {
-    auto& e = SecondNetSdk::current().events();
+    auto& e = SecondNetSdk::of(world()).events();
     e.didFailToLoadRewardedVideo.subscribe(*this, &Listener::rewardedFailed);
     e.didCacheRewardedVideo.subscribe(*this, &Listener::cached);
     e.didCloseRewardedVideo.subscribe(*this, &Listener::closed);
@@ -45,7 +45,7 @@ protected:
     listener = &tw->createEntity("Ads").add<Listener>();
     tw.step();
   }
-  SecondNetSdk& sdk() { return SecondNetSdk::current(); }
+  SecondNetSdk& sdk() { return SecondNetSdk::of(tw.world()); }
   const AdLocation& levelComplete = AdLocation::levelComplete();
   const AdLocation& gameOver = AdLocation::gameOver();
   const AdLocation& home = AdLocation::defaultLocation();

@@ -21,10 +21,10 @@ public:
   std::vector<std::string> heard;
   std::vector<SocialResult> results;
 
-  void initDone() { heard.push_back(SocialSdk::current().isInitialized() ? "init done" : "init failed"); }
+  void initDone() { heard.push_back(SocialSdk::of(world()).isInitialized() ? "init done" : "init failed"); }
   void hidden(bool shown) { heard.push_back(shown ? "game shown" : "game hidden"); }
   void answered(SocialResult r) {
-    heard.push_back(SocialSdk::current().isLoggedIn() ? "answer, logged in" : "answer, logged out");
+    heard.push_back(SocialSdk::of(world()).isLoggedIn() ? "answer, logged in" : "answer, logged out");
     results.push_back(std::move(r));
   }
 };
@@ -32,7 +32,7 @@ public:
 class SimulatedSocialTest : public ::testing::Test {
 protected:
   SimulatedSocialTest() : driver(tw.world()) { manager = &tw->createEntity("Social").add<Manager>(); }
-  SocialSdk& sdk() { return SocialSdk::current(); }
+  SocialSdk& sdk() { return SocialSdk::of(tw.world()); }
   Handler<SocialResult> answer() { return {*manager, &Manager::answered}; }
   void initialise() {
     sdk().init({*manager, &Manager::initDone}, {*manager, &Manager::hidden});
@@ -129,8 +129,8 @@ TEST_F(SimulatedSocialTest, LoginRefusedOrCancelled) {
 TEST_F(SimulatedSocialTest, TheLoginSettingAnswersForThePerson) {
   tw.write("settings.json",
            R"({"sdk.social.login": "refuse", "sdk.social.friends": "Ann, Bo", "sdk.social.dialogs": "nope"})");
-  Settings::load(tw.contentDir());
-  const SocialConfig config = SocialConfig::read();
+  tw->settings().load(tw.contentDir());
+  const SocialConfig config = SocialConfig::read(tw->settings());
   EXPECT_EQ(config.login, SocialConfig::Answer::Refuse);
   EXPECT_EQ(config.friends, (std::vector<std::string>{"Ann", "Bo"}));
   EXPECT_EQ(config.dialogs, SocialConfig::Answer::Accept) << "an unknown answer keeps the default";

@@ -41,7 +41,7 @@ protected:
     driver.config().viewer = Viewer::Person;
     owner = &tw->createEntity("Ads").add<Owner>();
   }
-  SocialAdsSdk& sdk() { return SocialAdsSdk::current(); }
+  SocialAdsSdk& sdk() { return SocialAdsSdk::of(tw.world()); }
   std::shared_ptr<RewardedAd> rewarded(const std::string& name, Object* registerWith) {
     auto ad = sdk().createRewardedAd("111_222", RewardData{"1", "1"});
     listen(*ad, name);
@@ -120,7 +120,7 @@ TEST_F(SimulatedSocialAdsTest, RewardedVideoWatchedOrClosedEarlyAndTheServersAns
 TEST_F(SimulatedSocialAdsTest, FailedLoadsCarryTheFailureTextAfterRealTime) {
   driver.config().noFillText = "no ad for you";
   driver.scriptFills({false, true});
-  Time::setScale(0);
+  tw->time().setScale(0);
   auto ad = rewarded("ad", owner);
   ad->load();
   tw.step(299);
