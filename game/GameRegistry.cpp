@@ -32,6 +32,7 @@
 #include "game/player/WorldCurver.h"
 #include "game/promo/CorvantaAdsManager.h"
 #include "game/social/SocialManager.h"
+#include "game/sound/OutcomeMute.h"
 #include "game/sound/PlayButtonClick.h"
 #include "game/sound/audiomanager.h"
 
@@ -223,6 +224,7 @@ void registerGameComponents() {
       .op("PlayBreak", &audiomanager::PlayBreak)
       .op("Playwin", &audiomanager::Playwin);
   r.add<PlayButtonClick>("PlayButtonClick");
+  r.add<OutcomeMute>("OutcomeMute");
 
   // garage/
   r.add<PlayerDataManager>("PlayerDataManager")
