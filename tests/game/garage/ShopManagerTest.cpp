@@ -146,6 +146,40 @@ TEST_F(GarageTest, OneCoinShortShowsTheToastAndChangesNothing) {
   EXPECT_TRUE(shop().SelectButton->interactable) << "the player may try again";
 }
 
+// A locked car shows its lock and price on its button, an owned one neither; the buy
+// button looks disabled while the car on view is too dear, and pressing it still says so.
+TEST_F(GarageTest, LockedCarsShowALockAndPriceAndTheBuyButtonGreysWhenShort) {
+  open();
+  g->tw().step();
+  const auto lockOf = [&](int i) { return item(i).findChild("Lock")->activeSelf(); };
+  const auto priceOf = [&](int i) {
+    Entity* p = item(i).findChild("Price");
+    return p->activeSelf() ? p->get<Label>()->text : std::string();
+  };
+  EXPECT_FALSE(lockOf(0));
+  EXPECT_EQ(priceOf(0), "");
+  EXPECT_TRUE(lockOf(1));
+  EXPECT_EQ(priceOf(1), "<sprite name=Coin> " + std::to_string(car(1).Price));
+  Image& buy = *shop().SelectButton->get<Image>();
+  const Color normal = buy.color;
+
+  GameManager::of(world()).Coins = car(1).Price - 1;
+  tap(1);
+  g->tw().step();
+  EXPECT_NE(buy.color, normal) << "one coin short";
+  pressSelect();
+  EXPECT_EQ(g->flow().toastView->entity().findInChildren<Label>(true)->text, "Insufficient Coins!");
+
+  GameManager::of(world()).Coins = car(1).Price;
+  g->tw().step();
+  EXPECT_EQ(buy.color, normal) << "enough now";
+  pressSelect();
+  g->tw().step();
+  EXPECT_FALSE(lockOf(1)) << "bought: the lock goes at once";
+  EXPECT_EQ(priceOf(1), "");
+  EXPECT_EQ(buy.color, normal);
+}
+
 TEST_F(GarageTest, OnlyATapOnAnotherCarSaves) {
   open();
   g->tw().step();
