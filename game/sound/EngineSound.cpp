@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"

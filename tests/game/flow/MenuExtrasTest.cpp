@@ -61,7 +61,7 @@ TEST_F(MenuExtrasTest, RatingStoresTheAnswerOpensTheStoreAndThePopupNeverOpensAg
   EXPECT_EQ(g.world().app().openedLinks().back(), g.world().settings().getString("rateUsUrl"));
   EXPECT_EQ(popupState(flow), "PopupFader") << "rating leaves the popup as it is";
   click(g, "Canvas/RateUsPopup/RateButton");
-  EXPECT_EQ(App::openedLinks().size(), 2u);
+  EXPECT_EQ(g.world().app().openedLinks().size(), 2u);
   EXPECT_EQ(popupState(flow), "PopupFaderOut") << "the scene's button closes it too: a modal popup must let go";
 
   EXPECT_NE(popupState(reloadWhereThePopupMayOpen(g)), "PopupFader");
