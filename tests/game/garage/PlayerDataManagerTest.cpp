@@ -146,8 +146,9 @@ TEST(PlayerDataStore, UnreadableRecordKeepsTheBuiltInCatalogueAndGoesAsideBefore
     ASSERT_TRUE(PlayerDataManager::Instance(g.tw.world())) << "registered before the load failed";
     EXPECT_EQ(g.live(), kBuiltIn);
     EXPECT_EQ(IndexProbe::seen, 1);
-    EXPECT_TRUE(logHas(g, "cannot be read (" + c.reason + "); the built-in catalogue is used and the text is kept as "
-                          "\"PlayerData.unreadable-1\""));
+    EXPECT_TRUE(logHas(g, "cannot be read (" + c.reason +
+                              "); the built-in catalogue is used and the text is kept as "
+                              "\"PlayerData.unreadable-1\""));
     EXPECT_EQ(g.stored(), c.stored) << "nothing replaces it before the garage saves";
     EXPECT_EQ(g.tw->store().getString("PlayerData.unreadable-1", "(none)"), c.stored);
     g.manager().UpdatePlayerData();
