@@ -27,6 +27,9 @@ struct RunOptions {
   // Hold the pointer from frame holdFrom to frame holdTo, both included (frames count
   // from 1); holdTo < holdFrom holds nothing.
   int holdFrom = 0, holdTo = -1;
+  // Buttons clicked after a frame (--click PATH@FRAME): the button's object path in the
+  // scene and the frame it is clicked after.
+  std::vector<std::pair<std::string, int>> clicks;
   // Start at this level template (written to the store before the scene loads).
   std::optional<int> level;
   // Progress values written to the store before the scene loads (a replay's start).

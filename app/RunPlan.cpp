@@ -106,7 +106,7 @@ int desktopRun(World& world, front::Desktop* desktop, const RunOptions& options,
   AutoplaySource player(1, 300, {}, false);
   if (!d.screenshot.empty()) {
     const int frames = std::max(1, options.frames);
-    ScriptedHold script(options.holdFrom, options.holdTo);
+    ScriptedHold script(options.holdFrom, options.holdTo, options.clicks);
     ScreenshotSink sink(*desktop, frames, d.screenshot);
     InputSource& source = options.autoplay ? static_cast<InputSource&>(player) : script;
     return Runner(world, source, sink, {frames, options.play && !options.autoplay}).run();
@@ -177,7 +177,7 @@ int runGame(RunOptions options, const DesktopOptions& desktop) {
   }
   if (options.autoplay) return runAutoplay(world, options);
 
-  ScriptedHold script(options.holdFrom, options.holdTo);
+  ScriptedHold script(options.holdFrom, options.holdTo, options.clicks);
   HeadlessSink nowhere(options.level);
   return Runner(world, script, nowhere, {options.frames > 0 ? options.frames : 1, options.play}).run();
 }
