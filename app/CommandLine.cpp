@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Version.h"
 
@@ -96,6 +99,16 @@ error with --verbose. Exit status: 0 done, 1 the run failed, 2 a bad command lin
 
 std::string versionLine() { return std::string("holdrive ") + kHoldriveVersion; }
 
+std::string readClick(const std::string& text, std::vector<std::pair<std::string, int>>& out) {
+  const std::string rule = "--click wants PATH@FRAME, a button's scene path and a frame number from 1";
+  const auto at = text.rfind('@');
+  if (at == std::string::npos || at == 0) return rule + ", not '" + text + "'";
+  const auto frame = wholeNumber<int>(text.substr(at + 1));
+  if (!frame || *frame < 1 || *frame > kMaxFrames) return rule + ", not '" + text + "'";
+  out.emplace_back(text.substr(0, at), *frame);
+  return {};
+}
+
 ParseResult parseCommandLine(int argc, const char* const* argv, CommandLine& out) {
   RunOptions& o = out.run;
   std::string frames, dt, seed, level, levels, hold, benchmarkFrames, contentDir, dataDir, recordFile, replayFile;
@@ -117,6 +130,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv, CommandLine& out
   cli.add_flag("--play", o.play, "Press the play button after the first frame");
   cli.add_option("--hold", hold, "Hold the pointer from frame FROM to frame TO (frames count from 1)")
       ->type_name("FROM-TO");
+  std::vector<std::string> clicks;
+  cli.add_option("--click", clicks, "Click the button at scene path PATH after frame FRAME (repeatable)")
+      ->type_name("PATH@FRAME");
   cli.add_option("--level", level, "Start at level template K (1 or more)")->type_name("K");
   cli.add_flag("--autoplay", o.autoplay, "Let the autoplay player drive (headless)");
   cli.add_option("--levels", levels, "With --autoplay: play N attempts in a row")->type_name("N");
@@ -167,6 +183,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv, CommandLine& out
   }
   if (!levels.empty() && !(why = readWhole("--levels", levels, 1, 1'000'000, o.attempts)).empty()) return fail(why);
   if (!hold.empty() && !(why = readHold(hold, o.holdFrom, o.holdTo)).empty()) return fail(why);
+  for (const auto& click : clicks)
+    if (!(why = readClick(click, o.clicks)).empty()) return fail(why);
   if (!benchmarkFrames.empty() &&
       !(why = readWhole("--benchmark-frames", benchmarkFrames, 1, kMaxFrames, out.desktop.benchmarkFrames)).empty())
     return fail(why);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/SdkChoice.h"
+#include "engine/web/WebSystem.h"
 #include "game/GameWorld.h"
 #include "game/core/GameManager.h"
 
@@ -26,6 +27,10 @@ std::unique_ptr<GameSession> GameSession::start(const RunOptions& options, std::
   if (options.level) GameManager::of(*session->world_).playerLevel = *options.level;
   chooseSdks(*session->world_);
   if (beforeFirstScene) beforeFirstScene(*session->world_);
+  // Before the first scene, whose objects may start requests as they are made.
+  if (options.webAnswers) WebSystem::of(*session->world_).playBack(*options.webAnswers);
+  if (options.webLog)
+    WebSystem::of(*session->world_).recordAnswers([log = options.webLog](const WebAnswer& a) { log->push_back(a); });
   if (!session->world_->loadSceneNow(options.scene, &error)) return nullptr;
   return session;
 }

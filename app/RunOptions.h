@@ -2,10 +2,13 @@
 // What the command line asked for.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/web/WebAnswer.h"
 
 namespace hd {
 
@@ -24,6 +27,9 @@ struct RunOptions {
   // Hold the pointer from frame holdFrom to frame holdTo, both included (frames count
   // from 1); holdTo < holdFrom holds nothing.
   int holdFrom = 0, holdTo = -1;
+  // Buttons clicked after a frame (--click PATH@FRAME): the button's object path in the
+  // scene and the frame it is clicked after.
+  std::vector<std::pair<std::string, int>> clicks;
   // Start at this level template (written to the store before the scene loads).
   std::optional<int> level;
   // Progress values written to the store before the scene loads (a replay's start).
@@ -34,6 +40,10 @@ struct RunOptions {
   int attempts = 0;     // --levels: attempts in a row (0: one, or every template with --report)
   bool report = false;  // print stops and waiting time per template after the run
   std::filesystem::path recordFile;
+  // When set, every web request's answer is added here as it finishes (--record).
+  std::shared_ptr<std::vector<WebAnswer>> webLog;
+  // When set, web requests get these answers instead of reaching the network (--replay).
+  std::optional<std::vector<WebAnswer>> webAnswers;
   std::filesystem::path replayFile;
 };
 

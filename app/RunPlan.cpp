@@ -40,9 +40,21 @@ int replayRun(RunOptions options) {
   options.dt = recording->dt;
   options.scene = recording->scene;
   // The recorded content folder when it is still there; a moved install plays its own.
-  if (!recording->content.empty() && isContentFolder(recording->content)) options.contentDir = recording->content;
+  // A folder that is there but is not a content folder is never run from.
+  if (!recording->content.empty()) {
+    std::error_code exists;
+    if (isContentFolder(recording->content)) {
+      options.contentDir = recording->content;
+    } else if (std::filesystem::exists(recording->content, exists)) {
+      std::fprintf(stderr, "holdrive: %s: \"content\" is not a content folder (it has no scenes/)\n",
+                   options.replayFile.string().c_str());
+      return 2;
+    }
+  }
   options.level.reset();
   options.storeInts = recording->store;
+  // A recording that carries the network's answers plays back against them alone.
+  if (recording->network) options.webAnswers = *recording->network;
   if (!recording->contentHash.empty() && contentFingerprint(options.contentDir) != recording->contentHash)
     std::fprintf(stderr, "holdrive: warning: the content differs from the recorded run's; the replay may differ\n");
   std::error_code ec;
@@ -94,7 +106,7 @@ int desktopRun(World& world, front::Desktop* desktop, const RunOptions& options,
   AutoplaySource player(1, 300, {}, false);
   if (!d.screenshot.empty()) {
     const int frames = std::max(1, options.frames);
-    ScriptedHold script(options.holdFrom, options.holdTo);
+    ScriptedHold script(options.holdFrom, options.holdTo, options.clicks);
     ScreenshotSink sink(*desktop, frames, d.screenshot);
     InputSource& source = options.autoplay ? static_cast<InputSource&>(player) : script;
     return Runner(world, source, sink, {frames, options.play && !options.autoplay}).run();
@@ -132,6 +144,7 @@ int runGame(RunOptions options, const DesktopOptions& desktop) {
     // A recording needs the seed it ran with, so one is chosen here when none was given.
     if (!options.seed && !options.recordFile.empty())
       options.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (!options.recordFile.empty()) options.webLog = std::make_shared<std::vector<WebAnswer>>();
   }
 
   // The desktop opens before the first scene, so that in a window a person watches the
@@ -164,7 +177,7 @@ int runGame(RunOptions options, const DesktopOptions& desktop) {
   }
   if (options.autoplay) return runAutoplay(world, options);
 
-  ScriptedHold script(options.holdFrom, options.holdTo);
+  ScriptedHold script(options.holdFrom, options.holdTo, options.clicks);
   HeadlessSink nowhere(options.level);
   return Runner(world, script, nowhere, {options.frames > 0 ? options.frames : 1, options.play}).run();
 }

@@ -2,6 +2,7 @@
 #include "engine/EngineRegistry.h"
 
 #include "engine/anim/AnimationController.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -21,6 +22,7 @@ namespace hd {
 
 void registerEngineComponents() {
   auto& r = Registry::global();
+  r.add<AudioListener>("AudioListener");
   r.add<AudioSource>("AudioSource")
       .field("clip", &AudioSource::clip)
       .field("volume", &AudioSource::volume)
@@ -28,6 +30,10 @@ void registerEngineComponents() {
       .field("loop", &AudioSource::loop)
       .field("playOnCreate", &AudioSource::playOnCreate)
       .field("playOnEnable", &AudioSource::playOnEnable)
+      .field("pitch", &AudioSource::pitch)
+      .field("spatial", &AudioSource::spatial)
+      .field("minDistance", &AudioSource::minDistance)
+      .field("maxDistance", &AudioSource::maxDistance)
       .op("Play", &AudioSource::play)
       .op("Stop", &AudioSource::stop);
   r.add<Button>("Button")

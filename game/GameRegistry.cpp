@@ -14,6 +14,10 @@
 #include "game/flow/MainMenuScript.h"
 #include "game/flow/ObjectShake.h"
 #include "game/flow/Popup.h"
+#include "game/flow/PopupClosesOnPlay.h"
+#include "game/flow/SkipButtonLook.h"
+#include "game/garage/BuyButtonLook.h"
+#include "game/garage/CarLockLook.h"
 #include "game/garage/PlayerDataManager.h"
 #include "game/garage/ShopButtonScript.h"
 #include "game/garage/ShopManager.h"
@@ -32,6 +36,8 @@
 #include "game/player/WorldCurver.h"
 #include "game/promo/CorvantaAdsManager.h"
 #include "game/social/SocialManager.h"
+#include "game/sound/EngineSound.h"
+#include "game/sound/OutcomeMute.h"
 #include "game/sound/PlayButtonClick.h"
 #include "game/sound/audiomanager.h"
 
@@ -223,6 +229,26 @@ void registerGameComponents() {
       .op("PlayBreak", &audiomanager::PlayBreak)
       .op("Playwin", &audiomanager::Playwin);
   r.add<PlayButtonClick>("PlayButtonClick");
+  r.add<OutcomeMute>("OutcomeMute");
+  r.add<EngineSound>("EngineSound")
+      .field("topSpeed", &EngineSound::topSpeed)
+      .field("idlePitch", &EngineSound::idlePitch)
+      .field("topPitch", &EngineSound::topPitch)
+      .field("idleVolume", &EngineSound::idleVolume)
+      .field("topVolume", &EngineSound::topVolume)
+      .field("response", &EngineSound::response);
+  r.add<PopupClosesOnPlay>("PopupClosesOnPlay");
+  r.add<SkipButtonLook>("SkipButtonLook")
+      .field("flow", &SkipButtonLook::flow)
+      .field("label", &SkipButtonLook::label)
+      .field("text", &SkipButtonLook::text)
+      .field("disabledColor", &SkipButtonLook::disabledColor);
+  r.add<CarLockLook>("CarLockLook")
+      .field("lockIcon", &CarLockLook::lockIcon)
+      .field("priceText", &CarLockLook::priceText);
+  r.add<BuyButtonLook>("BuyButtonLook")
+      .field("shop", &BuyButtonLook::shop)
+      .field("disabledColor", &BuyButtonLook::disabledColor);
 
   // garage/
   r.add<PlayerDataManager>("PlayerDataManager")

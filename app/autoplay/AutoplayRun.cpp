@@ -215,6 +215,7 @@ int runAutoplay(World& world, const RunOptions& options) {
 
   if (rec) {
     record.end = result.end;
+    if (options.webLog) record.network = *options.webLog;
     std::string error;
     if (!record.save(options.recordFile, error)) {
       std::fprintf(stderr, "holdrive: %s\n", error.c_str());

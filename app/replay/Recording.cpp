@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/CommandLine.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/flow/MainMenuScript.h"
@@ -28,19 +30,82 @@ std::string hexFloat(float v) {
   return buf;
 }
 
+// A float written as hexadecimal text (or a plain number): it must be finite as a float,
+// not only as the double it is read into.
 bool parseHexFloat(const Json& j, float& out) {
+  double v = 0;
   if (j.is_number()) {
-    out = j.get<float>();
-    return std::isfinite(out);
+    v = j.get<double>();
+  } else if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0' || errno == ERANGE) return false;
+  } else {
+    return false;
   }
-  if (!j.is_string()) return false;
-  const std::string s = j.get<std::string>();
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(s.c_str(), &end);
-  if (end == s.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) return false;
+  if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
   out = static_cast<float>(v);
   return true;
+}
+
+// A scene is named, never given as a path: letters, digits, '_' and '-' only, so it
+// cannot reach outside the content folder's scenes.
+bool isPlainName(const std::string& name) {
+  if (name.empty() || name.size() > 128) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+const char* outcomeName(WebAnswer::Outcome o) {
+  return o == WebAnswer::Outcome::Ok ? "ok" : o == WebAnswer::Outcome::Http ? "http" : "network";
+}
+
+bool readAnswer(const Json& e, WebAnswer& a) {
+  if (!e.is_object()) return false;
+  const auto text = [&](const char* name, std::string& out) {
+    const auto it = e.find(name);
+    if (it == e.end() || !it->is_string()) return false;
+    out = it->get<std::string>();
+    return true;
+  };
+  const auto whole = [&](const char* name, long& out, long lo, long hi) {
+    const auto it = e.find(name);
+    if (it == e.end() || !it->is_number_integer()) return false;
+    const auto v = it->get<std::int64_t>();
+    if (v < lo || v > hi) return false;
+    out = static_cast<long>(v);
+    return true;
+  };
+  std::string outcome;
+  if (!whole("frame", a.frame, 0, kMaxFrames) || !text("method", a.method) || !text("url", a.url) ||
+      !text("outcome", outcome) || !whole("code", a.responseCode, 0, 999) || !text("error", a.error))
+    return false;
+  if (outcome == "ok")
+    a.outcome = WebAnswer::Outcome::Ok;
+  else if (outcome == "network")
+    a.outcome = WebAnswer::Outcome::Network;
+  else if (outcome == "http")
+    a.outcome = WebAnswer::Outcome::Http;
+  else
+    return false;
+  if (const auto p = e.find("picture"); p != e.end()) {
+    // The size is checked again against the request's limits when it is played back.
+    const auto side = [](const Json& v, long& out) {
+      if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > 65535) return false;
+      out = static_cast<long>(v.get<std::int64_t>());
+      return true;
+    };
+    long w = 0, h = 0;
+    if (!p->is_array() || p->size() != 2 || !side((*p)[0], w) || !side((*p)[1], h)) return false;
+    a.picture = true;
+    a.width = static_cast<int>(w);
+    a.height = static_cast<int>(h);
+    return true;
+  }
+  return text("body", a.body);
 }
 
 // Reads one field or says which one is wrong.
@@ -153,7 +218,21 @@ std::string Recording::toJson() const {
                 {"levelCoins", end->levelCoins},
                 {"car", Json::array({hexFloat(end->car.x), hexFloat(end->car.y), hexFloat(end->car.z)})}};
   }
-  return j.dump() + "\n";
+  if (network) {
+    Json n = Json::array();
+    for (const WebAnswer& a : *network) {
+      Json e = {{"frame", a.frame},       {"method", a.method}, {"url", a.url}, {"outcome", outcomeName(a.outcome)},
+                {"code", a.responseCode}, {"error", a.error}};
+      if (a.picture)
+        e["picture"] = Json::array({a.width, a.height});
+      else
+        e["body"] = a.body;
+      n.push_back(std::move(e));
+    }
+    j["network"] = std::move(n);
+  }
+  // Bodies from the network may hold bytes that are not UTF-8; they are kept as they are.
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::optional<Recording> Recording::fromJson(const std::string& text, std::string& error) {
@@ -182,12 +261,16 @@ std::optional<Recording> Recording::fromJson(const std::string& text, std::strin
   if (!(f = r.field("seed", &Json::is_number_unsigned, "a whole number of at least 0"))) return std::nullopt;
   rec.seed = f->get<std::uint64_t>();
   const auto dt = j.find("dt");
-  if (dt == j.end() || !parseHexFloat(*dt, rec.dt) || !(rec.dt > 0)) {
-    error = "\"dt\" is missing or not a positive number";
+  if (dt == j.end() || !parseHexFloat(*dt, rec.dt) || !(rec.dt >= kMinDt && rec.dt <= kMaxDt)) {
+    error = "\"dt\" is missing or not from 0.0001 to 0.25 seconds";
     return std::nullopt;
   }
   if (!(f = r.field("scene", &Json::is_string, "a string"))) return std::nullopt;
   rec.scene = f->get<std::string>();
+  if (!isPlainName(rec.scene)) {
+    error = "\"scene\" is not the name of a scene in the content folder";
+    return std::nullopt;
+  }
   if (const auto c = j.find("content"); c != j.end() && c->is_string()) rec.content = c->get<std::string>();
   if (const auto c = j.find("contentHash"); c != j.end() && c->is_string()) rec.contentHash = c->get<std::string>();
   if (!(f = r.field("store", &Json::is_object, "an object"))) return std::nullopt;
@@ -253,6 +336,24 @@ std::optional<Recording> Recording::fromJson(const std::string& text, std::strin
     end.coins = (*e)["coins"].get<int>();
     end.levelCoins = (*e)["levelCoins"].get<int>();
     rec.end = end;
+  }
+  if (const auto n = j.find("network"); n != j.end()) {
+    if (!n->is_array()) {
+      error = "\"network\" is not a list of answers";
+      return std::nullopt;
+    }
+    std::vector<WebAnswer> answers;
+    long lastFrame = 0;
+    for (const auto& e : *n) {
+      WebAnswer a;
+      if (!readAnswer(e, a) || a.frame < lastFrame || a.frame > rec.frames) {
+        error = "an answer in \"network\" is malformed, out of order or past the last frame";
+        return std::nullopt;
+      }
+      lastFrame = a.frame;
+      answers.push_back(std::move(a));
+    }
+    rec.network = std::move(answers);
   }
   return rec;
 }

@@ -9,17 +9,24 @@
 //     "store": { "lastUnlockedLevel": 3 }, "frames": 2400,
 //     "holds": [[12, 480], [500, 2100]], "presses": [[1, "btnPlay"]],
 //     "end": { "outcome": "complete", "coins": 24, "levelCoins": 24,
-//              "car": ["0x1.2p+3", "0x0p+0", "0x1.c2p+7"] } }
+//              "car": ["0x1.2p+3", "0x0p+0", "0x1.c2p+7"] },
+//     "network": [ { "frame": 3, "method": "POST", "url": "http://...", "outcome": "ok",
+//                    "code": 200, "error": "", "body": "{...}" },
+//                  { "frame": 9, "method": "GET", "url": "http://...", "outcome": "ok",
+//                    "code": 200, "error": "", "picture": [270, 480] } ] }
 // Frames count from 1; a hold run [a, b] holds frames a to b, both included. A press
-// at frame f happens after frame f was stepped.
-#include "engine/math/Vec3.h"
-
+// at frame f happens after frame f was stepped. "network" holds what every web request
+// got, in the order they finished; a replay that has it never reaches the network, so
+// it plays the same with the servers up or down (one without it uses the network).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/math/Vec3.h"
+#include "engine/web/WebAnswer.h"
 
 namespace hd {
 
@@ -49,6 +56,7 @@ struct Recording {
   std::vector<std::pair<int, int>> holds;
   std::vector<std::pair<int, std::string>> presses;
   std::optional<EndState> end;
+  std::optional<std::vector<WebAnswer>> network;
 
   // Adds frame `frame` (frames arrive in order from 1).
   void recordHold(int frame, bool held);

@@ -1,7 +1,9 @@
 #include "engine/anim/AnimationController.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
@@ -11,7 +13,9 @@ namespace hd {
 
 void FieldCodec<AnimState>::read(const Json& j, AnimState& out, LoadContext& ctx) {
   if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
-    ctx.fail("a state is { \"name\": ..., \"duration\": s, \"alpha\": [from, to], \"scale\": [from, to], \"rotation\": [[x, y, z], [x, y, z]] }");
+    ctx.fail(
+        "a state is { \"name\": ..., \"duration\": s, \"alpha\": [from, to], \"scale\": [from, to], \"rotation\": [[x, "
+        "y, z], [x, y, z]] }");
     return;
   }
   out.name = j["name"].get<std::string>();
@@ -35,6 +39,53 @@ void FieldCodec<AnimState>::read(const Json& j, AnimState& out, LoadContext& ctx
     }
   }
   if (j.contains("unscaledTime")) FieldCodec<bool>::read(j["unscaledTime"], out.unscaledTime, ctx);
+  if (j.contains("delay")) FieldCodec<float>::read(j["delay"], out.delay, ctx);
+  if (j.contains("show")) {
+    const Json& list = j["show"];
+    if (!list.is_array()) ctx.fail("a state's show is [[path, true|false], ...]");
+    for (const Json& e : list.is_array() ? list : Json::array()) {
+      if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_boolean()) {
+        ctx.fail("a state's show is [[path, true|false], ...]");
+        break;
+      }
+      out.show.emplace_back(e[0].get<std::string>(), e[1].get<bool>());
+    }
+  }
+  if (j.contains("blink")) {
+    const Json& list = j["blink"];
+    if (!list.is_array()) ctx.fail("a state's blink is [{ \"child\": path, \"period\": s, \"offset\": s }, ...]");
+    for (const Json& e : list.is_array() ? list : Json::array()) {
+      if (!e.is_object() || !e.contains("child") || !e["child"].is_string()) {
+        ctx.fail("a state's blink is [{ \"child\": path, \"period\": s, \"offset\": s }, ...]");
+        break;
+      }
+      AnimState::Blink b;
+      b.child = e["child"].get<std::string>();
+      if (e.contains("period")) FieldCodec<float>::read(e["period"], b.period, ctx);
+      if (e.contains("offset")) FieldCodec<float>::read(e["offset"], b.offset, ctx);
+      if (b.period <= 0) ctx.fail("a blink's period is more than 0 seconds");
+      out.blink.push_back(std::move(b));
+    }
+  }
+  if (j.contains("roll")) {
+    const Json& r = j["roll"];
+    if (!r.is_object() || !r.contains("children") || !r.contains("radius")) {
+      ctx.fail("a state's roll is { \"children\": [paths], \"radius\": units }");
+    } else {
+      FieldCodec<std::vector<std::string>>::read(r["children"], out.rollChildren, ctx);
+      FieldCodec<float>::read(r["radius"], out.rollRadius, ctx);
+      if (out.rollRadius <= 0) ctx.fail("a roll's radius is more than 0");
+    }
+  }
+  if (j.contains("sound")) {
+    const Json& v = j["sound"];
+    if (v == "play")
+      out.sound = AnimState::Sound::play;
+    else if (v == "stop")
+      out.sound = AnimState::Sound::stop;
+    else
+      ctx.fail("a state's sound is \"play\" or \"stop\"");
+  }
 }
 
 void FieldCodec<AnimBool>::read(const Json& j, AnimBool& out, LoadContext& ctx) {
@@ -62,11 +113,45 @@ const AnimState* AnimationController::find(std::string_view name) const {
   return nullptr;
 }
 
+Entity* AnimationController::target(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') return world().find(path.substr(1));
+  return entity().findChild(path);
+}
+
 void AnimationController::onCreate() {
-  if (current_.empty() && !initial.empty() && find(initial)) {
-    current_ = initial;
-    time_ = 0;
+  if (current_.empty() && !initial.empty()) {
+    if (const AnimState* s = find(initial)) {
+      current_ = initial;
+      time_ = 0;
+      start(*s);
+      // An object switched on in its first state shows that state's first pose now,
+      // not one frame late.
+      apply();
+    }
   }
+}
+
+void AnimationController::start(const AnimState& s) {
+  for (const auto& [path, on] : s.show) {
+    if (Entity* e = target(path))
+      e->setActive(on);
+    else
+      Log::errorf("'{}': animation state '{}' shows '{}', which is not there", entity().path(), s.name, path);
+  }
+  if (s.sound != AnimState::Sound::keep)
+    if (auto* source = get<AudioSource>()) {
+      if (s.sound == AnimState::Sound::stop)
+        source->stop();
+      else if (!source->isPlaying())
+        source->play();
+    }
+  rollBase_.clear();
+  for (const auto& path : s.rollChildren) {
+    Entity* e = entity().findChild(path);
+    rollBase_.push_back(e ? e->transform().localRotation : Quat::identity());
+  }
+  rolled_ = 0;
+  hasLastPosition_ = false;
 }
 
 void AnimationController::play(std::string_view state) {
@@ -77,6 +162,7 @@ void AnimationController::play(std::string_view state) {
   current_ = std::string(state);
   time_ = 0;
   ++plays_;
+  start(*find(current_));
   apply();
 }
 
@@ -106,13 +192,30 @@ void AnimationController::onUpdate() {
   const AnimState* s = find(current_);
   if (!s) return;
   time_ += s->unscaledTime ? world().time().unscaledDelta() : world().time().delta();
+  roll(*s);
   apply();
+}
+
+void AnimationController::roll(const AnimState& s) {
+  if (s.rollRadius <= 0) return;
+  const Vec3 now = transform().position();
+  if (hasLastPosition_) {
+    // Signed along the heading, so a car pushed backwards turns its wheels back.
+    const float along = dot(now - lastPosition_, transform().forward());
+    rolled_ = std::fmod(rolled_ + along / s.rollRadius * 57.29578f, 360.0f);
+  }
+  lastPosition_ = now;
+  hasLastPosition_ = true;
+  const Quat turn = Quat::axisAngle({1, 0, 0}, rolled_);
+  for (std::size_t i = 0; i < s.rollChildren.size() && i < rollBase_.size(); ++i)
+    if (Entity* e = entity().findChild(s.rollChildren[i])) e->transform().localRotation = turn * rollBase_[i];
 }
 
 void AnimationController::apply() {
   const AnimState* s = find(current_);
   if (!s) return;
-  const float t = s->duration > 0 ? std::clamp(time_ / s->duration, 0.0f, 1.0f) : 1.0f;
+  const float t =
+      s->duration > 0 ? std::clamp((time_ - s->delay) / s->duration, 0.0f, 1.0f) : (time_ >= s->delay ? 1.0f : 0.0f);
   if (s->fades)
     if (auto* group = get<CanvasGroup>()) group->alpha = s->alpha.x + (s->alpha.y - s->alpha.x) * t;
   if (s->scales) {
@@ -120,6 +223,13 @@ void AnimationController::apply() {
     transform().localScale = {k, k, k};
   }
   if (s->turns) transform().localRotation = slerp(Quat::euler(s->rotationFrom), Quat::euler(s->rotationTo), t);
+  for (const auto& b : s->blink) {
+    Entity* e = entity().findChild(b.child);
+    if (!e) continue;
+    const float into = time_ - b.offset;
+    const bool on = into >= 0 && std::fmod(into, b.period) < b.period * 0.5f;
+    if (e->activeSelf() != on) e->setActive(on);
+  }
 }
 
 }  // namespace hd

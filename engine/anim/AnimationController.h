@@ -2,21 +2,27 @@
 // Named animation states declared in data, played by name, and bool parameters that
 // switch states through data-declared transitions. A state may fade the object's
 // CanvasGroup, scale the object uniformly and turn it (local Euler degrees, from and
-// to) over its duration; the front end shows the result, the game only names the
-// states.
+// to) over its duration, after an optional delay. It may also switch objects on or
+// off when it starts ("show"), blink children on a timer ("blink": on for the first
+// half of each period, from `offset` seconds in), roll wheels by the distance the
+// object travels ("roll"), and start or stop the object's AudioSource ("sound"). The
+// front end shows the result, the game only names the states.
 //
 //   { "type": "AnimationController", "initial": "idle",
 //     "states": [ { "name": "PopupFader", "duration": 0.3, "alpha": [0, 1], "scale": [0.8, 1] },
-//                 { "name": "Open", "duration": 0.5, "rotation": [[0, 0, 0], [0, 0, 80]] } ],
+//                 { "name": "Open", "duration": 0.5, "rotation": [[0, 0, 0], [0, 0, 80]] },
+//                 { "name": "Alert", "sound": "play", "show": [["Model/Lamps", true]],
+//                   "blink": [{ "child": "Model/Lamps/Left", "period": 1, "offset": 0 }] },
+//                 { "name": "Drive", "roll": { "children": ["Wheel0"], "radius": 0.42 } } ],
 //     "bools": [ { "name": "isOpen", "value": false } ],
 //     "transitions": [ { "bool": "isOpen", "value": true, "to": "Open" } ] }
-#include "engine/math/Vec3.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/FieldCodec.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/math/Vec3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace hd {
 
@@ -30,6 +36,19 @@ struct AnimState {
   bool turns = false;
   Vec3 rotationFrom{}, rotationTo{};  // local Euler degrees
   bool unscaledTime = false;
+  float delay = 0;  // seconds before the fade, scale and turn begin
+  // Objects switched on or off when the state starts: a child's path, or a path in the
+  // scene when it begins with '/'.
+  std::vector<std::pair<std::string, bool>> show;
+  struct Blink {
+    std::string child;
+    float period = 1;
+    float offset = 0;
+  };
+  std::vector<Blink> blink;
+  std::vector<std::string> rollChildren;
+  float rollRadius = 0;  // 0: no rolling
+  enum class Sound { keep, play, stop } sound = Sound::keep;
 };
 
 struct AnimBool {
@@ -60,7 +79,7 @@ struct FieldCodec<AnimTransition> {
 };
 
 class AnimationController : public Component {
-public:
+ public:
   std::string initial;
   std::vector<AnimState> states;
   std::vector<AnimBool> bools;
@@ -75,17 +94,24 @@ public:
   // How many times a state has been played, for tests and the front end.
   [[nodiscard]] int plays() const { return plays_; }
 
-protected:
+ protected:
   void onCreate() override;
   void onUpdate() override;
 
-private:
+ private:
   [[nodiscard]] const AnimState* find(std::string_view name) const;
   void apply();
+  void start(const AnimState& s);
+  void roll(const AnimState& s);
+  [[nodiscard]] Entity* target(std::string_view path) const;
 
   std::string current_;
   float time_ = 0;
   int plays_ = 0;
+  Vec3 lastPosition_{};
+  bool hasLastPosition_ = false;
+  std::vector<Quat> rollBase_;
+  float rolled_ = 0;  // degrees
 };
 
 }  // namespace hd

@@ -1,13 +1,13 @@
 #include "engine/assets/Material.h"
 
-#include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/FloatRange.h"
+#include "engine/core/Log.h"
 
 namespace hd {
 
@@ -27,8 +27,10 @@ void readDeclarations(const std::filesystem::path& file, nlohmann::json& table) 
     return;
   }
   for (auto it = part.begin(); it != part.end(); ++it) {
-    if (table.contains(it.key())) Log::warningf("{}: material '{}' is declared twice; the first stays", file.string(), it.key());
-    else table[it.key()] = it.value();
+    if (table.contains(it.key()))
+      Log::warningf("{}: material '{}' is declared twice; the first stays", file.string(), it.key());
+    else
+      table[it.key()] = it.value();
   }
 }
 
@@ -66,17 +68,25 @@ std::unique_ptr<Material> Material::load(Assets& assets, std::string_view name, 
   const auto bad = [&](const char* what) { Log::errorf("materials: '{}': {}; the default is used", name, what); };
   if (auto c = it->find("color"); c != it->end()) {
     const bool ok = c->is_array() && (c->size() == 3 || c->size() == 4) &&
-                    std::all_of(c->begin(), c->end(), [](const nlohmann::json& v) { return v.is_number(); });
-    if (ok) m->color = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), c->size() > 3 ? (*c)[3].get<float>() : 1.0f};
-    else bad("\"color\" must be [r, g, b] or [r, g, b, a]");
+                    std::all_of(c->begin(), c->end(),
+                                [](const nlohmann::json& v) { return v.is_number() && fitsFloat(v.get<double>()); });
+    if (ok)
+      m->color = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(),
+                  c->size() > 3 ? (*c)[3].get<float>() : 1.0f};
+    else
+      bad("\"color\" must be [r, g, b] or [r, g, b, a]");
   }
   if (auto sh = it->find("shader"); sh != it->end()) {
-    if (sh->is_string()) m->shader = sh->get<std::string>();
-    else bad("\"shader\" must be a name");
+    if (sh->is_string())
+      m->shader = sh->get<std::string>();
+    else
+      bad("\"shader\" must be a name");
   }
   if (auto tex = it->find("texture"); tex != it->end()) {
-    if (tex->is_string()) m->texture = tex->get<std::string>();
-    else bad("\"texture\" must be a sprite name");
+    if (tex->is_string())
+      m->texture = tex->get<std::string>();
+    else
+      bad("\"texture\" must be a sprite name");
   }
   return m;
 }

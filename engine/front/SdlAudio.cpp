@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -16,6 +17,33 @@ namespace {
 constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 256;
 }  // namespace
+
+// Reads the chunk's own samples at `rate` frames per output frame, in place of what the
+// mixer put in the channel's buffer (the same chunk at rate 1). The device format is
+// 16-bit stereo (MIX_DEFAULT_FORMAT, 2 channels, as opened).
+struct SdlAudio::Pitch {
+  const Sint16* samples = nullptr;
+  std::size_t frames = 0;
+  double position = 0;
+  std::atomic<float> rate{1.0f};
+
+  static void effect(int, void* stream, int bytes, void* self) {
+    auto& p = *static_cast<Pitch*>(self);
+    if (p.frames == 0) return;
+    const float rate = p.rate.load(std::memory_order_relaxed);
+    auto* out = static_cast<Sint16*>(stream);
+    const int count = bytes / static_cast<int>(2 * sizeof(Sint16));
+    for (int i = 0; i < count; ++i) {
+      const auto a = static_cast<std::size_t>(p.position);
+      const std::size_t b = (a + 1) % p.frames;
+      const double t = p.position - static_cast<double>(a);
+      for (int c = 0; c < 2; ++c)
+        out[2 * i + c] = static_cast<Sint16>(p.samples[2 * a + c] * (1 - t) + p.samples[2 * b + c] * t);
+      p.position += rate;
+      while (p.position >= static_cast<double>(p.frames)) p.position -= static_cast<double>(p.frames);
+    }
+  }
+};
 
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -65,14 +93,22 @@ int SdlAudio::freeChannel() {
   }
   // Everything is busy: the oldest-started channel is not tracked, so take channel 0's
   // place rather than drop the newest sound.
-  Mix_HaltChannel(0);
-  channels_[0] = {};
+  release(0);
   return 0;
 }
 
 void SdlAudio::applyVolume(int channel, const AudioSource& source) {
-  const float v = source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f) * gain_;
+  const float v = source.heardVolume() * gain_;
   Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+  if (auto& p = channels_[static_cast<std::size_t>(channel)].pitch)
+    p->rate.store(std::clamp(source.pitch, 0.25f, 4.0f), std::memory_order_relaxed);
+}
+
+void SdlAudio::release(int channel) {
+  Mix_HaltChannel(channel);
+  // Halting stops the effect from being called again; only then may its state go.
+  Mix_UnregisterAllEffects(channel);
+  channels_[static_cast<std::size_t>(channel)] = {};
 }
 
 void SdlAudio::play(AudioSource& source) {
@@ -80,20 +116,29 @@ void SdlAudio::play(AudioSource& source) {
   Mix_Chunk* c = chunk(source);
   if (!c) return;
   const int ch = freeChannel();
+  Mix_UnregisterAllEffects(ch);
+  Channel& slot = channels_[static_cast<std::size_t>(ch)];
+  slot = {};
+  if (source.loop && c->alen >= 4) {
+    slot.pitch = std::make_shared<Pitch>();
+    slot.pitch->samples = reinterpret_cast<const Sint16*>(c->abuf);
+    slot.pitch->frames = c->alen / (2 * sizeof(Sint16));
+    Mix_RegisterEffect(ch, &Pitch::effect, nullptr, slot.pitch.get());
+  }
   applyVolume(ch, source);
   if (Mix_PlayChannel(ch, c, source.loop ? -1 : 0) < 0) {
     Log::warningf("clip '{}': {}", source.clip->name, Mix_GetError());
+    Mix_UnregisterAllEffects(ch);
+    slot = {};
     return;
   }
-  channels_[static_cast<std::size_t>(ch)] = {Ref<AudioSource>(&source), true};
+  slot.source = Ref<AudioSource>(&source);
+  slot.busy = true;
 }
 
 void SdlAudio::stop(AudioSource& source) {
   for (std::size_t i = 0; i < channels_.size(); ++i)
-    if (channels_[i].busy && channels_[i].source.get() == &source) {
-      Mix_HaltChannel(static_cast<int>(i));
-      channels_[i] = {};
-    }
+    if (channels_[i].busy && channels_[i].source.get() == &source) release(static_cast<int>(i));
 }
 
 void SdlAudio::refresh(AudioSource& source) {
@@ -108,10 +153,9 @@ void SdlAudio::update() {
     const int ch = static_cast<int>(i);
     AudioSource* s = c.source.get();
     if (!s) {  // destroyed without a stop: its sound goes with it
-      Mix_HaltChannel(ch);
-      c = {};
+      release(ch);
     } else if (!Mix_Playing(ch)) {
-      c = {};
+      release(ch);
     } else {
       applyVolume(ch, *s);
     }

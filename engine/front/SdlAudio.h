@@ -1,7 +1,9 @@
 #pragma once
 // The engine's audio sources played through SDL2_mixer: each playing source owns one
-// mixer channel (more are opened when many one-shots overlap), its volume and mute are
-// followed every frame, and loops repeat until stopped. Samples are loaded once per
+// mixer channel (more are opened when many one-shots overlap), its heard volume (mute,
+// volume and distance) is followed every frame, and loops repeat until stopped. A
+// loop plays through a resampling effect of its channel, so its pitch can follow the
+// game (a car's engine). Samples are loaded once per
 // clip file; a missing or broken file logs its path once and that clip stays silent.
 #include <map>
 #include <memory>
@@ -45,10 +47,13 @@ class SdlAudio : public AudioOutput {
 
  private:
   SdlAudio() = default;
+  struct Pitch;  // the resampler's state, shared with the audio thread
   struct Channel {
     Ref<AudioSource> source;
     bool busy = false;
+    std::shared_ptr<Pitch> pitch;
   };
+  void release(int channel);
   Mix_Chunk* chunk(const AudioSource& source);
   int freeChannel();
   void applyVolume(int channel, const AudioSource& source);

@@ -27,7 +27,7 @@ struct FieldCodec<AxisLocks> {
         if (j[i].is_boolean())
           axes[i] = j[i].get<bool>();
         else if (j[i].is_number_integer())
-          axes[i] = j[i].get<int>() != 0;
+          axes[i] = j[i].get<std::int64_t>() != 0;
         else
           return ctx.fail("expected true, false or [x, y, z] of true/false");
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -57,8 +58,8 @@ void FieldCodec<CapsuleAxis>::read(const Json& j, CapsuleAxis& out, LoadContext&
     if (s == "x" || s == "X") return void(out = CapsuleAxis::X);
     if (s == "y" || s == "Y") return void(out = CapsuleAxis::Y);
     if (s == "z" || s == "Z") return void(out = CapsuleAxis::Z);
-  } else if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 2) {
-    out = static_cast<CapsuleAxis>(j.get<int>());
+  } else if (j.is_number_integer() && j.get<std::int64_t>() >= 0 && j.get<std::int64_t>() <= 2) {
+    out = static_cast<CapsuleAxis>(j.get<std::int64_t>());
     return;
   }
   ctx.fail("expected \"x\", \"y\" or \"z\"");

@@ -439,7 +439,9 @@ void PhysicsScene::step(float delta) {
   if (!(delta > 0)) return;
   sync();
   placePoses();
-  const int steps = std::clamp(static_cast<int>(std::ceil(delta / kMaxSubStep - 1e-3f)), 1, kMaxSubSteps);
+  // Clamped before the conversion: a huge delta would not fit an int.
+  const float wanted = std::ceil(delta / kMaxSubStep - 1e-3f);
+  const int steps = wanted >= static_cast<float>(kMaxSubSteps) ? kMaxSubSteps : std::max(1, static_cast<int>(wanted));
   const float dt = delta / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {
     moveKinematics(static_cast<float>(i + 1) / static_cast<float>(steps));

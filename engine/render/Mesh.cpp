@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/FloatRange.h"
 #include "engine/core/Log.h"
 
 namespace hd {
@@ -215,7 +218,7 @@ std::vector<float> numbers(const nlohmann::json& j, const char* key, std::string
   }
   out.reserve(it->size());
   for (const auto& v : *it) {
-    if (!v.is_number()) {
+    if (!v.is_number() || !fitsFloat(v.get<double>())) {
       error = std::string("\"") + key + "\" must be a list of numbers";
       return {};
     }
@@ -330,7 +333,12 @@ std::unique_ptr<Mesh> Mesh::fromJson(const std::string& text, std::string& error
   const auto uv = [&](std::size_t i) { return uvs.empty() ? Vec2{} : Vec2{uvs[2 * i], uvs[2 * i + 1]}; };
 
   auto m = std::make_unique<Mesh>();
-  const bool smooth = j.value("smooth", false);
+  const auto smoothKey = j.find("smooth");
+  if (smoothKey != j.end() && !smoothKey->is_boolean()) {
+    error = "\"smooth\" must be true or false";
+    return nullptr;
+  }
+  const bool smooth = smoothKey != j.end() && smoothKey->get<bool>();
   if (!normals.empty() || smooth) {
     std::vector<Vec3> n(corners);
     if (!normals.empty()) {
@@ -358,12 +366,24 @@ std::unique_ptr<Mesh> Mesh::fromJson(const std::string& text, std::string& error
   }
   if (auto s = j.find("submeshes"); s != j.end() && s->is_array()) {
     for (const auto& sm : *s) {
-      const auto first = sm.value("first", 0u), count = sm.value("count", 0u);
+      const auto whole = [&sm](const char* name) -> std::optional<std::size_t> {
+        if (!sm.is_object()) return std::nullopt;
+        const auto it = sm.find(name);
+        if (it == sm.end()) return std::size_t{0};
+        if (!it->is_number_unsigned() || it->get<std::uint64_t>() > (std::uint64_t{1} << 32)) return std::nullopt;
+        return static_cast<std::size_t>(it->get<std::uint64_t>());
+      };
+      const auto firstRead = whole("first"), countRead = whole("count");
+      if (!firstRead || !countRead) {
+        error = "a submesh's \"first\" and \"count\" must be whole numbers of at least 0";
+        return nullptr;
+      }
+      const std::size_t first = *firstRead, count = *countRead;
       if (first + count > m->indices.size() || count % 3 != 0) {
         error = "a submesh runs past the indices or splits a triangle";
         return nullptr;
       }
-      m->subMeshes.push_back({first, count});
+      m->subMeshes.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count)});
     }
   }
   m->finish();

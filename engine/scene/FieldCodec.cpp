@@ -1,9 +1,11 @@
 #include "engine/scene/FieldCodec.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
 #include "engine/scene/Entity.h"
 #include "engine/scene/Registry.h"
-
-#include <cstdlib>
 
 namespace hd {
 
@@ -17,9 +19,20 @@ void LoadContext::fail(std::string_view what) {
 
 namespace detail {
 
+bool asFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double v = j.get<double>();
+  // Past the float range the conversion itself would be undefined.
+  if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
 void readFloat(const Json& j, float& out, LoadContext& ctx) {
-  if (j.is_number()) out = j.get<float>();
-  else ctx.fail("expected a number");
+  if (!j.is_number())
+    ctx.fail("expected a number");
+  else if (!detail::asFloat(j, out))
+    ctx.fail("number out of range");
 }
 
 Entity* resolveEntity(const Json& j, LoadContext& ctx, std::string* componentName) {
@@ -79,10 +92,21 @@ Asset* resolveAsset(const Json& j, LoadContext& ctx, std::string_view prefix,
 }  // namespace detail
 
 void FieldCodec<Vec3>::read(const Json& j, Vec3& out, LoadContext& ctx) {
-  if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  Vec3 v;
+  if (j.is_array() && j.size() == 3) {
+    if (detail::asFloat(j[0], v.x) && detail::asFloat(j[1], v.y) && detail::asFloat(j[2], v.z))
+      out = v;
+    else
+      ctx.fail("expected [x, y, z] of numbers");
   } else if (j.is_object()) {
-    out = {j.value("x", 0.0f), j.value("y", 0.0f), j.value("z", 0.0f)};
+    for (const auto& [name, part] : {std::pair{"x", &v.x}, std::pair{"y", &v.y}, std::pair{"z", &v.z}}) {
+      const auto it = j.find(name);
+      if (it != j.end() && !detail::asFloat(*it, *part)) {
+        ctx.fail(std::string("'") + name + "' is not a number");
+        return;
+      }
+    }
+    out = v;
   } else {
     ctx.fail("expected [x, y, z]");
   }
@@ -90,12 +114,13 @@ void FieldCodec<Vec3>::read(const Json& j, Vec3& out, LoadContext& ctx) {
 
 void FieldCodec<Color>::read(const Json& j, Color& out, LoadContext& ctx) {
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-    for (const auto& v : j)
-      if (!v.is_number()) {
+    float parts[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i < j.size(); ++i)
+      if (!detail::asFloat(j[i], parts[i])) {
         ctx.fail("a colour's parts must be numbers");
         return;
       }
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    out = {parts[0], parts[1], parts[2], parts[3]};
     return;
   }
   if (j.is_string()) {

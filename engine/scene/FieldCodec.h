@@ -1,19 +1,20 @@
 #pragma once
 // How a field of a given C++ type is read from scene data and how references inside it
 // are moved onto a copy. Add a specialisation to support a new field type.
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/assets/Asset.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
-
-#include <nlohmann/json.hpp>
-
-#include <functional>
-#include <string>
-#include <type_traits>
-#include <unordered_map>
-#include <vector>
 
 namespace hd {
 
@@ -39,6 +40,8 @@ template <typename T, typename = void>
 struct FieldCodec;
 
 namespace detail {
+// A JSON number that a float holds: finite and within its range. False for anything else.
+bool asFloat(const Json& j, float& out);
 void readFloat(const Json& j, float& out, LoadContext& ctx);
 Entity* resolveEntity(const Json& j, LoadContext& ctx, std::string* componentName);
 Component* pickComponent(Entity& e, std::string_view componentName, LoadContext& ctx,
@@ -51,9 +54,22 @@ Asset* resolveAsset(const Json& j, LoadContext& ctx, std::string_view prefix,
 template <>
 struct FieldCodec<int> {
   static void read(const Json& j, int& out, LoadContext& ctx) {
-    if (j.is_number_integer() || j.is_number_unsigned()) out = j.get<int>();
-    else if (j.is_boolean()) out = j.get<bool>() ? 1 : 0;
-    else ctx.fail("expected a whole number");
+    if (j.is_number_unsigned()) {
+      if (j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX))
+        out = static_cast<int>(j.get<std::uint64_t>());
+      else
+        ctx.fail("whole number out of range");
+    } else if (j.is_number_integer()) {
+      const auto v = j.get<std::int64_t>();
+      if (v >= INT_MIN && v <= INT_MAX)
+        out = static_cast<int>(v);
+      else
+        ctx.fail("whole number out of range");
+    } else if (j.is_boolean()) {
+      out = j.get<bool>() ? 1 : 0;
+    } else {
+      ctx.fail("expected a whole number");
+    }
   }
   static void remap(int&, const RemapTable&) {}
 };
@@ -67,8 +83,10 @@ struct FieldCodec<float> {
 template <>
 struct FieldCodec<double> {
   static void read(const Json& j, double& out, LoadContext& ctx) {
-    if (j.is_number()) out = j.get<double>();
-    else ctx.fail("expected a number");
+    if (j.is_number())
+      out = j.get<double>();
+    else
+      ctx.fail("expected a number");
   }
   static void remap(double&, const RemapTable&) {}
 };
@@ -76,9 +94,12 @@ struct FieldCodec<double> {
 template <>
 struct FieldCodec<bool> {
   static void read(const Json& j, bool& out, LoadContext& ctx) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>() != 0;
-    else ctx.fail("expected true or false");
+    if (j.is_boolean())
+      out = j.get<bool>();
+    else if (j.is_number_integer())
+      out = j.get<std::int64_t>() != 0;
+    else
+      ctx.fail("expected true or false");
   }
   static void remap(bool&, const RemapTable&) {}
 };
@@ -86,9 +107,12 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<std::string> {
   static void read(const Json& j, std::string& out, LoadContext& ctx) {
-    if (j.is_string()) out = j.get<std::string>();
-    else if (j.is_null()) out.clear();
-    else ctx.fail("expected a string");
+    if (j.is_string())
+      out = j.get<std::string>();
+    else if (j.is_null())
+      out.clear();
+    else
+      ctx.fail("expected a string");
   }
   static void remap(std::string&, const RemapTable&) {}
 };
@@ -102,8 +126,9 @@ struct FieldCodec<Vec3> {
 template <>
 struct FieldCodec<Vec2> {
   static void read(const Json& j, Vec2& out, LoadContext& ctx) {
-    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
-      out = {j[0].get<float>(), j[1].get<float>()};
+    Vec2 v;
+    if (j.is_array() && j.size() == 2 && detail::asFloat(j[0], v.x) && detail::asFloat(j[1], v.y))
+      out = v;
     else
       ctx.fail("expected [x, y]");
   }
@@ -205,7 +230,7 @@ struct FieldCodec<std::vector<V>> {
 namespace hd {
 template <typename T>
 void FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>>::read(const Json& j, Ref<T>& out,
-                                                                            LoadContext& ctx) {
+                                                                             LoadContext& ctx) {
   Asset* a = detail::resolveAsset(j, ctx, T::kPrefix, [&ctx](std::string_view name) -> Asset* {
     return ctx.assets ? ctx.assets->template get<T>(name) : nullptr;
   });

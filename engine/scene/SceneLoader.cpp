@@ -1,12 +1,12 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/assets/Assets.h"
 #include "engine/scene/Clone.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Template.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace hd {
 
@@ -21,13 +21,17 @@ struct PendingFields {
 };
 
 class ObjectReader {
-public:
+ public:
   ObjectReader(const std::string& file, Assets& assets, std::vector<std::string>& errors)
       : file_(file), assets_(assets), errors_(errors) {}
 
-  std::unique_ptr<Entity> read(const Json& j, const std::string& parentPath) {
+  std::unique_ptr<Entity> read(const Json& j, const std::string& parentPath, int depth = 0) {
     if (!j.is_object()) {
       fail(parentPath, "an object must be a JSON object");
+      return nullptr;
+    }
+    if (depth > kMaxDepth) {
+      fail(parentPath, "objects nested deeper than " + std::to_string(kMaxDepth));
       return nullptr;
     }
     std::unique_ptr<Entity> e;
@@ -35,21 +39,28 @@ public:
       e = instantiate(*t, parentPath);
       if (!e) return nullptr;
     } else {
-      e = std::make_unique<Entity>(j.value("name", std::string("Entity")));
+      e = std::make_unique<Entity>("Entity");
     }
+    const auto name = j.find("name");
+    const bool badName = name != j.end() && !name->is_string();
+    if (name != j.end() && name->is_string()) e->name = name->get<std::string>();
     const std::string path = parentPath.empty() ? e->name : parentPath + "/" + e->name;
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
       const Json& v = it.value();
       if (isComment(key) || key == "template" || key == "components" || key == "children") continue;
       if (key == "name") {
-        if (v.is_string()) e->name = v.get<std::string>();
+        if (badName) fail(path, "field 'name': expected a string");
       } else if (key == "tag") {
-        if (v.is_string()) e->tag = v.get<std::string>();
-        else fail(path, "tag must be a string");
+        if (v.is_string())
+          e->tag = v.get<std::string>();
+        else
+          fail(path, "tag must be a string");
       } else if (key == "active") {
-        if (v.is_boolean()) e->setActive(v.get<bool>());
-        else fail(path, "active must be true or false");
+        if (v.is_boolean())
+          e->setActive(v.get<bool>());
+        else
+          fail(path, "active must be true or false");
       } else if (key == "position" || key == "rotation" || key == "scale") {
         readTransform(key, v, *e, path);
       } else if (key == "transform" && v.is_object()) {
@@ -59,15 +70,17 @@ public:
       }
     }
     if (auto cs = j.find("components"); cs != j.end()) {
-      if (!cs->is_array()) fail(path, "components must be a list");
+      if (!cs->is_array())
+        fail(path, "components must be a list");
       else
         for (const auto& c : *cs) readComponent(c, *e, path);
     }
     if (auto ch = j.find("children"); ch != j.end()) {
-      if (!ch->is_array()) fail(path, "children must be a list");
+      if (!ch->is_array())
+        fail(path, "children must be a list");
       else
         for (const auto& c : *ch)
-          if (auto child = read(c, path)) e->addChild(std::move(child));
+          if (auto child = read(c, path, depth + 1)) e->addChild(std::move(child));
     }
     return e;
   }
@@ -104,7 +117,10 @@ public:
     }
   }
 
-private:
+ private:
+  // Far past any scene we make; deeper would only be a file built to exhaust the stack.
+  static constexpr int kMaxDepth = 64;
+
   std::unique_ptr<Entity> instantiate(const Json& name, const std::string& parentPath) {
     if (!name.is_string()) {
       fail(parentPath, "template must be a name");
@@ -129,10 +145,14 @@ private:
     ctx.errors = &errors_;
     Vec3 value;
     FieldCodec<Vec3>::read(v, value, ctx);
-    if (key == "position") e.transform().localPosition = value;
-    else if (key == "rotation") e.transform().localRotation = Quat::euler(value);
-    else if (key == "scale") e.transform().localScale = value;
-    else fail(path, "unknown transform key '" + key + "'");
+    if (key == "position")
+      e.transform().localPosition = value;
+    else if (key == "rotation")
+      e.transform().localRotation = Quat::euler(value);
+    else if (key == "scale")
+      e.transform().localScale = value;
+    else
+      fail(path, "unknown transform key '" + key + "'");
   }
 
   void readComponent(const Json& c, Entity& e, const std::string& path) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FloatRange.h"
+
 namespace hd {
 
 namespace {
@@ -32,9 +34,7 @@ float power(float t, int n) {
 
 float inPow(float t, int n) { return power(t, n); }
 float outPow(float t, int n) { return 1 - power(1 - t, n); }
-float inOutPow(float t, int n) {
-  return t < 0.5f ? power(2, n - 1) * power(t, n) : 1 - power(-2 * t + 2, n) / 2;
-}
+float inOutPow(float t, int n) { return t < 0.5f ? power(2, n - 1) * power(t, n) : 1 - power(-2 * t + 2, n) / 2; }
 
 }  // namespace
 
@@ -45,44 +45,70 @@ float evaluate(Ease ease, float t) {
   constexpr float c4 = 2 * kPi / 3, c5 = 2 * kPi / 4.5f;
   switch (ease) {
     case Ease::Unset:
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InQuad: return inPow(t, 2);
-    case Ease::OutQuad: return outPow(t, 2);
-    case Ease::InOutQuad: return inOutPow(t, 2);
-    case Ease::InCubic: return inPow(t, 3);
-    case Ease::OutCubic: return outPow(t, 3);
-    case Ease::InOutCubic: return inOutPow(t, 3);
-    case Ease::InQuart: return inPow(t, 4);
-    case Ease::OutQuart: return outPow(t, 4);
-    case Ease::InOutQuart: return inOutPow(t, 4);
-    case Ease::InQuint: return inPow(t, 5);
-    case Ease::OutQuint: return outPow(t, 5);
-    case Ease::InOutQuint: return inOutPow(t, 5);
-    case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
-    case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad:
+      return inPow(t, 2);
+    case Ease::OutQuad:
+      return outPow(t, 2);
+    case Ease::InOutQuad:
+      return inOutPow(t, 2);
+    case Ease::InCubic:
+      return inPow(t, 3);
+    case Ease::OutCubic:
+      return outPow(t, 3);
+    case Ease::InOutCubic:
+      return inOutPow(t, 3);
+    case Ease::InQuart:
+      return inPow(t, 4);
+    case Ease::OutQuart:
+      return outPow(t, 4);
+    case Ease::InOutQuart:
+      return inOutPow(t, 4);
+    case Ease::InQuint:
+      return inPow(t, 5);
+    case Ease::OutQuint:
+      return outPow(t, 5);
+    case Ease::InOutQuint:
+      return inOutPow(t, 5);
+    case Ease::InExpo:
+      return std::pow(2.0f, 10 * t - 10);
+    case Ease::OutExpo:
+      return 1 - std::pow(2.0f, -10 * t);
     case Ease::InOutExpo:
       return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InCirc:
+      return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc:
+      return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::InOutCirc:
-      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                      : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
-    case Ease::InElastic: return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
-    case Ease::OutElastic: return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
+      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
+    case Ease::InElastic:
+      return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
+    case Ease::OutElastic:
+      return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
     case Ease::InOutElastic:
       return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
                       : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
-    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-    case Ease::OutBack: return 1 + c3 * power(t - 1, 3) + c1 * power(t - 1, 2);
+    case Ease::InBack:
+      return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack:
+      return 1 + c3 * power(t - 1, 3) + c1 * power(t - 1, 2);
     case Ease::InOutBack:
       return t < 0.5f ? (power(2 * t, 2) * ((c2 + 1) * 2 * t - c2)) / 2
                       : (power(2 * t - 2, 2) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
-    case Ease::InBounce: return 1 - outBounce(1 - t);
-    case Ease::OutBounce: return outBounce(t);
-    case Ease::InOutBounce: return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
+    case Ease::InBounce:
+      return 1 - outBounce(1 - t);
+    case Ease::OutBounce:
+      return outBounce(t);
+    case Ease::InOutBounce:
+      return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
   }
   return t;  // a number outside the enum (bad data) eases linearly
 }
@@ -158,7 +184,8 @@ void FieldCodec<EaseCurve>::read(const Json& j, EaseCurve& out, LoadContext& ctx
   bool ok = j.is_array();
   if (ok) {
     for (const auto& key : j) {
-      if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number()) {
+      if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number() ||
+          !fitsFloat(key[0].get<double>()) || !fitsFloat(key[1].get<double>())) {
         ok = false;
         break;
       }

@@ -1,10 +1,10 @@
 #include "engine/web/WebRequest.h"
 
+#include <fmt/format.h>
+
 #include "engine/scene/World.h"
 #include "engine/web/WebSystem.h"
 #include "engine/web/WebTransfer.h"
-
-#include <fmt/format.h>
 
 namespace hd {
 
@@ -65,9 +65,10 @@ WebRequest WebRequest::get(World& world, std::string url, std::size_t maxBytes) 
   return start(world, makeTransfer("GET", std::move(url), maxBytes));
 }
 
-WebRequest WebRequest::getTexture(World& world, std::string url, std::size_t maxBytes) {
+WebRequest WebRequest::getTexture(World& world, std::string url, std::size_t maxBytes, const PictureLimits& limits) {
   auto t = makeTransfer("GET", std::move(url), maxBytes);
   t->wantsTexture = true;
+  t->pictureLimits = limits;
   return start(world, std::move(t));
 }
 

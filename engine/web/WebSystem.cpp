@@ -1,18 +1,18 @@
 #include "engine/web/WebSystem.h"
 
-#include "engine/core/Log.h"
-#include "engine/scene/World.h"
-#include "engine/web/WebTransfer.h"
-
 #include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <deque>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/World.h"
+#include "engine/web/PictureWorker.h"
+#include "engine/web/WebTransfer.h"
 
 namespace hd {
 
@@ -71,10 +71,18 @@ std::string_view reasonPhrase(std::string_view statusLine) {
 struct WebSystem::Impl {
   CURLM* multi = nullptr;
   std::vector<std::shared_ptr<detail::WebTransfer>> running;
-  std::deque<std::shared_ptr<detail::WebTransfer>> decoding;
+  std::vector<std::shared_ptr<detail::WebTransfer>> decoding;
+  PictureWorker pictures;
   // Requests refused before they reached curl (a bad address); they finish in the next
   // step like any other, so callers never see a request done inside the call that made it.
   std::vector<std::pair<std::shared_ptr<detail::WebTransfer>, std::string>> refused;
+
+  std::function<void(const WebAnswer&)> recorder;
+  bool playingBack = false;
+  const Time* time = nullptr;  // the world's clock: recorded answers are keyed by its frame
+  std::vector<WebAnswer> answers;
+  std::vector<bool> used;
+  std::vector<std::pair<std::shared_ptr<detail::WebTransfer>, std::size_t>> waiting;  // for their recorded frame
 };
 
 WebSystem::WebSystem() : impl_(std::make_unique<Impl>()) {
@@ -99,19 +107,98 @@ WebSystem::~WebSystem() {
     t->system = nullptr;
     t->fail(detail::WebTransfer::Failure::Network, reason);
   }
+  for (auto& [t, index] : impl_->waiting) {
+    t->system = nullptr;
+    t->fail(detail::WebTransfer::Failure::Network, "stopped: the world shut down");
+  }
   if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
 WebSystem& WebSystem::of(World& world) {
   if (auto* existing = world.system<WebSystem>()) return *existing;
   auto created = std::make_unique<WebSystem>();
+  created->impl_->time = &world.time();
   WebSystem& system = *created;
   world.addSystem(FramePhase::Web, std::move(created));
   return system;
 }
 
 std::size_t WebSystem::activeCount() const {
-  return impl_->running.size() + impl_->decoding.size() + impl_->refused.size();
+  return impl_->running.size() + impl_->decoding.size() + impl_->refused.size() + impl_->waiting.size();
+}
+
+void WebSystem::recordAnswers(std::function<void(const WebAnswer&)> sink) { impl_->recorder = std::move(sink); }
+
+void WebSystem::playBack(std::vector<WebAnswer> answers) {
+  impl_->playingBack = true;
+  impl_->used.assign(answers.size(), false);
+  impl_->answers = std::move(answers);
+}
+
+void WebSystem::completed(const detail::WebTransfer& t) {
+  if (!impl_->recorder) return;
+  WebAnswer a;
+  a.frame = impl_->time ? impl_->time->frame() : 0;
+  a.method = t.method;
+  a.url = t.url;
+  a.outcome = t.failure == detail::WebTransfer::Failure::None      ? WebAnswer::Outcome::Ok
+              : t.failure == detail::WebTransfer::Failure::Network ? WebAnswer::Outcome::Network
+                                                                   : WebAnswer::Outcome::Http;
+  a.responseCode = t.responseCode;
+  a.error = t.error;
+  a.picture = t.wantsTexture;
+  if (t.wantsTexture && t.texture) {
+    a.width = t.texture->width;
+    a.height = t.texture->height;
+  } else if (!t.wantsTexture) {
+    a.body = t.body;
+  }
+  impl_->recorder(a);
+}
+
+void WebSystem::deliverPlayedBack() {
+  using Failure = detail::WebTransfer::Failure;
+  const long now = impl_->time ? impl_->time->frame() : 0;
+  auto waiting = std::move(impl_->waiting);
+  impl_->waiting.clear();
+  for (auto& [t, index] : waiting) {
+    const WebAnswer& a = impl_->answers[index];
+    if (a.frame > now) {
+      impl_->waiting.emplace_back(std::move(t), index);
+      continue;
+    }
+    t->system = nullptr;
+    t->responseCode = a.responseCode;
+    if (a.outcome != WebAnswer::Outcome::Ok) {
+      // The recorded text already names the method and the address.
+      t->body = a.body;
+      t->failure = a.outcome == WebAnswer::Outcome::Http ? Failure::Http : Failure::Network;
+      t->error = a.error;
+      t->phase = detail::WebTransfer::Phase::Done;
+      continue;
+    }
+    if (!t->wantsTexture) {
+      t->body = a.body;
+      t->succeed();
+      continue;
+    }
+    // The recorded size within the request's own limits, as a download would be.
+    const PictureLimits& limits = t->pictureLimits;
+    const auto w = static_cast<std::size_t>(std::max(a.width, 0)), h = static_cast<std::size_t>(std::max(a.height, 0));
+    if (w == 0 || h == 0 || w > static_cast<std::size_t>(limits.maxSide) ||
+        h > static_cast<std::size_t>(limits.maxSide) || w * h > limits.maxPixels ||
+        (limits.fitWidth > 0 && w > static_cast<std::size_t>(limits.fitWidth)) ||
+        (limits.fitHeight > 0 && h > static_cast<std::size_t>(limits.fitHeight))) {
+      t->fail(Failure::Network, fmt::format("picture of {}x{} pixels is larger than allowed", w, h));
+      continue;
+    }
+    auto blank = std::make_shared<Texture>();
+    blank->width = static_cast<int>(w);
+    blank->height = static_cast<int>(h);
+    blank->pixels.assign(w * h * 4, 0x80);
+    t->texture = std::move(blank);
+    t->succeed();
+  }
 }
 
 void WebSystem::start(const std::shared_ptr<detail::WebTransfer>& transfer) {
@@ -120,6 +207,17 @@ void WebSystem::start(const std::shared_ptr<detail::WebTransfer>& transfer) {
     t.system = this;
     impl_->refused.emplace_back(transfer, std::move(reason));
   };
+  if (impl_->playingBack) {
+    for (std::size_t i = 0; i < impl_->answers.size(); ++i) {
+      const WebAnswer& a = impl_->answers[i];
+      if (impl_->used[i] || a.method != t.method || a.url != t.url || a.picture != t.wantsTexture) continue;
+      impl_->used[i] = true;
+      t.system = this;
+      impl_->waiting.emplace_back(transfer, i);
+      return;
+    }
+    return refuse("no answer left in the recording for this request");
+  }
   if (!hasWebScheme(t.url)) return refuse("only http and https addresses are allowed");
   CURL* easy = impl_->multi ? curl_easy_init() : nullptr;
   if (!easy) return refuse("the web layer is not available");
@@ -173,8 +271,10 @@ void WebSystem::abort(detail::WebTransfer& t) {
   if (t.system != this || t.done()) return;
   release(t);
   std::erase_if(impl_->running, [&](const auto& p) { return p.get() == &t; });
+  if (t.decodeJob) impl_->pictures.cancel(t.decodeJob);
   std::erase_if(impl_->decoding, [&](const auto& p) { return p.get() == &t; });
   std::erase_if(impl_->refused, [&](const auto& p) { return p.first.get() == &t; });
+  std::erase_if(impl_->waiting, [&](const auto& p) { return p.first.get() == &t; });
   t.system = nullptr;
   t.fail(detail::WebTransfer::Failure::Network, "aborted");
 }
@@ -185,7 +285,9 @@ void WebSystem::step(float) {
   for (auto& [t, reason] : refused) {
     t->system = nullptr;
     t->fail(detail::WebTransfer::Failure::Network, reason);
+    completed(*t);
   }
+  if (!impl_->waiting.empty()) deliverPlayedBack();
   if (!impl_->running.empty()) {
     int stillRunning = 0;
     curl_multi_perform(impl_->multi, &stillRunning);
@@ -200,10 +302,16 @@ void WebSystem::step(float) {
       const std::shared_ptr<detail::WebTransfer> t = *it;
       impl_->running.erase(it);
       finish(*t, msg->data.result);
-      if (t->phase == detail::WebTransfer::Phase::Decoding) impl_->decoding.push_back(t);
+      if (t->phase == detail::WebTransfer::Phase::Decoding) {
+        t->decodeJob = impl_->pictures.post(std::move(t->body), t->pictureLimits);
+        t->body.clear();
+        impl_->decoding.push_back(t);
+      } else {
+        completed(*t);
+      }
     }
   }
-  decodePictures();
+  collectPictures();
 }
 
 void WebSystem::finish(detail::WebTransfer& t, int curlResult) {
@@ -232,28 +340,23 @@ void WebSystem::finish(detail::WebTransfer& t, int curlResult) {
   }
 }
 
-void WebSystem::decodePictures() {
-  using Clock = std::chrono::steady_clock;
-  const auto began = Clock::now();
-  bool first = true;
-  while (!impl_->decoding.empty()) {
-    // Another decode only if one more like the last still fits in the budget.
-    const double spent = std::chrono::duration<double>(Clock::now() - began).count();
-    if (!first && spent + lastDecodeSeconds_ > decodeBudget_) break;
-    first = false;
-    const std::shared_ptr<detail::WebTransfer> t = impl_->decoding.front();
-    impl_->decoding.pop_front();
+void WebSystem::collectPictures() {
+  if (impl_->decoding.empty()) return;
+  for (PictureWorker::Done& done : impl_->pictures.take()) {
+    auto it = std::find_if(impl_->decoding.begin(), impl_->decoding.end(),
+                           [&](const auto& p) { return p->decodeJob == done.job; });
+    if (it == impl_->decoding.end()) continue;
+    const std::shared_ptr<detail::WebTransfer> t = *it;
+    impl_->decoding.erase(it);
     t->system = nullptr;
-    std::string error;
-    const auto decodeBegan = Clock::now();
-    auto texture = Texture::decode({reinterpret_cast<const std::uint8_t*>(t->body.data()), t->body.size()}, error);
-    lastDecodeSeconds_ = std::chrono::duration<double>(Clock::now() - decodeBegan).count();
-    if (!texture) {
-      t->fail(detail::WebTransfer::Failure::Network, error);
-      continue;
+    t->decodeJob = 0;
+    if (done.texture) {
+      t->texture = std::move(done.texture);
+      t->succeed();
+    } else {
+      t->fail(detail::WebTransfer::Failure::Network, done.error);
     }
-    t->texture = std::move(texture);
-    t->succeed();
+    completed(*t);
   }
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 // Runs a world's web requests: one curl multi handle polled once a frame in the Web
 // phase (just before routines, so a routine waiting for a request resumes in the frame
-// it finished). No threads of our own; polling never blocks the frame.
+// it finished). Polling never blocks the frame.
 //
-// Pictures are decoded on the main thread as their downloads complete. When several
-// complete together the decodes are spread over frames: each frame decodes at least
-// one, and another only while one more like the last would still fit in the decode
-// budget.
+// Pictures are decoded on one worker thread of the system's own as their downloads
+// complete; a frame only collects the decodes that are done, so none waits for one.
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/scene/FrameSystem.h"
+#include "engine/web/WebAnswer.h"
 
 namespace hd {
 
@@ -31,9 +32,15 @@ class WebSystem : public FrameSystem {
 
   void step(float delta) override;
 
+  // Every request that finishes from now on is handed to `sink` as it finishes.
+  void recordAnswers(std::function<void(const WebAnswer&)> sink);
+  // From now on no request reaches the network: each gets the first unused answer
+  // recorded for its method and address, on the frame it was recorded on, and one
+  // with no answer left fails with a network error.
+  void playBack(std::vector<WebAnswer> answers);
+
   // Requests running or waiting for their picture decode.
   [[nodiscard]] std::size_t activeCount() const;
-  void setDecodeBudget(double seconds) { decodeBudget_ = seconds; }
 
   // Used by WebRequest.
   void start(const std::shared_ptr<detail::WebTransfer>& transfer);
@@ -43,11 +50,11 @@ class WebSystem : public FrameSystem {
   struct Impl;
   void finish(detail::WebTransfer& transfer, int result);
   void release(detail::WebTransfer& transfer);
-  void decodePictures();
+  void collectPictures();
+  void completed(const detail::WebTransfer& transfer);
+  void deliverPlayedBack();
 
   std::unique_ptr<Impl> impl_;
-  double decodeBudget_ = 0.001;
-  double lastDecodeSeconds_ = 0;
 };
 
 }  // namespace hd

@@ -1,12 +1,13 @@
 #pragma once
 // The state of one request, shared by the caller's WebRequest handle and the
 // WebSystem that runs it. Engine-internal: the game only sees WebRequest.
-#include "engine/web/Texture.h"
-
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+
+#include "engine/web/Texture.h"
 
 namespace hd {
 
@@ -23,6 +24,8 @@ struct WebTransfer {
   std::string postBody;
   bool isPost = false;
   bool wantsTexture = false;
+  PictureLimits pictureLimits;
+  std::uint64_t decodeJob = 0;  // the picture worker's job while decoding
   std::size_t maxBytes = 0;
 
   Phase phase = Phase::Running;

@@ -3,6 +3,7 @@
 // what they do (the coin before the balance changes, the hit right after the outcome,
 // the horn as the contact begins). They are direct calls, not events, so each sound
 // keeps its place in that order; the sound player registers as the one implementation.
+#include "engine/math/Vec3.h"
 #include "game/core/Registered.h"
 
 namespace hd {
@@ -13,6 +14,8 @@ class GameSounds {
   static GameSounds* of(World& world) { return Registered<GameSounds>::in(world).get(); }
 
   virtual void PlayHorn() = 0;
+  // A horn heard from `where`: quieter the farther it is from the camera.
+  virtual void PlayHornAt(Vec3 where) = 0;
   virtual void PlayCoin() = 0;
   virtual void playhit() = 0;
   virtual void PlayBreak() = 0;

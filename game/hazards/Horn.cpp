@@ -9,7 +9,7 @@ namespace hd {
 void Horn::onTriggerBegin(Contact& contact) {
   const Entity* other = contact.other.get();
   if (!other || other->tag != tags::Vehicle) return;
-  if (GameSounds* sounds = GameSounds::of(world())) sounds->PlayHorn();
+  if (GameSounds* sounds = GameSounds::of(world())) sounds->PlayHornAt(other->transform().position());
 }
 
 }  // namespace hd

@@ -1,11 +1,13 @@
 #include "game/promo/CorvantaAdsManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiRect.h"
 #include "engine/web/WebForm.h"
 #include "engine/web/WebRequest.h"
 #include "game/promo/AllAds.h"
@@ -18,11 +20,13 @@ namespace {
 // large picture, far from what could hurt.
 constexpr double kListMaxBytesFallback = 256 * 1024;
 constexpr double kPictureMaxBytesFallback = 4 * 1024 * 1024;
+constexpr double kMaxEntriesFallback = 32;
+constexpr double kPicturesMaxBytesFallback = 48 * 1024 * 1024;
 
 std::size_t byteLimit(const Settings& settings, const char* key, double fallback) {
   const double v = settings.getNumber(key, fallback);
   if (!(v >= 1)) {
-    Log::errorf("CorvantaAdsManager: setting {} must be a positive number of bytes; using {}", key, fallback);
+    Log::errorf("CorvantaAdsManager: setting {} must be a positive number; using {}", key, fallback);
     return static_cast<std::size_t>(fallback);
   }
   return static_cast<std::size_t>(v);
@@ -45,6 +49,26 @@ void CorvantaAdsManager::onCreate() {
   getAdsUrl = adsServerBaseUrl + "/getAddList";
   listMaxBytes_ = byteLimit(world().settings(), "adsListMaxBytes", kListMaxBytesFallback);
   pictureMaxBytes_ = byteLimit(world().settings(), "adsPictureMaxBytes", kPictureMaxBytesFallback);
+  maxEntries_ = byteLimit(world().settings(), "adsMaxEntries", kMaxEntriesFallback);
+  picturesMaxBytes_ = byteLimit(world().settings(), "adsPicturesMaxBytes", kPicturesMaxBytesFallback);
+}
+
+PictureLimits CorvantaAdsManager::pictureLimits() const {
+  PictureLimits limits;
+  // Never kept larger than it is shown; a widget without a size leaves it as it came.
+  const Image* shown = isPortrait ? PortraitAdsImage.get() : LandScapImage.get();
+  if (const UiRect* rect = shown ? shown->entity().get<UiRect>() : nullptr) {
+    limits.fitWidth = std::max(0, static_cast<int>(rect->size.x));
+    limits.fitHeight = std::max(0, static_cast<int>(rect->size.y));
+  }
+  return limits;
+}
+
+std::size_t CorvantaAdsManager::keptPictureBytes() const {
+  std::size_t total = 0;
+  for (const AdsList& ad : adsList)
+    if (ad.AdsImage) total += ad.AdsImage->bytes();
+  return total;
 }
 
 void CorvantaAdsManager::onStart() {
@@ -81,7 +105,14 @@ Routine CorvantaAdsManager::getData() {
     co_return;
   }
 
+  std::size_t index = 0;
   for (const AdsData& data : allAds.content) {
+    if (adsList.size() >= maxEntries_) {
+      Log::warningf("CorvantaAdsManager: {} advertisements past the limit of {} skipped", allAds.content.size() - index,
+                    maxEntries_);
+      break;
+    }
+    ++index;
     // Shared with the download's completion action, which may outlive this step.
     auto entry = std::make_shared<AdsList>();
     entry->AndroidURL = data.AndroidURL;
@@ -93,6 +124,11 @@ Routine CorvantaAdsManager::getData() {
     // Polled rather than awaited with a condition: this compiler mishandles a
     // capturing lambda inside a co_await expression.
     while (!*finished) co_await nextFrame();
+    if (entry->AdsImage && keptPictureBytes() + entry->AdsImage->bytes() > picturesMaxBytes_) {
+      Log::warningf("CorvantaAdsManager: {} advertisements past the picture budget of {} bytes skipped",
+                    allAds.content.size() - index + 1, picturesMaxBytes_);
+      break;
+    }
     adsList.push_back(*entry);
   }
 
@@ -102,7 +138,7 @@ Routine CorvantaAdsManager::getData() {
 Routine CorvantaAdsManager::fetchPicture(std::string url, std::function<void(std::shared_ptr<const Texture>)> t,
                                          std::shared_ptr<bool> finished) {
   // The path goes straight after the base address: the server sends it with its slash.
-  WebRequest www = WebRequest::getTexture(world(), adsServerBaseUrl + url, pictureMaxBytes_);
+  WebRequest www = WebRequest::getTexture(world(), adsServerBaseUrl + url, pictureMaxBytes_, pictureLimits());
   co_await waitFor(www);
   if (www.isNetworkError() || www.isHttpError()) {
     Log::warningf("CorvantaAdsManager: {}", www.error());

@@ -6,6 +6,11 @@
 //
 // Nothing here is stored on the device, and a server that is down or answers nonsense
 // only costs the log a line: the list stays as it was and the game goes on.
+//
+// What is kept is bounded, whatever the server sends: at most `adsMaxEntries`
+// advertisements (setting, 32 by default) and `adsPicturesMaxBytes` of decoded pictures
+// in all (48 MiB), each picture scaled down to the size of the widget that shows it.
+// The advertisements past either bound are skipped, with one line in the log.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -69,9 +74,15 @@ class CorvantaAdsManager : public Component, public CrossPromotion {
   Routine fetchPicture(std::string url, std::function<void(std::shared_ptr<const Texture>)> t,
                        std::shared_ptr<bool> finished);
 
+  // The picture limits for this orientation: the shown widget's size, the byte budget.
+  [[nodiscard]] PictureLimits pictureLimits() const;
+  [[nodiscard]] std::size_t keptPictureBytes() const;
+
   int fetches_ = 0;
   std::size_t listMaxBytes_ = 0;
   std::size_t pictureMaxBytes_ = 0;
+  std::size_t maxEntries_ = 0;
+  std::size_t picturesMaxBytes_ = 0;
   // The sprite on show; the image widget only refers to it.
   std::unique_ptr<Sprite> adsSprite_;
 };

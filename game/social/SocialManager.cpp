@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "game/core/LevelFlow.h"
 #include "sdk/social/SocialSdk.h"
 
 namespace hd {
@@ -10,6 +11,15 @@ namespace {
 constexpr const char* kProfileQuery = "me?fields=id,name,picture,first_name,last_name,email";
 constexpr const char* kFriendListQuery = "me/friends?fields=name&limit=1000";
 constexpr const char* kLogoPath = "/Admin/assets/Logo.png";
+constexpr float kToastSeconds = 2.0f;
+
+// The player pressed a button and waits for an answer; a cancel is their own choice
+// and needs no message of failure.
+void tell(World& world, const sdk::SocialResult& result, const char* done, const char* failed) {
+  LevelFlow* flow = LevelFlow::of(world);
+  if (!flow || result.cancelled) return;
+  flow->showToast(result.ok() ? done : failed, kToastSeconds);
+}
 }  // namespace
 
 void SocialManager::onCreate() {
@@ -47,14 +57,18 @@ void SocialManager::ShareOnSocial() {
   request.message = "Come play this great game!";
   request.filters = {"app_non_users"};
   sdk::SocialSdk::of(world()).appRequest(
-      std::move(request),
-      sdk::Handler<sdk::SocialResult>(*this, [](const sdk::SocialResult& result) { Log::info(result.rawResult); }));
+      std::move(request), sdk::Handler<sdk::SocialResult>(*this, [this](const sdk::SocialResult& result) {
+        Log::info(result.rawResult);
+        tell(world(), result, "Invitation sent!", "Could not send the invitation");
+      }));
 }
 
 void SocialManager::ShareLink(const std::string& contentURL, const std::string& title, const std::string& description) {
   sdk::LinkShare share{contentURL, title, description, sharePhotoBaseUrl + kLogoPath};
   sdk::SocialSdk::of(world()).shareLink(std::move(share),
-                                        sdk::Handler<sdk::SocialResult>(*this, [](const sdk::SocialResult&) {}));
+                                        sdk::Handler<sdk::SocialResult>(*this, [this](const sdk::SocialResult& result) {
+                                          tell(world(), result, "Shared!", "Could not share the link");
+                                        }));
 }
 
 void SocialManager::ShareGameLink() {
@@ -85,8 +99,11 @@ void SocialManager::InitCallback() {
 
 void SocialManager::OnHideGame(bool) {}
 
-void SocialManager::AuthCallback(const sdk::SocialResult&) {
-  if (!sdk::SocialSdk::of(world()).isLoggedIn()) return;
+void SocialManager::AuthCallback(const sdk::SocialResult& result) {
+  const bool in = sdk::SocialSdk::of(world()).isLoggedIn();
+  tell(world(), result.ok() && !in ? sdk::SocialResult{result.rawResult, "not logged in"} : result, "Logged in!",
+       "Could not log in");
+  if (!in) return;
   getUserDetail();
   getFriendList();
 }

@@ -20,13 +20,19 @@ void audiomanager::onStart() {
   world().keepAcrossLoads(entity());
 }
 
-void audiomanager::playSound(const Ref<AudioClip>& clip, float vol) {
+void audiomanager::playSound(const Ref<AudioClip>& clip, float vol) { playSound(clip, vol, std::nullopt); }
+
+void audiomanager::playSound(const Ref<AudioClip>& clip, float vol, std::optional<Vec3> where) {
   if (!GameManager::of(world()).isSoundOn) return;
   // A request without a clip, or with no player alive, leaves nothing behind.
   if (!clip || !instance(world())) return;
   AudioSource& source = instance(world())->entity().add<AudioSource>();
   source.clip = clip;
   source.volume = vol;
+  if (where) {
+    source.spatial = true;
+    source.heardAt = where;
+  }
   source.play();
   startRoutine(RemoveAudioSource(Ref<AudioSource>(&source), clip->length));
 }
@@ -36,11 +42,14 @@ Routine audiomanager::RemoveAudioSource(Ref<AudioSource> audioSource, float dela
   if (audioSource) world().destroy(*audioSource);
 }
 
-void audiomanager::PlayHorn() {
+void audiomanager::PlayHorn() { playHorn(std::nullopt); }
+void audiomanager::PlayHornAt(Vec3 where) { playHorn(where); }
+
+void audiomanager::playHorn(std::optional<Vec3> where) {
   if (Horns.empty()) return;
   const int index = world().random().intRange(0, static_cast<int>(Horns.size()));
   if (index < 0 || index >= static_cast<int>(Horns.size())) return;
-  playSound(Horns[static_cast<std::size_t>(index)], 1.0f);
+  playSound(Horns[static_cast<std::size_t>(index)], 1.0f, where);
 }
 
 void audiomanager::PlayCoin() { playSound(coin, 1.0f); }

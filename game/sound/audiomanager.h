@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The one sound-effect player. Every request plays on a fresh temporary source that is
 // removed after the clip's length of game time, so effects overlap freely. The first
 // player survives scene loads; the copies that later loads bring remove themselves.
@@ -31,8 +32,11 @@ class audiomanager : public Component, public GameSounds {
   Ref<Template> WinParticle;
 
   void playSound(const Ref<AudioClip>& clip, float vol);
+  // The same request heard from `where` when given, through a spatial source.
+  void playSound(const Ref<AudioClip>& clip, float vol, std::optional<Vec3> where);
   Routine RemoveAudioSource(Ref<AudioSource> audioSource, float delayTime);
   void PlayHorn() override;
+  void PlayHornAt(Vec3 where) override;
   void PlayCoin() override;
   void playhit() override;
   void PlayBreak() override;
@@ -45,6 +49,7 @@ class audiomanager : public Component, public GameSounds {
   void onStart() override;
 
  private:
+  void playHorn(std::optional<Vec3> where);
   void onLevelCompleted() { playSound(win, 1.0f); }
 };
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/GameSession.h"
@@ -11,7 +13,9 @@
 #include "app/replay/Recording.h"
 #include "app/replay/ReplayRun.h"
 #include "engine/core/Log.h"
+#include "engine/web/WebTestSupport.h"
 #include "game/core/GameManager.h"
+#include "game/promo/CorvantaAdsManager.h"
 
 namespace hd::test {
 namespace {
@@ -95,6 +99,66 @@ TEST_F(ReplayTest, ReproducesTheRecordedAttemptsBitForBit) {
       << "recorded " << recorded.describe() << "\nreplayed " << end.describe();
 }
 
+// The shipped content, but for settings that point the cross-promotion at `baseUrl`.
+std::filesystem::path contentServedBy(const std::filesystem::path& dir, const std::string& baseUrl) {
+  std::filesystem::create_directories(dir);
+  for (const auto& entry : std::filesystem::directory_iterator(HOLDRIVE_CONTENT_DIR))
+    if (entry.path().filename() != "settings.json")
+      std::filesystem::create_directory_symlink(entry.path(), dir / entry.path().filename());
+  std::ifstream in(std::filesystem::path(HOLDRIVE_CONTENT_DIR) / "settings.json");
+  auto settings = nlohmann::json::parse(in);
+  settings["adsServerBaseUrl"] = baseUrl;
+  std::ofstream(dir / "settings.json") << settings.dump();
+  return dir;
+}
+
+TEST_F(ReplayTest, ARunRecordedWithThePromotionServerUpMatchesWithItDown) {
+  RunOptions o = options("record");
+  o.seed = 77;
+  o.level = 3;
+  o.webLog = std::make_shared<std::vector<WebAnswer>>();
+  std::string token;
+  {
+    std::ifstream in(std::filesystem::path(HOLDRIVE_CONTENT_DIR) / "settings.json");
+    token = nlohmann::json::parse(in)["gameToken"];
+  }
+  EndState recorded;
+  Recording rec;
+  {
+    PromoServerProcess server({"--port", "0", "--dir", shippedAdsDir().string(), "--token", token});
+    ASSERT_GT(server.port(), 0) << server.output();
+    o.contentDir = contentServedBy(root_ / "content", server.url());
+    rec = recordAttempts(o, 4, recorded);
+  }
+  rec.network = *o.webLog;
+  ASSERT_GE(rec.network->size(), 2u) << "the list and at least one picture";
+  EXPECT_EQ(rec.network->front().outcome, WebAnswer::Outcome::Ok);
+  EXPECT_TRUE(std::any_of(rec.network->begin(), rec.network->end(),
+                          [](const WebAnswer& a) { return a.picture && a.width > 0; }));
+
+  // The server is gone: the same address now refuses every connection.
+  std::string error;
+  const auto back = Recording::fromJson(rec.toJson(), error);
+  ASSERT_TRUE(back) << error;
+  ASSERT_EQ(back->network, rec.network);
+  RunOptions replayOptions = options("replay");
+  replayOptions.contentDir = o.contentDir;
+  replayOptions.webAnswers = back->network;
+  replayOptions.seed = back->seed;
+  replayOptions.dt = back->dt;
+  replayOptions.storeInts = back->store;
+  auto session = GameSession::start(replayOptions, error);
+  ASSERT_TRUE(session) << error;
+  const auto result = replay(session->world(), *back);
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.end, recorded) << "recorded " << recorded.describe() << "\nreplayed " << result.end.describe();
+  // The game saw the advertisements the server sent, though no server answered.
+  const CorvantaAdsManager* promo = CorvantaAdsManager::intance(session->world()).get();
+  ASSERT_TRUE(promo);
+  EXPECT_EQ(promo->adsList.size(), rec.network->size() - 1);
+  EXPECT_TRUE(std::all_of(promo->adsList.begin(), promo->adsList.end(), [](const AdsList& ad) { return ad.AdsImage; }));
+}
+
 TEST_F(ReplayTest, ThePointerAloneDecides) {
   // The same recording with its holds cut short ends elsewhere: the replay really
   // follows the input rather than driving by itself.
@@ -139,6 +203,10 @@ struct Malformed {
 TEST(RecordingFile, MalformedFilesAreRefusedWithTheReason) {
   const std::string good = R"("format":"holdrive-replay","version":1,"seed":1,"dt":"0x1.b4e81cp-9","scene":"game",)"
                            R"("store":{},"frames":10,)";
+  const auto withDt = [](const std::string& dt) {
+    return R"({"format":"holdrive-replay","version":1,"seed":1,"dt":)" + dt +
+           R"(,"scene":"game","store":{},"frames":1,"holds":[],"presses":[]})";
+  };
   const Malformed cases[] = {
       {"not json", "{\"format\": ", "not JSON"},
       {"not an object", "[1, 2]", "not a JSON object"},
@@ -157,6 +225,29 @@ TEST(RecordingFile, MalformedFilesAreRefusedWithTheReason) {
        "{" + good.substr(0, good.find("\"store\"")) + R"("store":{"Coins":"lots"},"frames":1,"holds":[],"presses":[]})",
        "\"Coins\""},
       {"broken end", "{" + good + R"("holds":[],"presses":[],"end":{"outcome":"complete"}})", "\"end\""},
+      {"huge dt", withDt("1e12"), "\"dt\""},
+      {"dt too small", withDt("1e-9"), "\"dt\""},
+      {"dt infinite as a float", withDt("\"0x1p+200\""), "\"dt\""},
+      {"dt not a number", withDt("\"nan\""), "\"dt\""},
+      {"car infinite as a float",
+       "{" + good +
+           R"("holds":[],"presses":[],"end":{"outcome":"none","coins":0,"levelCoins":0,"car":["0x1p+200",0,0]}})",
+       "\"end\""},
+      {"too many frames",
+       "{" + good.substr(0, good.find("\"frames\"")) + R"("frames":100000001,"holds":[],"presses":[]})", "\"frames\""},
+      {"network not a list", "{" + good + R"("holds":[],"presses":[],"network":{}})", "\"network\""},
+      {"answer past the end",
+       "{" + good +
+           R"("holds":[],"presses":[],"network":[{"frame":99,"method":"GET","url":"u","outcome":"ok","code":200,"error":"","body":""}]})",
+       "\"network\""},
+      {"answer of no known outcome",
+       "{" + good +
+           R"("holds":[],"presses":[],"network":[{"frame":1,"method":"GET","url":"u","outcome":"maybe","code":200,"error":"","body":""}]})",
+       "\"network\""},
+      {"scene as a path",
+       "{" + good.substr(0, good.find("\"scene\"")) +
+           R"("scene":"../../etc/passwd","store":{},"frames":1,"holds":[],"presses":[]})",
+       "\"scene\""},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/assets/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/front/SdlAudio.h"
 #include "support/TestWorld.h"
@@ -97,6 +98,33 @@ TEST_F(SdlAudioTest, ALoopKeepsPlayingAfterItsLengthWhileAOneShotEnds) {
   audio->update();
   EXPECT_EQ(audio->channelVolume(once), -1);
   EXPECT_GE(audio->channelVolume(loop), 0);
+}
+
+// The mixer plays what the player hears: a spatial source far from the camera on a
+// quieter channel, and a loop whose pitch follows the game keeps playing through it.
+TEST_F(SdlAudioTest, DistanceLowersTheChannelAndAPitchedLoopPlaysOn) {
+  tw->world().createEntity("Camera").add<AudioListener>();
+  AudioSource& far = source("horn1");
+  far.spatial = true;
+  far.minDistance = 10;
+  far.maxDistance = 200;
+  far.transform().setPosition({0, 0, 40});
+  far.play();
+  EXPECT_EQ(audio->channelVolume(far), 32) << "a quarter of the volume at four times the near distance";
+  far.transform().setPosition({0, 0, 5});
+  audio->update();
+  EXPECT_EQ(audio->channelVolume(far), 128);
+
+  AudioSource& engine = source("engine", true);
+  engine.play();
+  for (float pitch : {0.5f, 1.6f, 3.0f}) {
+    engine.setPitch(pitch);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    audio->update();
+    EXPECT_GE(audio->channelVolume(engine), 0) << pitch;
+  }
+  engine.stop();
+  EXPECT_EQ(audio->channelVolume(engine), -1);
 }
 
 TEST_F(SdlAudioTest, ADestroyedSourceFallsSilent) {

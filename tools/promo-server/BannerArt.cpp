@@ -86,8 +86,8 @@ std::vector<Layer> motifLayers(const BannerStyle& style, int w, int h, Rng& rng)
         const float k = 6.2832f / (unit * (0.35f + 0.3f * rng.next()));
         const float phase = 6.2832f * rng.next();
         const float thick = unit * 0.018f;
-        layers.push_back({[=](Vec p) { return std::abs(p.y - (y0 + amp * std::sin(p.x * k + phase))) - thick; }, c,
-                          0.30f});
+        layers.push_back(
+            {[=](Vec p) { return std::abs(p.y - (y0 + amp * std::sin(p.x * k + phase))) - thick; }, c, 0.30f});
       }
       break;
     case Motif::Stripes:
@@ -147,10 +147,11 @@ std::vector<Layer> emblemLayers(const BannerStyle& style, Vec centre, float r) {
       break;
     }
     case Motif::Stripes: {  // a lantern
-      layers.push_back({[=](Vec p) { return roundedBox(p, {centre.x, centre.y - r * 0.55f}, {r * 0.18f, r * 0.06f}, 2); },
+      layers.push_back({[=](Vec p) {
+                          return roundedBox(p, {centre.x, centre.y - r * 0.55f}, {r * 0.18f, r * 0.06f}, 2);
+                        },
                         ink, 1});
-      layers.push_back(
-          {[=](Vec p) { return roundedBox(p, centre, {r * 0.32f, r * 0.45f}, r * 0.2f); }, light, 1});
+      layers.push_back({[=](Vec p) { return roundedBox(p, centre, {r * 0.32f, r * 0.45f}, r * 0.2f); }, light, 1});
       layers.push_back({[=](Vec p) { return circle(p, centre, r * 0.14f); }, ink, 1});
       break;
     }
@@ -169,13 +170,107 @@ std::vector<Layer> emblemLayers(const BannerStyle& style, Vec centre, float r) {
       for (Vec spot : spots) {
         const Vec c{centre.x + spot.x * s, centre.y + spot.y * s + s * 0.4f};
         layers.push_back({[=](Vec p) { return roundedBox(p, c, {s, s}, s * 0.2f); }, ink, 1});
-        layers.push_back({[=](Vec p) { return ring(roundedBox(p, c, {s * 0.7f, s * 0.7f}, s * 0.1f), s * 0.12f); },
+        layers.push_back({[=](Vec p) {
+                            return ring(roundedBox(p, c, {s * 0.7f, s * 0.7f}, s * 0.1f), s * 0.12f);
+                          },
                           light, 1});
       }
       break;
     }
   }
   return layers;
+}
+
+// A 5x7 pixel font for titles: one string per glyph, rows from the top, '#' is ink.
+const char* glyph(char c) {
+  switch (c) {
+    case 'A':
+      return ".###.#...##...#######...##...##...#";
+    case 'B':
+      return "####.#...##...#####.#...##...#####.";
+    case 'C':
+      return ".###.#...##....#....#....#...#.###.";
+    case 'D':
+      return "####.#...##...##...##...##...#####.";
+    case 'E':
+      return "######....#....####.#....#....#####";
+    case 'F':
+      return "######....#....####.#....#....#....";
+    case 'G':
+      return ".###.#...##....#.####...##...#.####";
+    case 'H':
+      return "#...##...##...#######...##...##...#";
+    case 'I':
+      return ".###...#....#....#....#....#...###.";
+    case 'J':
+      return "..###...#....#....#....#.#..#..##..";
+    case 'K':
+      return "#...##..#.#.#..##...#.#..#..#.#...#";
+    case 'L':
+      return "#....#....#....#....#....#....#####";
+    case 'M':
+      return "#...###.###.#.##.#.##...##...##...#";
+    case 'N':
+      return "#...###..##.#.##..###...##...##...#";
+    case 'O':
+      return ".###.#...##...##...##...##...#.###.";
+    case 'P':
+      return "####.#...##...#####.#....#....#....";
+    case 'Q':
+      return ".###.#...##...##...##.#.##..#..##.#";
+    case 'R':
+      return "####.#...##...#####.#.#..#..#.#...#";
+    case 'S':
+      return ".#####....#.....###.....#....#####.";
+    case 'T':
+      return "#####..#....#....#....#....#....#..";
+    case 'U':
+      return "#...##...##...##...##...##...#.###.";
+    case 'V':
+      return "#...##...##...##...##...#.#.#...#..";
+    case 'W':
+      return "#...##...##...##.#.##.#.###.###...#";
+    case 'X':
+      return "#...##...#.#.#...#...#.#.#...##...#";
+    case 'Y':
+      return "#...##...#.#.#...#....#....#....#..";
+    case 'Z':
+      return "#####....#...#...#...#...#....#####";
+    case '0':
+      return ".###.#...##..###.#.###..##...#.###.";
+    case '1':
+      return "..#...##....#....#....#....#...###.";
+    case '2':
+      return ".###.#...#....#...#...#...#...#####";
+    case '3':
+      return "####.....#....#.###.....#....#####.";
+    case '4':
+      return "...#...##..#.#.#..#.#####...#....#.";
+    case '5':
+      return "######....####.....#....#....#####.";
+    default:
+      return nullptr;
+  }
+}
+
+// The title as ink cells: centred on `centre`, each cell `cell` across, on one line
+// that fits `maxWidth` (the cell shrinks for a long name).
+std::vector<Vec> titleCells(const std::string& title, Vec centre, float cell, float maxWidth, float& used) {
+  const float advance = 6;  // five columns and a gap
+  const float width = static_cast<float>(title.size()) * advance - 1;
+  used = std::min(cell, maxWidth / std::max(width, 1.0f));
+  std::vector<Vec> cells;
+  const float x0 = centre.x - width * used / 2, y0 = centre.y - 3.5f * used;
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    const char* g = glyph(title[i]);
+    if (!g) continue;
+    for (int row = 0; row < 7; ++row)
+      for (int col = 0; col < 5; ++col)
+        if (g[row * 5 + col] == '#')
+          cells.push_back({x0 + (static_cast<float>(i) * advance + static_cast<float>(col) + 0.5f) * used,
+                           y0 + (static_cast<float>(row) + 0.5f) * used});
+  }
+  return cells;
 }
 
 Rgb parseHex(const std::string& text, bool& ok) {
@@ -193,6 +288,8 @@ bool readStyle(const nlohmann::json& art, const std::string& name, BannerStyle& 
   std::uint32_t hash = 2166136261u;
   for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
   out.seed = hash ? hash : 1;
+  out.title.clear();
+  for (unsigned char c : name) out.title += static_cast<char>(std::toupper(c));
   if (art.is_null()) return true;
   if (!art.is_object()) {
     error = "\"art\" must be an object";
@@ -214,10 +311,14 @@ bool readStyle(const nlohmann::json& art, const std::string& name, BannerStyle& 
   }
   if (auto it = art.find("motif"); it != art.end()) {
     const std::string m = it->is_string() ? it->get<std::string>() : "";
-    if (m == "waves") out.motif = Motif::Waves;
-    else if (m == "stripes") out.motif = Motif::Stripes;
-    else if (m == "rings") out.motif = Motif::Rings;
-    else if (m == "blocks") out.motif = Motif::Blocks;
+    if (m == "waves")
+      out.motif = Motif::Waves;
+    else if (m == "stripes")
+      out.motif = Motif::Stripes;
+    else if (m == "rings")
+      out.motif = Motif::Rings;
+    else if (m == "blocks")
+      out.motif = Motif::Blocks;
     else {
       error = "\"art.motif\" is one of waves, stripes, rings, blocks";
       return false;
@@ -241,33 +342,44 @@ std::vector<std::uint8_t> paintBanner(int width, int height, const BannerStyle& 
   const float r = unit * (portrait ? 0.3f : 0.32f);
   layers.push_back({[=](Vec p) { return circle(p, {emblem.x, emblem.y + unit * 0.02f}, r); }, {0, 0, 0}, 0.25f});
   layers.push_back({[=](Vec p) { return circle(p, emblem, r); }, style.colors[2], 1});
-  layers.push_back({[=](Vec p) { return ring(circle(p, emblem, r), unit * 0.025f); }, lighten(style.colors[2], 0.5f), 1});
+  layers.push_back(
+      {[=](Vec p) { return ring(circle(p, emblem, r), unit * 0.025f); }, lighten(style.colors[2], 0.5f), 1});
   for (Layer& l : emblemLayers(style, emblem, r)) layers.push_back(std::move(l));
 
-  // Where a title and a strapline would go, then the play button.
+  // The game's name, with a soft shadow under it, then the play button.
   const Vec text = portrait ? Vec{w * 0.5f, h * 0.7f} : Vec{w * 0.71f, h * 0.36f};
-  const float barW = portrait ? w * 0.36f : w * 0.22f;
-  const float barH = unit * 0.045f;
-  layers.push_back({[=](Vec p) { return roundedBox(p, text, {barW, barH}, barH); }, {1, 1, 1}, 0.92f});
-  layers.push_back({[=](Vec p) { return roundedBox(p, {text.x, text.y + barH * 2.8f}, {barW * 0.7f, barH * 0.6f}, barH * 0.6f); },
-                    {1, 1, 1}, 0.7f});
+  float cell = 0;
+  const std::vector<Vec> cells = titleCells(style.title, text, unit * 0.024f, portrait ? w * 0.84f : w * 0.5f, cell);
+  const auto ink = [cells, cell](Vec p, Vec shift) {
+    float d = 1e9f;
+    for (const Vec& c : cells)
+      if (std::abs(p.x - c.x - shift.x) < cell * 2 && std::abs(p.y - c.y - shift.y) < cell * 2)
+        d = std::min(d, roundedBox(p, {c.x + shift.x, c.y + shift.y}, {cell * 0.5f, cell * 0.5f}, cell * 0.15f));
+    return d;
+  };
+  layers.push_back({[=](Vec p) { return ink(p, {cell * 0.35f, cell * 0.35f}); }, {0, 0, 0}, 0.35f});
+  layers.push_back({[=](Vec p) { return ink(p, {0, 0}); }, {1, 1, 1}, 1});
   const Vec button = portrait ? Vec{w * 0.5f, h * 0.86f} : Vec{w * 0.71f, h * 0.7f};
   const Vec half{unit * 0.26f, unit * 0.075f};
-  layers.push_back({[=](Vec p) { return roundedBox(p, {button.x, button.y + unit * 0.012f}, half, half.y); },
+  layers.push_back({[=](Vec p) {
+                      return roundedBox(p, {button.x, button.y + unit * 0.012f}, half, half.y);
+                    },
                     darken(style.colors[3], 0.4f), 1});
   layers.push_back({[=](Vec p) { return roundedBox(p, button, half, half.y); }, style.colors[3], 1});
   const float t = half.y * 0.55f;
-  const std::vector<Vec> play{{button.x - t * 0.7f, button.y - t}, {button.x - t * 0.7f, button.y + t},
-                              {button.x + t, button.y}};
+  const std::vector<Vec> play{
+      {button.x - t * 0.7f, button.y - t}, {button.x - t * 0.7f, button.y + t}, {button.x + t, button.y}};
   layers.push_back({[=](Vec p) { return polygon(p, play); }, {1, 1, 1}, 1});
 
   // A frame just inside the edge.
   const float inset = unit * 0.03f;
   layers.push_back({[=](Vec p) {
-                      return ring(roundedBox(p, {w * 0.5f, h * 0.5f}, {w * 0.5f - inset, h * 0.5f - inset}, unit * 0.05f),
-                                  unit * 0.008f);
+                      return ring(
+                          roundedBox(p, {w * 0.5f, h * 0.5f}, {w * 0.5f - inset, h * 0.5f - inset}, unit * 0.05f),
+                          unit * 0.008f);
                     },
-                    {1, 1, 1}, 0.55f});
+                    {1, 1, 1},
+                    0.55f});
 
   std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
   for (int y = 0; y < height; ++y) {

@@ -1,12 +1,11 @@
 #pragma once
 // Paints the advertisement pictures: a gradient, a scattered motif, a round emblem,
-// two bars where a title would sit and a play button. No text. The same style and
-// size always paint the same pixels.
-#include <nlohmann/json.hpp>
-
+// the game's name in block capitals of a small built-in pixel font and a play button.
+// The same style and size always paint the same pixels.
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@ struct BannerStyle {
   std::array<Rgb, 4> colors;  // background top, background bottom, motif and emblem, accent
   Motif motif = Motif::Rings;
   std::uint32_t seed = 1;
+  std::string title;  // the game's name, painted in capitals (letters, digits, spaces)
 };
 
 // Reads an ad's "art" member ({"colors": [4 x "#rrggbb"], "motif": "waves"}); the

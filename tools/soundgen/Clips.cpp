@@ -157,8 +157,7 @@ void addBrass(Signal& s, double start, double length, double hz, double amp, dou
   addHarmonics(
       s, start, length,
       [=](double t) { return hz * (1 + 0.0045 * std::sin(kTwoPi * 5.5 * t) * riseCos(t - vibratoFrom, 0.25)); },
-      [](int k, double f) { return (1.0 / k) / (1 + sq(f / 2400)); },
-      [=](double t) { return amp * shape(t); });
+      [](int k, double f) { return (1.0 / k) / (1 + sq(f / 2400)); }, [=](double t) { return amp * shape(t); });
 }
 
 // Rising arpeggio into a held major chord, with a glockenspiel doubling for sparkle.
@@ -170,8 +169,7 @@ Signal win() {
   for (std::size_t j = 0; j < arpeggio.size(); ++j) {
     const double start = step * static_cast<double>(j);
     addBrass(s, start, length - start, arpeggio[j], 0.55, 10, [](double t) {
-      return riseCos(t, 0.010) * (0.5 + 0.5 * std::exp(-t / 0.05)) * std::exp(-t / 0.30) *
-             (1 - riseCos(t - 0.45, 0.2));
+      return riseCos(t, 0.010) * (0.5 + 0.5 * std::exp(-t / 0.05)) * std::exp(-t / 0.30) * (1 - riseCos(t - 0.45, 0.2));
     });
     addPartial(s, start, 4 * arpeggio[j], 0.20, 0.001, 0.12);
     addPartial(s, start, 4 * 2.756 * arpeggio[j], 0.04, 0.001, 0.04);
@@ -225,7 +223,9 @@ Signal horn(double length, double low, double high, double formant, double duty,
   auto envelope = [=](double t) {
     return riseCos(t, 0.012) * (1 - riseCos(t - (length - 0.06), 0.06)) * (1 + 0.04 * std::sin(kTwoPi * 31 * t));
   };
-  for (auto [hz, amp] : {std::pair{low, 1.0}, std::pair{high, 0.85}}) {
+  for (const auto& voice : {std::pair{low, 1.0}, std::pair{high, 0.85}}) {
+    // Named copies, not a structured binding: clang 14 cannot capture one in a lambda.
+    const double hz = voice.first, amp = voice.second;
     const double detune = 1 + rng.range(-0.003, 0.003);
     addHarmonics(
         s, 0, length, [=](double t) { return hz * detune * (1 - 0.03 * std::exp(-t / 0.015)); }, weight,
@@ -253,7 +253,9 @@ Signal trainHorn() {
             return hz * (1 + detune) * (0.9 + 0.1 * riseCos(t, 0.09)) *
                    (1 - 0.015 * riseCos(t - (toneLength - 0.15), 0.15));
           },
-          [](int k, double f) { return std::pow(k, -0.9) * (1 + 0.8 / (1 + sq((f - 1100) / 500))) / (1 + sq(f / 3500)); },
+          [](int k, double f) {
+            return std::pow(k, -0.9) * (1 + 0.8 / (1 + sq((f - 1100) / 500))) / (1 + sq(f / 3500));
+          },
           [=](double t) { return riseCos(t, 0.07) * (1 - riseCos(t - (toneLength - 0.18), 0.18)); },
           rng.range(0, kTwoPi));
     }
@@ -270,7 +272,8 @@ Signal trainHorn() {
     // Each tone starts with a puff of air before the reeds settle.
     double gust = 1 + 2.5 * std::exp(-t / 0.06);
     if (t > 0.70) gust += 2.5 * std::exp(-(t - 0.70) / 0.06);
-    breath[i] = gust * soft.process(band.process(rng.white())) * riseCos(t, 0.03) * (1 - riseCos(t - (length - 0.2), 0.2));
+    breath[i] =
+        gust * soft.process(band.process(rng.white())) * riseCos(t, 0.03) * (1 - riseCos(t - (length - 0.2), 0.2));
   }
   mixAtRms(s, breath, 0.15 * rms(s));
   finishOneShot(s, 0.002, 0.05, 0.80);
@@ -375,7 +378,8 @@ Signal engine() {
     for (long m = lo; m <= hi; ++m) {
       const double x = (static_cast<double>(m) - centre) / width;
       if (std::abs(x) >= 0.5) continue;
-      const auto idx = static_cast<std::size_t>((m % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n));
+      const auto idx =
+          static_cast<std::size_t>((m % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n));
       pulses[idx] += amp * sq(std::cos(std::numbers::pi * x));
     }
   }
@@ -414,18 +418,12 @@ Signal engine() {
 }
 
 constexpr std::array kRecipes{
-    Recipe{"coin", false, coin},
-    Recipe{"crash", false, crash},
-    Recipe{"brake", false, brake},
-    Recipe{"win", false, win},
-    Recipe{"click", false, click},
-    Recipe{"horn1", false, horn1},
-    Recipe{"horn2", false, horn2},
-    Recipe{"horn3", false, horn3},
-    Recipe{"trainhorn", false, trainHorn},
-    Recipe{"crossingbell", true, crossingBell},
-    Recipe{"aircraft", true, aircraft},
-    Recipe{"engine", true, engine},
+    Recipe{"coin", false, coin},           Recipe{"crash", false, crash},
+    Recipe{"brake", false, brake},         Recipe{"win", false, win},
+    Recipe{"click", false, click},         Recipe{"horn1", false, horn1},
+    Recipe{"horn2", false, horn2},         Recipe{"horn3", false, horn3},
+    Recipe{"trainhorn", false, trainHorn}, Recipe{"crossingbell", true, crossingBell},
+    Recipe{"aircraft", true, aircraft},    Recipe{"engine", true, engine},
 };
 
 }  // namespace

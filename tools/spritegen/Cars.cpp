@@ -1,5 +1,5 @@
-// Side views of the six cars for the garage's buttons, in the colours of their 3D
-// models (content/templates/cars/CarModel0..5), facing right.
+// Side views of the eight cars for the garage's buttons, in the colours of their 3D
+// models (content/templates/cars/CarModel0..7), facing right.
 #include "Sprites.h"
 
 namespace spritegen {
@@ -139,6 +139,41 @@ std::vector<Recipe> carRecipes() {
                  wheel(p, 198, 124, 20);
                },
                "Supercar"});
+  r.push_back({"Car6",
+               256,
+               160,
+               {},
+               [](Picture& p) {
+                 shadow(p);
+                 const Rgba teal = hex(0x1ab3b8), white = hex(0xf4f6fa);
+                 body(p, {{20, 122}, {20, 44}, {180, 40}, {210, 62}, {236, 84}, {238, 122}}, teal, 40, 122);
+                 p.fill(box(22, 38, 182, 46, 4), white);
+                 p.fill(box(20, 104, 238, 114), white);
+                 p.fill(box(36, 56, 168, 80, 4), kGlass);
+                 p.fill(polygon({{178, 52}, {202, 66}, {222, 84}, {178, 84}}, 3), kGlass);
+                 lights(p, 236, 20, 92);
+                 wheel(p, 66, 122, 22);
+                 wheel(p, 192, 122, 22);
+               },
+               "Camper Van"});
+  r.push_back({"Car7",
+               256,
+               160,
+               {},
+               [](Picture& p) {
+                 shadow(p);
+                 const Rgba purple = hex(0x7338b8), gold = hex(0xffc740);
+                 body(p, {{18, 122}, {18, 94}, {60, 88}, {96, 62}, {160, 60}, {190, 86}, {238, 92}, {240, 122}}, purple,
+                      60, 122);
+                 p.fill(box(20, 98, 238, 104), gold);
+                 p.fill(polygon({{104, 68}, {128, 68}, {128, 88}, {86, 88}}, 3), kGlass);
+                 p.fill(polygon({{136, 68}, {156, 68}, {178, 88}, {136, 88}}, 3), kGlass);
+                 p.fill(box(196, 82, 222, 88, 2), hex(0x1e1e1e));
+                 lights(p, 238, 18, 94);
+                 wheel(p, 64, 122, 21);
+                 wheel(p, 196, 122, 21);
+               },
+               "Muscle Car"});
   return r;
 }
 

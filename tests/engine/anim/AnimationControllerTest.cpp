@@ -1,9 +1,10 @@
+#include <gtest/gtest.h>
+
 #include "engine/anim/AnimationController.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/Popup.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using hd::test::TestWorld;
@@ -11,7 +12,7 @@ using hd::test::TestWorld;
 namespace {
 
 class AnimationControllerTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tw.write("scenes/s.json", R"({"objects": [{"name": "Panel", "components": [
       {"type": "CanvasGroup", "alpha": 0},
@@ -74,7 +75,8 @@ TEST(AnimationControllerTurn, AStateTurnsItsObjectFromOneRotationToTheOther) {
   tw.load("s");
   tw.step(5);
   Entity& barrier = *tw->find("Barrier");
-  EXPECT_LT(angleBetween(barrier.transform().localRotation, Quat::euler(0, 30, 0)), 0.1f) << "a state without a turn leaves it";
+  EXPECT_LT(angleBetween(barrier.transform().localRotation, Quat::euler(0, 30, 0)), 0.1f)
+      << "a state without a turn leaves it";
   barrier.get<AnimationController>()->play("Up");
   EXPECT_LT(angleBetween(barrier.transform().localRotation, Quat::identity()), 0.1f);
   tw.stepSeconds(0.25);
@@ -90,6 +92,118 @@ TEST(AnimationControllerTurn, ARotationNeedsAFromAndATo) {
   std::string error;
   EXPECT_FALSE(tw->loadSceneNow("s", &error));
   EXPECT_NE(error.find("rotation is [[x, y, z], [x, y, z]]"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// A signal with two lamps that blink in turn and a bell, both only while it alerts.
+class AnimationControllerSignal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tw->assets().add<AudioClip>("bell", AudioClip::make(2.0f));
+    tw.write("scenes/s.json", R"({"objects": [{"name": "Signal", "components": [
+      {"type": "AnimationController", "initial": "idle",
+       "states": [{"name": "idle", "sound": "stop", "show": [["Lamps/A", false], ["Lamps/B", false]]},
+                  {"name": "Alert", "sound": "play",
+                   "blink": [{"child": "Lamps/A", "period": 1.0}, {"child": "Lamps/B", "period": 1.0, "offset": 0.5}]}]},
+      {"type": "AudioSource", "clip": "clip:bell", "loop": true, "playOnCreate": false}],
+      "children": [{"name": "Lamps", "children": [{"name": "A"}, {"name": "B"}]}]}]})");
+    tw.load("s");
+    tw.step();
+    signal = tw->find("Signal");
+    a = tw->find("Signal/Lamps/A");
+    b = tw->find("Signal/Lamps/B");
+  }
+  TestWorld tw;
+  Entity* signal = nullptr;
+  Entity* a = nullptr;
+  Entity* b = nullptr;
+};
+
+TEST_F(AnimationControllerSignal, LampsBlinkInTurnAndTheBellRingsOnlyWhileAlerting) {
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_FALSE(b->activeSelf());
+  EXPECT_FALSE(signal->get<AudioSource>()->isPlaying());
+  signal->get<AnimationController>()->play("Alert");
+  EXPECT_TRUE(signal->get<AudioSource>()->isPlaying());
+  // (seconds into the state, lamp A lit, lamp B lit)
+  const struct {
+    double at;
+    bool a, b;
+  } beats[] = {{0.25, true, false}, {0.75, false, true}, {1.25, true, false}, {1.75, false, true}};
+  double now = 0;
+  for (const auto& beat : beats) {
+    tw.stepSeconds(beat.at - now);
+    now = beat.at;
+    EXPECT_EQ(a->activeSelf(), beat.a) << beat.at;
+    EXPECT_EQ(b->activeSelf(), beat.b) << beat.at;
+  }
+  EXPECT_TRUE(signal->get<AudioSource>()->isPlaying()) << "the bell loops while the alert lasts";
+  signal->get<AnimationController>()->play("idle");
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_FALSE(b->activeSelf());
+  EXPECT_FALSE(signal->get<AudioSource>()->isPlaying());
+  tw.stepSeconds(1.3);
+  EXPECT_FALSE(a->activeSelf() || b->activeSelf()) << "no blinking once the alert is over";
+}
+
+TEST(AnimationControllerDelay, APanelSwitchedOnFadesInOnlyAfterItsDelay) {
+  TestWorld tw;
+  tw.write("scenes/s.json", R"({"objects": [{"name": "Panel", "active": false, "components": [
+      {"type": "CanvasGroup", "alpha": 1},
+      {"type": "AnimationController", "initial": "Appear",
+       "states": [{"name": "Appear", "delay": 0.7, "duration": 0.3, "alpha": [0, 1]}]}]}]})");
+  tw.load("s");
+  tw.step();
+  Entity& panel = *tw->find("Panel");
+  panel.setActive(true);
+  auto& group = *panel.get<CanvasGroup>();
+  EXPECT_FLOAT_EQ(group.alpha, 0.0f) << "hidden in the very frame it is switched on";
+  tw.stepSeconds(0.65);
+  EXPECT_FLOAT_EQ(group.alpha, 0.0f);
+  tw.stepSeconds(0.2);
+  EXPECT_GT(group.alpha, 0.2f);
+  EXPECT_LT(group.alpha, 0.8f);
+  tw.stepSeconds(0.2);
+  EXPECT_FLOAT_EQ(group.alpha, 1.0f);
+}
+
+TEST(AnimationControllerRoll, WheelsTurnWithTheDistanceDrivenAndStopWithTheController) {
+  TestWorld tw;
+  tw.write("scenes/s.json", R"({"objects": [{"name": "Car", "components": [
+      {"type": "AnimationController", "initial": "Drive",
+       "states": [{"name": "Drive", "roll": {"children": ["Wheel"], "radius": 0.5}}]}],
+      "children": [{"name": "Wheel", "rotation": [0, 0, 90]}]}]})");
+  tw.load("s");
+  tw.step();
+  Entity& car = *tw->find("Car");
+  Entity& wheel = *tw->find("Car/Wheel");
+  const Quat base = wheel.transform().localRotation;
+  tw.step();
+  EXPECT_LT(angleBetween(wheel.transform().localRotation, base), 0.1f) << "standing still, the wheels stand still";
+  // Half a turn: pi times the radius.
+  car.transform().translate({0, 0, 3.14159265f * 0.5f}, Space::World);
+  tw.step();
+  EXPECT_NEAR(angleBetween(wheel.transform().localRotation, base), 180.0f, 0.5f);
+  car.get<AnimationController>()->setEnabled(false);
+  const Quat stopped = wheel.transform().localRotation;
+  car.transform().translate({0, 0, 1}, Space::World);
+  tw.step();
+  EXPECT_LT(angleBetween(wheel.transform().localRotation, stopped), 0.1f);
+}
+
+TEST(AnimationControllerErrors, BadEffectsAreLoadErrors) {
+  for (const char* state :
+       {R"({"name": "s", "blink": [{"child": "A", "period": 0}]})", R"({"name": "s", "sound": "loud"})",
+        R"({"name": "s", "show": [["A"]]})", R"({"name": "s", "roll": {"children": ["A"]}})"}) {
+    TestWorld tw;
+    tw.write("scenes/s.json",
+             std::string(R"({"objects": [{"name": "X", "components": [{"type": "AnimationController", "states": [)") +
+                 state + "]}]}]}");
+    EXPECT_FALSE(tw->loadSceneNow("s")) << state;
+  }
 }
 
 }  // namespace

@@ -83,6 +83,11 @@ TEST(MeshTest, BrokenDataMeshesAreRefusedWithAReason) {
       {"short normals", R"({"positions": [0,0,0, 1,0,0, 0,0,1], "normals": [0,1,0], "indices": [0, 1, 2]})"},
       {"submesh past the end",
        R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0, 1, 2], "submeshes": [{"first": 0, "count": 6}]})"},
+      {"a number past float", R"({"positions": [0,0,1e300, 1,0,0, 0,0,1], "indices": [0, 1, 2]})"},
+      {"smooth not true or false", R"({"smooth": "yes", "positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0, 1, 2]})"},
+      {"submesh count as text",
+       R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0, 1, 2], "submeshes": [{"first": 0, "count": "3"}]})"},
+      {"submesh not an object", R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0, 1, 2], "submeshes": [3]})"},
   };
   for (const auto& [what, text] : cases) {
     std::string error;

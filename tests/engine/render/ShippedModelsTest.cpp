@@ -50,7 +50,7 @@ TEST(ShippedModelsTest, EveryPropAndCarLoadsWithItsMeshesAndMaterials) {
 
 TEST(ShippedModelsTest, ThePlayersCarModelsAreTaggedAndHaveWheelsAndWindows) {
   auto tw = TestWorld::withShippedContent();
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 8; ++i) {
     const std::string name = "CarModel" + std::to_string(i);
     Template* t = tw->world().assets().get<Template>(name);
     ASSERT_NE(t, nullptr) << name;

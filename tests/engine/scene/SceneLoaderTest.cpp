@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "Probe.h"
 #include "engine/ui/Button.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -30,22 +30,44 @@ TEST_P(SceneLoaderErrors, NameTheFileTheObjectAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneLoaderErrors,
     ::testing::Values(
-        BadData{"unknown type", R"([{"name": "A", "components": [{"type": "Nope"}]}])", "unknown component type 'Nope'"},
+        BadData{"unknown type", R"([{"name": "A", "components": [{"type": "Nope"}]}])",
+                "unknown component type 'Nope'"},
         BadData{"unknown field", R"([{"name": "A", "components": [{"type": "Probe", "valu": 1}]}])", "field 'valu'"},
         BadData{"wrong kind", R"([{"name": "A", "components": [{"type": "Probe", "value": "x"}]}])", "field 'value'"},
         BadData{"dangling reference", R"([{"name": "A", "components": [{"type": "Probe", "target": "@Gone"}]}])",
                 "'Gone' does not resolve"},
-        BadData{"unknown operation",
-                R"([{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "@A#Probe", "op": "Pokee"}]}]}])",
-                "'Pokee' is not an operation"},
+        BadData{
+            "unknown operation",
+            R"([{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "@A#Probe", "op": "Pokee"}]}]}])",
+            "'Pokee' is not an operation"},
         BadData{"missing template", R"([{"template": "NoSuchTemplate"}])", "NoSuchTemplate"},
-        BadData{"unknown key", R"([{"name": "A", "colour": 1}])", "unknown key 'colour'"}),
+        BadData{"unknown key", R"([{"name": "A", "colour": 1}])", "unknown key 'colour'"},
+        BadData{"name not text", R"([{"name": 5, "components": []}])", "Entity: field 'name': expected a string"},
+        BadData{"child name not text", R"([{"name": "A", "children": [{"name": ["B"]}]}])",
+                "A/Entity: field 'name': expected a string"},
+        BadData{"whole number past int", R"([{"name": "A", "components": [{"type": "Probe", "value": 4294967296}]}])",
+                "A: field 'value': whole number out of range"},
+        BadData{"position past float", R"([{"name": "A", "position": [0, 1e300, 0]}])", "A: field 'position'"},
+        BadData{"position part not a number", R"([{"name": "A", "position": {"x": "1"}}])",
+                "A: field 'position': 'x' is not a number"}),
     [](const auto& param) {
       std::string n = param.param.what;
       for (char& c : n)
         if (c == ' ') c = '_';
       return n;
     });
+
+TEST(SceneLoader, ObjectsNestedWithoutEndAreAnErrorNotAStackOverflow) {
+  std::string objects = R"([{"name": "A")";
+  for (int i = 0; i < 5000; ++i) objects += R"(, "children": [{"name": "B")";
+  for (int i = 0; i < 5000; ++i) objects += "}]";
+  objects += "}]";
+  TestWorld tw;
+  tw.write("scenes/deep.json", R"({"objects": )" + objects + "}");
+  std::string error;
+  EXPECT_FALSE(tw->loadSceneNow("deep", &error));
+  EXPECT_NE(error.find("objects nested deeper than 64"), std::string::npos) << error;
+}
 
 TEST(SceneLoader, BrokenJsonIsAnErrorAndTheRunningSceneStays) {
   registerProbes();
@@ -82,7 +104,7 @@ TEST(SceneLoader, ButtonBindingsCallOperationsByName) {
 // The statements after a scene-load request still run: the load waits for the end of
 // the frame.
 class Reloader : public Component {
-public:
+ public:
   bool after = false;
   void Reload() {
     world().loadScene("main");
@@ -95,7 +117,8 @@ TEST(SceneLoader, ALoadRequestedDuringAFrameWaitsForItsEnd) {
   registerProbes();
   Registry::global().add<Reloader>("Reloader").op("Reload", &Reloader::Reload);
   TestWorld tw;
-  tw.write("scenes/main.json", R"({"objects": [{"name": "R", "components": [{"type": "Reloader"}, {"type": "Probe"}]}]})");
+  tw.write("scenes/main.json",
+           R"({"objects": [{"name": "R", "components": [{"type": "Reloader"}, {"type": "Probe"}]}]})");
   tw.load("main");
   tw.step();
   Ref<Reloader> r = tw->find("R")->get<Reloader>();

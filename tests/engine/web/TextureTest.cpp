@@ -1,5 +1,3 @@
-#include "engine/web/Texture.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +5,9 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "engine/web/Texture.h"
+#include "support/HostilePictures.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -29,8 +30,8 @@ void append(void* context, void* data, int size) {
 
 // 3x2: red, green, blue / white, black, half-transparent grey.
 std::vector<std::uint8_t> smallPng() {
-  const std::uint8_t rgba[] = {255, 0,   0, 255, 0, 255, 0, 255, 0,   0,   255, 255,
-                               255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 64};
+  const std::uint8_t rgba[] = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                               255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 64};
   std::vector<std::uint8_t> png;
   stbi_write_png_to_func(&append, &png, 3, 2, 4, rgba, 3 * 4);
   return png;
@@ -117,7 +118,7 @@ TEST(TextureTest, RefusesWhatIsNotAUsablePicture) {
   }
 }
 
-TEST(TextureTest, DecodesOnReusedScratchMemoryGiveTheSamePixels) {
+TEST(TextureTest, RepeatedDecodesGiveTheSamePixels) {
   const auto dir = std::filesystem::path(HOLDRIVE_CONTENT_DIR).parent_path() / "tools/promo-server/ads/pictures";
   auto read = [&](const char* name) {
     std::ifstream in(dir / name, std::ios::binary);
@@ -134,4 +135,97 @@ TEST(TextureTest, DecodesOnReusedScratchMemoryGiveTheSamePixels) {
     ASSERT_TRUE(again) << error;
     EXPECT_EQ(again->pixels, first->pixels);
   }
+}
+
+TEST(TextureTest, APngThatInflatesPastItsDeclaredSizeDecodesOnlyWhatItDeclares) {
+  // 3.6 MiB of file, 3.6 GiB of inflated data, for a picture of 518 KiB.
+  const auto bomb = hd::test::pngBomb(270, 480, 3600);
+  std::string error;
+  const auto t = Texture::decode(bomb, error);
+  ASSERT_TRUE(t) << error;
+  EXPECT_EQ(t->width, 270);
+  EXPECT_EQ(t->height, 480);
+  EXPECT_EQ(t->bytes(), 270u * 480u * 4u);
+  EXPECT_EQ(t->pixel(100, 100), 0u);
+}
+
+TEST(TextureTest, PicturesOverTheCallersLimitsAreRefusedBeforeDecoding) {
+  const auto declared = hd::test::pngBomb(2000, 2000, 4);
+  const struct {
+    const char* name;
+    hd::PictureLimits limits;
+    const char* error;
+  } cases[] = {
+      {"pixel budget", {.maxPixels = 1000 * 1000}, "picture of 2000x2000 pixels is larger than allowed"},
+      {"side", {.maxSide = 1024}, "picture of 2000x2000 pixels is larger than allowed"},
+      {"memory budget", {.memoryBudget = 8 << 20}, "needs more memory than allowed"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(Texture::decode(declared, error, c.limits), nullptr) << c.name;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+TEST(TextureTest, HostileJpegsAreRefusedWithoutHarm) {
+  std::vector<std::uint8_t> rgb(64 * 32 * 3), jpg;
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 7);
+  stbi_write_jpg_to_func(&append, &jpg, 64, 32, 3, rgb.data(), 90);
+  auto marker = [&](std::uint8_t code) {
+    for (std::size_t i = 2; i + 1 < jpg.size(); ++i)
+      if (jpg[i] == 0xFF && jpg[i + 1] == code) return i;
+    return std::size_t{0};
+  };
+  const std::size_t dht = marker(0xC4), sof = marker(0xC0);
+  ASSERT_TRUE(dht && sof);
+  auto edited = [&](auto&& edit) {
+    auto copy = jpg;
+    edit(copy);
+    return copy;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      // Code counts that add up past the 256 symbols a table holds.
+      {"overfull Huffman table", edited([&](auto& b) {
+         for (int i = 0; i < 16; ++i) b[dht + 5 + static_cast<std::size_t>(i)] = 0xFF;
+       })},
+      {"Huffman table of a bad class", edited([&](auto& b) { b[dht + 4] = 0x3F; })},
+      {"huge declared size", edited([&](auto& b) { b[sof + 5] = b[sof + 6] = b[sof + 7] = b[sof + 8] = 0xFF; })},
+      {"zero width", edited([&](auto& b) { b[sof + 7] = b[sof + 8] = 0; })},
+      {"entropy data cut short", {jpg.begin(), jpg.begin() + static_cast<long>(jpg.size() * 3 / 4)}},
+      {"header only", {jpg.begin(), jpg.begin() + static_cast<long>(sof + 4)}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(Texture::decode(c.bytes, error), nullptr) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
+}
+
+TEST(TextureTest, FitWithinShrinksKeepingTheShapeAndAveraging) {
+  Texture big;
+  big.width = 400;
+  big.height = 200;
+  big.pixels.resize(400u * 200u * 4u);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 400; ++x) {
+      std::uint8_t* p = &big.pixels[(static_cast<std::size_t>(y) * 400 + static_cast<std::size_t>(x)) * 4];
+      const bool white = (x + y) % 2 == 0;  // a checkerboard averages to mid grey
+      p[0] = p[1] = p[2] = white ? 255 : 1;
+      p[3] = 255;
+    }
+  const auto fitted = big.fitWithin(100, 100);
+  EXPECT_EQ(fitted->width, 100);
+  EXPECT_EQ(fitted->height, 50);
+  EXPECT_EQ(fitted->pixel(10, 10), 0x808080FFu);
+  const auto same = big.fitWithin(800, 800);
+  EXPECT_EQ(same->width, 400) << "never enlarged";
+
+  std::string error;
+  const auto decoded = Texture::decode(smallPng(), error, {.fitWidth = 1, .fitHeight = 1});
+  ASSERT_TRUE(decoded) << error;
+  EXPECT_EQ(decoded->width, 1);
+  EXPECT_EQ(decoded->height, 1);
 }

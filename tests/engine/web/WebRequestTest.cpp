@@ -1,19 +1,18 @@
 // Requests against small servers inside the test: what the game sees for good answers,
 // error statuses, oversized bodies, bad addresses and dead ends, while the frames go on.
-#include "WebTestSupport.h"
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+
+#include "WebTestSupport.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Registry.h"
 #include "engine/web/WebSystem.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <arpa/inet.h>
-#include <atomic>
-#include <fstream>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -39,7 +38,7 @@ int closedPort() {
 }
 
 class WebRequestTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     auto& s = http.server;
     s.Get("/ok", [](const auto&, auto& res) { res.set_content("hello", "text/plain"); });
@@ -71,7 +70,8 @@ protected:
     s.Get("/to-ok", [](const auto&, auto& res) { res.set_redirect("/ok"); });
     s.Get("/to-file", [](const auto&, auto& res) { res.set_redirect("file:///etc/hostname"); });
     // curl follows ftp by default; the engine must not.
-    s.Get("/to-ftp", [](const auto&, auto& res) { res.set_redirect("ftp://127.0.0.1:" + std::to_string(closedPort()) + "/x"); });
+    s.Get("/to-ftp",
+          [](const auto&, auto& res) { res.set_redirect("ftp://127.0.0.1:" + std::to_string(closedPort()) + "/x"); });
     s.Post("/echo", [](const httplib::Request& req, auto& res) {
       std::string headers;
       for (const auto& [name, value] : req.headers)
@@ -175,20 +175,28 @@ TEST_F(WebRequestTest, DecodedPictureHasTheFileSizeAndOpaquePixels) {
   EXPECT_EQ(texture->pixel(135, 240) & 0xFF, 0xFFu);
 }
 
-TEST_F(WebRequestTest, PicturesArrivingTogetherAreDecodedOnePerFrameWithNoBudget) {
-  WebSystem::of(tw.world()).setDecodeBudget(0);
+TEST_F(WebRequestTest, PicturesArrivingTogetherAllDecodeAndAnAbortedOneStaysAborted) {
   std::vector<WebRequest> pictures;
   for (int i = 0; i < 4; ++i) pictures.push_back(WebRequest::getTexture(tw.world(), http.url("/picture"), 1 << 20));
-  std::size_t done = 0;
-  for (int frame = 0; frame < 100000 && done < pictures.size(); ++frame) {
+  WebRequest dropped = WebRequest::getTexture(tw.world(), http.url("/picture"), 1 << 20);
+  // Aborted as soon as its download is in, most likely while its decode waits or runs.
+  for (int frame = 0; frame < 100000 && !dropped.isDone(); ++frame) {
     tw.step();
-    const auto now = static_cast<std::size_t>(
-        std::count_if(pictures.begin(), pictures.end(), [](const WebRequest& r) { return r.isDone(); }));
-    EXPECT_LE(now - done, 1u) << "frame " << frame;
-    done = now;
+    if (frame > 0 && !dropped.isDone() && WebSystem::of(tw.world()).activeCount() <= pictures.size()) dropped.abort();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  for (int frame = 0; frame < 100000; ++frame) {
+    if (std::all_of(pictures.begin(), pictures.end(), [](const WebRequest& r) { return r.isDone(); })) break;
+    tw.step();
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   for (const auto& p : pictures) EXPECT_TRUE(p.succeeded()) << p.error();
+  tw.step(5);
+  EXPECT_TRUE(dropped.isDone());
+  if (!dropped.succeeded()) {
+    EXPECT_EQ(dropped.error().rfind("aborted", 0), 0u) << dropped.error();
+  }
+  EXPECT_EQ(WebSystem::of(tw.world()).activeCount(), 0u);
 }
 
 TEST_F(WebRequestTest, OnlyWebAddressesAreAccepted) {
@@ -211,7 +219,7 @@ TEST_F(WebRequestTest, OnlyWebAddressesAreAccepted) {
 
 // A routine that waits for a download while another component counts the frames.
 class Fetcher : public Component {
-public:
+ public:
   std::string url;
   WebRequest request;
   bool resumed = false;
@@ -223,10 +231,10 @@ public:
 };
 
 class FrameCounter : public Component {
-public:
+ public:
   long updates = 0;
 
-protected:
+ protected:
   void onUpdate() override { ++updates; }
 };
 
@@ -237,7 +245,7 @@ TEST_F(WebRequestTest, RoutineResumesInTheFrameTheRequestFinishesWhileFramesGoOn
   auto& fetcher = e.add<Fetcher>();
   auto& counter = e.add<FrameCounter>();
   fetcher.url = http.url("/ok");
-  tw.step();  // the counter starts updating
+  tw.step();          // the counter starts updating
   tw->time().setScale(0);  // network time is real time: a paused game still gets its answer
   fetcher.startRoutine(fetcher.Fetch());
   const long before = counter.updates;
@@ -301,3 +309,30 @@ TEST_F(WebRequestTest, AnEmptyHandleReadsAsAFailedRequest) {
 }
 
 }  // namespace
+
+TEST_F(WebRequestTest, PlayedBackAnswersStandInForTheNetwork) {
+  auto& web = WebSystem::of(tw.world());
+  std::vector<WebAnswer> recorded;
+  web.recordAnswers([&](const WebAnswer& a) { recorded.push_back(a); });
+  WebRequest text = run(WebRequest::get(tw.world(), http.url("/ok"), 1 << 20));
+  WebRequest picture = run(WebRequest::getTexture(tw.world(), http.url("/picture"), 1 << 20));
+  ASSERT_TRUE(text.succeeded() && picture.succeeded()) << text.error() << picture.error();
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_EQ(recorded[1].width, 270);
+  EXPECT_TRUE(recorded[1].body.empty()) << "a picture keeps only its size";
+
+  web.recordAnswers(nullptr);
+  web.playBack(recorded);
+  http.server.stop();
+  WebRequest againText = WebRequest::get(tw.world(), http.url("/ok"), 1 << 20);
+  WebRequest againPicture = WebRequest::getTexture(tw.world(), http.url("/picture"), 1 << 20);
+  WebRequest unknown = WebRequest::get(tw.world(), http.url("/ok"), 1 << 20);  // answered once only
+  tw.step();
+  ASSERT_TRUE(againText.succeeded()) << againText.error();
+  EXPECT_EQ(againText.text(), "hello");
+  ASSERT_TRUE(againPicture.succeeded()) << againPicture.error();
+  EXPECT_EQ(againPicture.texture()->width, 270);
+  EXPECT_EQ(againPicture.texture()->height, 480);
+  EXPECT_TRUE(unknown.isNetworkError());
+  EXPECT_NE(unknown.error().find("no answer left in the recording"), std::string::npos) << unknown.error();
+}

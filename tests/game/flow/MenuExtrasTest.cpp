@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiLayout.h"
 #include "support/GameScene.h"
 
 using namespace hd;
@@ -54,14 +55,45 @@ TEST_F(MenuExtrasTest, RatingStoresTheAnswerOpensTheStoreAndThePopupNeverOpensAg
   GameScene g;
   MainMenuScript& flow = reloadWhereThePopupMayOpen(g);
   ASSERT_EQ(popupState(flow), "PopupFader");
-  click(g, "Canvas/RateUsPopup/RateButton");
+  flow.onRateUsClick();
   EXPECT_EQ(g.world().store().getInt("isRated", -1), 1);
   ASSERT_EQ(g.world().app().openedLinks().size(), 1u);
   EXPECT_EQ(g.world().app().openedLinks().back(), g.world().settings().getString("rateUsUrl"));
   EXPECT_EQ(popupState(flow), "PopupFader") << "rating leaves the popup as it is";
+  click(g, "Canvas/RateUsPopup/RateButton");
+  EXPECT_EQ(g.world().app().openedLinks().size(), 2u);
+  EXPECT_EQ(popupState(flow), "PopupFaderOut") << "the scene's button closes it too: a modal popup must let go";
 
   EXPECT_NE(popupState(reloadWhereThePopupMayOpen(g)), "PopupFader");
   EXPECT_NE(popupState(reloadWhereThePopupMayOpen(g)), "PopupFader") << "the answer is stored";
+}
+
+// The open popup is modal: a dark layer over the whole screen takes the presses that
+// miss its own buttons, so the play button under it cannot be reached; and it never
+// stays over the road once driving starts.
+TEST_F(MenuExtrasTest, TheRateUsPopupIsModalAndClosesWhenDrivingStarts) {
+  GameScene g;
+  MainMenuScript& flow = reloadWhereThePopupMayOpen(g);
+  ASSERT_EQ(popupState(flow), "PopupFader");
+  g.tw().stepSeconds(0.5);
+  UiLayout layout;
+  layout.build(g.world(), {720, 1280});
+  const UiElement* play = layout.find(*g.world().find("Canvas/MainPanel/PlayButton"));
+  ASSERT_NE(play, nullptr);
+  const Vec2 onPlay{(play->box.x0 + play->box.x1) / 2, (play->box.y0 + play->box.y1) / 2};
+  EXPECT_EQ(layout.buttonAt(onPlay), nullptr) << "the backdrop takes the press";
+  const UiElement* later = layout.find(*g.world().find("Canvas/RateUsPopup/LaterButton"));
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(layout.buttonAt({(later->box.x0 + later->box.x1) / 2, (later->box.y0 + later->box.y1) / 2}),
+            g.world().find("Canvas/RateUsPopup/LaterButton")->get<Button>());
+
+  flow.btnPlay();  // a play pressed by a script, not through the screen
+  g.tw().step(2);
+  EXPECT_EQ(popupState(flow), "PopupFaderOut");
+  g.tw().stepSeconds(0.5);
+  EXPECT_FALSE(g.world().find("Canvas/RateUsBackdrop")->activeSelf());
+  layout.build(g.world(), {720, 1280});
+  EXPECT_EQ(layout.buttonAt(onPlay), nullptr) << "nothing left there to press";
 }
 
 TEST_F(MenuExtrasTest, TheNegativeAnswerClosesThePopupForTheRestOfTheRun) {

@@ -146,8 +146,9 @@ TEST(PlayerDataStore, UnreadableRecordKeepsTheBuiltInCatalogueAndGoesAsideBefore
     ASSERT_TRUE(PlayerDataManager::Instance(g.tw.world())) << "registered before the load failed";
     EXPECT_EQ(g.live(), kBuiltIn);
     EXPECT_EQ(IndexProbe::seen, 1);
-    EXPECT_TRUE(logHas(g, "cannot be read (" + c.reason + "); the built-in catalogue is used and the text is kept as "
-                          "\"PlayerData.unreadable-1\""));
+    EXPECT_TRUE(logHas(g, "cannot be read (" + c.reason +
+                              "); the built-in catalogue is used and the text is kept as "
+                              "\"PlayerData.unreadable-1\""));
     EXPECT_EQ(g.stored(), c.stored) << "nothing replaces it before the garage saves";
     EXPECT_EQ(g.tw->store().getString("PlayerData.unreadable-1", "(none)"), c.stored);
     g.manager().UpdatePlayerData();
@@ -285,7 +286,7 @@ TEST(PlayerDataStoreScene, ShippedCatalogueComesFirstAndStartsOnAnOwnedCar) {
   ASSERT_TRUE(PlayerDataManager::Instance(tw->world()));
   const PlayerData& data = PlayerDataManager::Instance(tw->world())->_PlayerData;
   const auto& cars = data._ShopData.Cars;
-  ASSERT_GE(cars.size(), 6u);
+  ASSERT_GE(cars.size(), 8u);
   EXPECT_EQ(data.CurrentPlayerIndex, 0);
   EXPECT_TRUE(cars[0].IsUnlocked && cars[0].IsSelected);
   EXPECT_EQ(cars[0].Price, 0);
@@ -296,6 +297,35 @@ TEST(PlayerDataStoreScene, ShippedCatalogueComesFirstAndStartsOnAnOwnedCar) {
   }
   for (const auto& car : cars) EXPECT_TRUE(!car.CarName.empty() && names.insert(car.CarName).second) << car.CarName;
   EXPECT_EQ((*tw)->store().getString("PlayerData"), toJsonText(data));
+}
+
+}  // namespace
+
+namespace {
+
+// A player from before the two newest cars: their six-car record keeps what they own
+// and drive, and the garage's new cars come to them locked, at their built-in prices.
+TEST(PlayerDataStoreScene, ASixCarPlayerGetsTheNewCarsByTheMerge) {
+  auto tw = TestWorld::withShippedContent();
+  const std::string six = R"({"CurrentPlayerIndex":3,"_ShopData":{"Cars":[)"
+                          R"({"CarName":"Hatchback","Price":0,"IsUnlocked":true,"IsSelected":false},)"
+                          R"({"CarName":"City Taxi","Price":500,"IsUnlocked":true,"IsSelected":false},)"
+                          R"({"CarName":"Pickup","Price":1000,"IsUnlocked":false,"IsSelected":false},)"
+                          R"({"CarName":"Police Cruiser","Price":2000,"IsUnlocked":true,"IsSelected":true},)"
+                          R"({"CarName":"Sports Coupe","Price":3500,"IsUnlocked":false,"IsSelected":false},)"
+                          R"({"CarName":"Supercar","Price":5000,"IsUnlocked":false,"IsSelected":false}]}})";
+  tw->world().store().setString("PlayerData", six);
+  tw->load("game");
+  const PlayerData& data = PlayerDataManager::Instance(tw->world())->_PlayerData;
+  const auto& cars = data._ShopData.Cars;
+  ASSERT_EQ(cars.size(), 8u);
+  EXPECT_EQ(data.CurrentPlayerIndex, 3);
+  EXPECT_TRUE(cars[1].IsUnlocked && cars[3].IsUnlocked && cars[3].IsSelected);
+  for (std::size_t i = 6; i < 8; ++i) {
+    EXPECT_FALSE(cars[i].IsUnlocked || cars[i].IsSelected) << i;
+    EXPECT_GT(cars[i].Price, cars[i - 1].Price) << i;
+  }
+  EXPECT_EQ(tw->world().store().getString("PlayerData"), six) << "the merge is written with the next save, not on load";
 }
 
 }  // namespace

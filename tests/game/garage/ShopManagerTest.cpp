@@ -74,8 +74,8 @@ TEST_F(GarageTest, OpeningBuildsOneButtonPerCarInOrderWithTheDrivenCarOnView) {
   GameManager::of(world()).Coins = 120;
   open();
   ASSERT_EQ(ShopManager::instance(world()).get(), &shop());
-  ASSERT_EQ(shop().itemButtons.size(), 6u);
-  for (int i = 0; i < 6; ++i) {
+  ASSERT_EQ(shop().itemButtons.size(), 8u);
+  for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(button(i).index, i);
     EXPECT_EQ(button(i).displayImage->sprite->name, "Car" + std::to_string(i));
     EXPECT_EQ(shop().itemButtons[static_cast<std::size_t>(i)]->parent(), shop().Content.get());
@@ -98,7 +98,7 @@ TEST_F(GarageTest, ShowingAgainKeepsTheListAndTheCarOnViewAndRefreshesTheBalance
   // Written past the coin setter, so only the garage's own refresh can show it.
   world().store().setInt("Coins", 90);
   open();
-  EXPECT_EQ(shop().itemButtons.size(), 6u);
+  EXPECT_EQ(shop().itemButtons.size(), 8u);
   EXPECT_EQ(shop().itemButtons[0].get(), firstButton);
   EXPECT_EQ(shop().selectionIndex, 2);
   EXPECT_EQ(preview(), "CarPreview2");
@@ -144,6 +144,40 @@ TEST_F(GarageTest, OneCoinShortShowsTheToastAndChangesNothing) {
   EXPECT_EQ(drivenModel(), "CarModel0");
   EXPECT_FALSE(shop().buyParticles->isAlive());
   EXPECT_TRUE(shop().SelectButton->interactable) << "the player may try again";
+}
+
+// A locked car shows its lock and price on its button, an owned one neither; the buy
+// button looks disabled while the car on view is too dear, and pressing it still says so.
+TEST_F(GarageTest, LockedCarsShowALockAndPriceAndTheBuyButtonGreysWhenShort) {
+  open();
+  g->tw().step();
+  const auto lockOf = [&](int i) { return item(i).findChild("Lock")->activeSelf(); };
+  const auto priceOf = [&](int i) {
+    Entity* p = item(i).findChild("Price");
+    return p->activeSelf() ? p->get<Label>()->text : std::string();
+  };
+  EXPECT_FALSE(lockOf(0));
+  EXPECT_EQ(priceOf(0), "");
+  EXPECT_TRUE(lockOf(1));
+  EXPECT_EQ(priceOf(1), "<sprite name=Coin> " + std::to_string(car(1).Price));
+  Image& buy = *shop().SelectButton->get<Image>();
+  const Color normal = buy.color;
+
+  GameManager::of(world()).Coins = car(1).Price - 1;
+  tap(1);
+  g->tw().step();
+  EXPECT_NE(buy.color, normal) << "one coin short";
+  pressSelect();
+  EXPECT_EQ(g->flow().toastView->entity().findInChildren<Label>(true)->text, "Insufficient Coins!");
+
+  GameManager::of(world()).Coins = car(1).Price;
+  g->tw().step();
+  EXPECT_EQ(buy.color, normal) << "enough now";
+  pressSelect();
+  g->tw().step();
+  EXPECT_FALSE(lockOf(1)) << "bought: the lock goes at once";
+  EXPECT_EQ(priceOf(1), "");
+  EXPECT_EQ(buy.color, normal);
 }
 
 TEST_F(GarageTest, OnlyATapOnAnotherCarSaves) {
@@ -252,7 +286,7 @@ TEST_F(GarageTest, TheShippedListsNameTheSameCarsInTheSameOrder) {
   ShopManager& s = shop();
   const auto& cars = record()._ShopData.Cars;
   const auto& models = g->car().PlayerCars;
-  ASSERT_GE(cars.size(), 6u);
+  ASSERT_GE(cars.size(), 8u);
   ASSERT_EQ(s.PlayerPrefebImages.size(), cars.size());
   ASSERT_EQ(s.playerprefebs.size(), cars.size());
   ASSERT_EQ(models.size(), cars.size());
@@ -297,7 +331,7 @@ TEST_P(GarageListsTest, ShowsOnlyTheCarsAllListsHaveAndNeverIndexesPast) {
   g->tw().log().clear();
   open();
 
-  const std::string counts = "the catalogue has 6 cars, " + std::to_string(c.pictures) + " pictures and " +
+  const std::string counts = "the catalogue has 8 cars, " + std::to_string(c.pictures) + " pictures and " +
                              std::to_string(c.previews) + " preview models";
   EXPECT_TRUE(g->tw().log().contains(counts)) << counts;
   EXPECT_EQ(static_cast<int>(s.itemButtons.size()), c.buttons);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/AnimationController.h"
 #include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraRig.h"
@@ -123,7 +124,15 @@ TEST(PlayerCarCrash, HoldingIntoTheSweeperFailsAndTheCarFallsWithAWholeDegreeRol
   GameScene g(2);
   g.pressPlay();
   const int adCount = GameManager::of(g.world()).adCount;
+  auto* wheels = g.car().entity().findInChildren<AnimationController>();
+  ASSERT_NE(wheels, nullptr) << "the model carries the controller the crash stops";
+  Entity* wheel = wheels->entity().findChild("Wheel0");
+  ASSERT_NE(wheel, nullptr);
+  const Quat standing = wheel->transform().localRotation;
+  g.hold(30);
+  EXPECT_GT(angleBetween(wheel->transform().localRotation, standing), 1.0f) << "the wheels turn while it drives";
   g.holdUntilOutcome();
+  EXPECT_FALSE(wheels->enabled()) << "and stop on the crash";
   ASSERT_TRUE(GameManager::of(g.world()).isGameOver);
   EXPECT_EQ(g.tw().analytics().names("engine").back(), "LEVEL_FAILED_1");
   // One for the failure, one from the advertisement decision that follows it.
@@ -134,9 +143,28 @@ TEST(PlayerCarCrash, HoldingIntoTheSweeperFailsAndTheCarFallsWithAWholeDegreeRol
   EXPECT_TRUE(body->useGravity);
   EXPECT_FALSE(body->freezeRotation.any());
   EXPECT_EQ(g.soundsPlaying("crash"), 1);
-  const float y = g.carPosition().y;
+  const Vec3 crashedAt = g.carPosition();
   g.release(120);
-  EXPECT_LT(g.carPosition().y, y) << "it falls";
+  EXPECT_NE(g.carPosition(), crashedAt) << "the physics engine moves it now";
+}
+
+// The ground's top is at -0.1. A crashed car lands on the road and tumbles there for the
+// rest of the attempt, whatever it crashed into: a barrier, a train, traffic.
+TEST(PlayerCarCrash, TheCrashedCarLandsAndStaysAboveTheGround) {
+  for (int level : {2, 5, 9, 30}) {
+    GameScene g(level);
+    g.pressPlay();
+    g.holdUntilOutcome(60);
+    ASSERT_TRUE(GameManager::of(g.world()).isGameOver) << "level " << level << " is lost by holding all the way";
+    const float crashedAt = g.carPosition().y;
+    float lowest = crashedAt;
+    for (int frame = 0; frame < 1800; ++frame) {  // six seconds
+      g.release();
+      lowest = std::min(lowest, g.carPosition().y);
+    }
+    EXPECT_GT(lowest, -0.3f) << "level " << level << " crashed at height " << crashedAt;
+    EXPECT_LT(g.carPosition().y, crashedAt + 3.0f) << "level " << level << ": it came down again";
+  }
 }
 
 TEST(PlayerCarCrash, TheRollIsTheDrawnWholeNumberOfDegrees) {

@@ -21,6 +21,7 @@
 #include "engine/web/WebSystem.h"
 #include "engine/web/WebTestSupport.h"
 #include "game/promo/CorvantaAdsManager.h"
+#include "support/HostilePictures.h"
 
 using namespace hd;
 using namespace hd::test;
@@ -89,22 +90,27 @@ const Ad kNoPicture{"orbit-bakery", "missing", "missing"};
 
 class CorvantaAdsTest : public ::testing::Test {
  protected:
-  // A new run of the game whose settings point at `baseUrl`, on a screen held as
-  // `orientation`; its first frame has run.
-  void startGame(const std::string& baseUrl, std::size_t listMaxBytes = 1 << 18,
-                 App::Orientation orientation = App::Orientation::Portrait) {
+  // A new run of the game whose settings point at `baseUrl` (plus `moreSettings`), on a
+  // screen held as `orientation`; its first frame has run.
+  void startGame(const std::string& baseUrl, std::size_t listMaxBytes,
+                 const nlohmann::json& moreSettings, App::Orientation orientation = App::Orientation::Portrait) {
     tw.reset();  // one world, and one log capture, at a time
     tw = std::make_unique<TestWorld>();
-    tw->write("settings.json", nlohmann::json{{"adsServerBaseUrl", baseUrl},
-                                              {"gameToken", kToken},
-                                              {"adsListMaxBytes", listMaxBytes},
-                                              {"adsPictureMaxBytes", 1 << 22}}
-                                   .dump());
+    nlohmann::json settings{{"adsServerBaseUrl", baseUrl},
+                            {"gameToken", kToken},
+                            {"adsListMaxBytes", listMaxBytes},
+                            {"adsPictureMaxBytes", 1 << 22}};
+    settings.update(moreSettings);
+    tw->write("settings.json", settings.dump());
     tw->world().settings().load(tw->contentDir());
     tw->world().app().setScreenOrientation(orientation);
     tw->write("scenes/promo.json", shippedCrossPromotionScene());
     tw->load("promo");
     tw->step();
+  }
+  void startGame(const std::string& baseUrl, std::size_t listMaxBytes = 1 << 18,
+                 App::Orientation orientation = App::Orientation::Portrait) {
+    startGame(baseUrl, listMaxBytes, nlohmann::json::object(), orientation);
   }
   CorvantaAdsManager& manager() { return *CorvantaAdsManager::intance(tw->world()); }
   AnimationController& dialog() { return *manager()._AdsDialog->get<AnimationController>(); }
@@ -392,6 +398,63 @@ TEST_F(CorvantaAdsTest, OneManagerPerRunFetchingOnce) {
     EXPECT_TRUE(first->_AdsDialog) << "the dialog survives with its manager";
   }
   EXPECT_EQ(posts, 1);
+}
+
+// A server answering with `entries` advertisements, every one pointing at a picture
+// that declares 2048x2048 (16 MiB decoded), and counting the requests it gets.
+struct FloodServer {
+  explicit FloodServer(TestHttpServer& http, int entries) : picture(test::pngBomb(2048, 2048, 17)) {
+    nlohmann::json content = nlohmann::json::array();
+    for (int i = 0; i < entries; ++i)
+      content.push_back({{"Name", "ad" + std::to_string(i)},
+                         {"PortraitAdsImage", "/p" + std::to_string(i) + ".png"},
+                         {"AndroidURL", "https://store.example.com/app/" + std::to_string(i)}});
+    list = nlohmann::json{{"status", 1}, {"content", content}}.dump();
+    http.server.Post("/getAddList", [this](const httplib::Request&, httplib::Response& res) {
+      ++requests;
+      res.set_content(list, "application/json");
+    });
+    http.server.Get(R"(/p\d+\.png)", [this](const httplib::Request&, httplib::Response& res) {
+      ++requests;
+      res.set_content(std::string(picture.begin(), picture.end()), "image/png");
+    });
+    http.start();
+  }
+  test::Bytes picture;
+  std::string list;
+  std::atomic<int> requests = 0;
+};
+
+TEST_F(CorvantaAdsTest, AFloodOfAdvertisementsKeepsOnlyTheCappedCountAtTheShownSize) {
+  FloodServer flood(http, 3000);
+  startGame(http.url(""), 1 << 20);
+  finishFetch();
+  const auto& list = manager().adsList;
+  ASSERT_EQ(list.size(), 32u);
+  std::size_t bytes = 0;
+  for (const AdsList& ad : list) {
+    ASSERT_TRUE(ad.AdsImage);
+    EXPECT_LE(ad.AdsImage->width, 486) << "the portrait widget's size";
+    EXPECT_LE(ad.AdsImage->height, 864);
+    bytes += ad.AdsImage->bytes();
+  }
+  EXPECT_LE(bytes, std::size_t{48} << 20);
+  EXPECT_EQ(flood.requests, 33) << "the list and the kept pictures, nothing more";
+  EXPECT_EQ(logCount("2968 advertisements past the limit of 32 skipped"), 1);
+
+  manager().getAds();
+  finishFetch();
+  EXPECT_EQ(manager().adsList.size(), 32u) << "a second fetch adds nothing past the cap";
+  EXPECT_EQ(flood.requests, 34);
+}
+
+TEST_F(CorvantaAdsTest, PicturesPastTheMemoryBudgetAreSkipped) {
+  FloodServer flood(http, 10);
+  const std::size_t onePicture = 486u * 486u * 4u;
+  startGame(http.url(""), 1 << 20, nlohmann::json{{"adsPicturesMaxBytes", 3 * onePicture + 100}});
+  finishFetch();
+  EXPECT_EQ(manager().adsList.size(), 3u);
+  EXPECT_EQ(logCount("7 advertisements past the picture budget of"), 1);
 }
 
 }  // namespace

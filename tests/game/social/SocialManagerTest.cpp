@@ -6,6 +6,8 @@
 
 #include "engine/core/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
 #include "game/social/SocialManager.h"
 #include "sdk/social/SocialDriver.h"
 #include "support/GameScene.h"
@@ -176,6 +178,36 @@ TEST(SocialManager, TheSettingsPanelsButtonsReachTheManager) {
 
   s.press("LogoutButton");
   EXPECT_FALSE(s.social.loggedIn());
+}
+
+// Each of the settings panel's social buttons answers the player with a toast.
+TEST(SocialManager, LoginInviteAndShareTellThePlayerHowTheyWent) {
+  const auto toast = [](Social& s) {
+    s.g.tw().stepSeconds(0.4);
+    Entity* t = s.g.world().find("Canvas/Toast");
+    return std::make_pair(t->get<CanvasGroup>()->alpha, t->findChild("Text")->get<Label>()->text);
+  };
+  {
+    Social s;
+    s.answer();
+    s.press("LoginButton");
+    s.answer();
+    EXPECT_EQ(toast(s), std::make_pair(1.0f, std::string("Logged in!")));
+    s.press("InviteButton");
+    s.answer();
+    EXPECT_EQ(toast(s).second, "Invitation sent!");
+    s.press("ShareButton");
+    s.answer();
+    EXPECT_EQ(toast(s).second, "Shared!");
+  }
+  {
+    Social s;
+    s.answer();
+    s.social.refuseLogins();
+    s.press("LoginButton");
+    s.answer();
+    EXPECT_EQ(toast(s).second, "Could not log in");
+  }
 }
 
 }  // namespace

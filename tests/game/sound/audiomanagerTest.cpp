@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -97,6 +98,23 @@ TEST_F(AudioManagerTest, HornPicksEachClipByAUniformDraw) {
   const auto before = sources().size();
   player().PlayHorn();
   EXPECT_EQ(sources().size(), before);
+}
+
+// A horn from a horn zone far down the road is quieter than one beside the camera;
+// the other effects stay plain, heard at their volume wherever they come from.
+TEST_F(AudioManagerTest, AHornFarFromTheCameraIsQuieter) {
+  Entity& ear = tw->createEntity("Camera");
+  ear.add<AudioListener>();
+  player().PlayHornAt({0, 0, 5});
+  player().PlayHornAt({0, 0, 120});
+  player().PlayCoin();
+  auto s = sources();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_FLOAT_EQ(s[0]->heardVolume(), 1.0f);
+  EXPECT_LT(s[1]->heardVolume(), 0.3f);
+  EXPECT_GT(s[1]->heardVolume(), 0.0f);
+  EXPECT_FALSE(s[2]->spatial);
+  EXPECT_FLOAT_EQ(s[2]->heardVolume(), 1.0f);
 }
 
 TEST_F(AudioManagerTest, PlaywinPlacesTheEffectAtTheFinishOnTheGround) {
