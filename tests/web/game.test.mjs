@@ -211,6 +211,30 @@ describe("cross-promotion", () => {
     const pictures = responses.filter(([m, u, s]) => m === "GET" && u.pathname.startsWith("/pictures/") && s === 200);
     assert.ok(pictures.length >= 1, "a picture was downloaded");
   });
+  test("a picture declaring more pixels than allowed is refused before decoding, and the game plays on", async () => {
+    // A PNG signature and header chunk declaring 20000x20000 pixels, and nothing more.
+    const header = Buffer.alloc(33);
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]).copy(header, 0);
+    header.writeUInt32BE(13, 8);
+    header.write("IHDR", 12, "latin1");
+    header.writeUInt32BE(20000, 16);
+    header.writeUInt32BE(20000, 20);
+    header.set([8, 6, 0, 0, 0], 24);
+    const game = await freshGame("?level=1", {
+      beforeLoad: async (page) => {
+        await page.setRequestInterception(true);
+        page.on("request", (r) => {
+          if (new URL(r.url()).pathname.startsWith("/pictures/"))
+            r.respond({ status: 200, contentType: "image/png", body: header });
+          else r.continue();
+        });
+      },
+    });
+    await game.ready();
+    await game.waitFor(/CorvantaAdsManager: .*picture of 20000x20000 pixels is larger than allowed/);
+    assert.ok(!game.lines.some((l) => l === "img added"), "no refused picture was added");
+    await holdUntil(game, /LEVEL_COMPLETED_1/);
+  });
   test("a server that does not answer is logged and the game plays on", async () => {
     // A loopback port that was free a moment ago: nothing listens there.
     const port = await new Promise((resolve) => {

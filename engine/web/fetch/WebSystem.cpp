@@ -5,7 +5,9 @@
 // cannot bound a body while it downloads. So a few lines of JavaScript run fetch() with
 // an AbortController and read the body chunk by chunk, stopping at the caller's limit;
 // the C++ side knows each request by a number only and asks, once a frame in the Web
-// phase, whether it has finished. Nothing calls back into C++ from the browser, so a
+// phase, whether it has finished. There are no threads in this build, so a picture is
+// decoded on the main thread in the frame its download completes, through the same
+// limits as on the desktop. Nothing calls back into C++ from the browser, so a
 // request always finishes inside a frame's step, as with curl, and an abandoned one is
 // simply forgotten on both sides.
 #include "engine/web/WebSystem.h"
@@ -16,13 +18,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <chrono>
 #include <cstdint>
-#include <deque>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/web/WebTransfer.h"
 
@@ -130,11 +131,17 @@ int idOf(const detail::WebTransfer& t) { return static_cast<int>(reinterpret_cas
 
 struct WebSystem::Impl {
   std::vector<std::shared_ptr<detail::WebTransfer>> running;
-  std::deque<std::shared_ptr<detail::WebTransfer>> decoding;
   // Requests refused before they reached the browser (a bad address); they finish in
   // the next step like any other, so callers never see a request done inside the call
   // that made it.
   std::vector<std::pair<std::shared_ptr<detail::WebTransfer>, std::string>> refused;
+
+  std::function<void(const WebAnswer&)> recorder;
+  bool playingBack = false;
+  const Time* time = nullptr;  // the world's clock: recorded answers are keyed by its frame
+  std::vector<WebAnswer> answers;
+  std::vector<bool> used;
+  std::vector<std::pair<std::shared_ptr<detail::WebTransfer>, std::size_t>> waiting;  // for their recorded frame
 };
 
 WebSystem::WebSystem() : impl_(std::make_unique<Impl>()) {}
@@ -146,32 +153,117 @@ WebSystem::~WebSystem() {
     t->system = nullptr;
     t->fail(detail::WebTransfer::Failure::Network, "stopped: the world shut down");
   }
-  for (auto& t : impl_->decoding) {
-    t->system = nullptr;
-    t->fail(detail::WebTransfer::Failure::Network, "stopped: the world shut down");
-  }
-  impl_->decoding.clear();
   for (auto& [t, reason] : impl_->refused) {
     t->system = nullptr;
     t->fail(detail::WebTransfer::Failure::Network, reason);
+  }
+  for (auto& [t, index] : impl_->waiting) {
+    t->system = nullptr;
+    t->fail(detail::WebTransfer::Failure::Network, "stopped: the world shut down");
   }
 }
 
 WebSystem& WebSystem::of(World& world) {
   if (auto* existing = world.system<WebSystem>()) return *existing;
   auto created = std::make_unique<WebSystem>();
+  created->impl_->time = &world.time();
   WebSystem& system = *created;
   world.addSystem(FramePhase::Web, std::move(created));
   return system;
 }
 
 std::size_t WebSystem::activeCount() const {
-  return impl_->running.size() + impl_->decoding.size() + impl_->refused.size();
+  return impl_->running.size() + impl_->refused.size() + impl_->waiting.size();
+}
+
+void WebSystem::recordAnswers(std::function<void(const WebAnswer&)> sink) { impl_->recorder = std::move(sink); }
+
+void WebSystem::playBack(std::vector<WebAnswer> answers) {
+  impl_->playingBack = true;
+  impl_->used.assign(answers.size(), false);
+  impl_->answers = std::move(answers);
+}
+
+void WebSystem::completed(const detail::WebTransfer& t) {
+  if (!impl_->recorder) return;
+  WebAnswer a;
+  a.frame = impl_->time ? impl_->time->frame() : 0;
+  a.method = t.method;
+  a.url = t.url;
+  a.outcome = t.failure == detail::WebTransfer::Failure::None      ? WebAnswer::Outcome::Ok
+              : t.failure == detail::WebTransfer::Failure::Network ? WebAnswer::Outcome::Network
+                                                                   : WebAnswer::Outcome::Http;
+  a.responseCode = t.responseCode;
+  a.error = t.error;
+  a.picture = t.wantsTexture;
+  if (t.wantsTexture && t.texture) {
+    a.width = t.texture->width;
+    a.height = t.texture->height;
+  } else if (!t.wantsTexture) {
+    a.body = t.body;
+  }
+  impl_->recorder(a);
+}
+
+void WebSystem::deliverPlayedBack() {
+  using Failure = detail::WebTransfer::Failure;
+  const long now = impl_->time ? impl_->time->frame() : 0;
+  auto waiting = std::move(impl_->waiting);
+  impl_->waiting.clear();
+  for (auto& [t, index] : waiting) {
+    const WebAnswer& a = impl_->answers[index];
+    if (a.frame > now) {
+      impl_->waiting.emplace_back(std::move(t), index);
+      continue;
+    }
+    t->system = nullptr;
+    t->responseCode = a.responseCode;
+    if (a.outcome != WebAnswer::Outcome::Ok) {
+      // The recorded text already names the method and the address.
+      t->body = a.body;
+      t->failure = a.outcome == WebAnswer::Outcome::Http ? Failure::Http : Failure::Network;
+      t->error = a.error;
+      t->phase = detail::WebTransfer::Phase::Done;
+      continue;
+    }
+    if (!t->wantsTexture) {
+      t->body = a.body;
+      t->succeed();
+      continue;
+    }
+    // The recorded size within the request's own limits, as a download would be.
+    const PictureLimits& limits = t->pictureLimits;
+    const auto w = static_cast<std::size_t>(std::max(a.width, 0)), h = static_cast<std::size_t>(std::max(a.height, 0));
+    if (w == 0 || h == 0 || w > static_cast<std::size_t>(limits.maxSide) ||
+        h > static_cast<std::size_t>(limits.maxSide) || w * h > limits.maxPixels ||
+        (limits.fitWidth > 0 && w > static_cast<std::size_t>(limits.fitWidth)) ||
+        (limits.fitHeight > 0 && h > static_cast<std::size_t>(limits.fitHeight))) {
+      t->fail(Failure::Network, fmt::format("picture of {}x{} pixels is larger than allowed", w, h));
+      continue;
+    }
+    auto blank = std::make_shared<Texture>();
+    blank->width = static_cast<int>(w);
+    blank->height = static_cast<int>(h);
+    blank->pixels.assign(w * h * 4, 0x80);
+    t->texture = std::move(blank);
+    t->succeed();
+  }
 }
 
 void WebSystem::start(const std::shared_ptr<detail::WebTransfer>& transfer) {
   detail::WebTransfer& t = *transfer;
   t.system = this;
+  if (impl_->playingBack) {
+    for (std::size_t i = 0; i < impl_->answers.size(); ++i) {
+      const WebAnswer& a = impl_->answers[i];
+      if (impl_->used[i] || a.method != t.method || a.url != t.url || a.picture != t.wantsTexture) continue;
+      impl_->used[i] = true;
+      impl_->waiting.emplace_back(transfer, i);
+      return;
+    }
+    impl_->refused.emplace_back(transfer, "no answer left in the recording for this request");
+    return;
+  }
   if (!hasWebScheme(t.url)) {
     impl_->refused.emplace_back(transfer, "only http and https addresses are allowed");
     return;
@@ -191,8 +283,8 @@ void WebSystem::abort(detail::WebTransfer& t) {
   if (t.system != this || t.done()) return;
   release(t);
   std::erase_if(impl_->running, [&](const auto& p) { return p.get() == &t; });
-  std::erase_if(impl_->decoding, [&](const auto& p) { return p.get() == &t; });
   std::erase_if(impl_->refused, [&](const auto& p) { return p.first.get() == &t; });
+  std::erase_if(impl_->waiting, [&](const auto& p) { return p.first.get() == &t; });
   t.system = nullptr;
   t.fail(detail::WebTransfer::Failure::Network, "aborted");
 }
@@ -203,7 +295,9 @@ void WebSystem::step(float) {
   for (auto& [t, reason] : refused) {
     t->system = nullptr;
     t->fail(detail::WebTransfer::Failure::Network, reason);
+    completed(*t);
   }
+  if (!impl_->waiting.empty()) deliverPlayedBack();
   for (std::size_t i = 0; i < impl_->running.size();) {
     const std::shared_ptr<detail::WebTransfer> t = impl_->running[i];
     const int state = hd_fetch_state(idOf(*t));
@@ -213,9 +307,8 @@ void WebSystem::step(float) {
     }
     impl_->running.erase(impl_->running.begin() + static_cast<long>(i));
     finish(*t, state);
-    if (t->phase == detail::WebTransfer::Phase::Decoding) impl_->decoding.push_back(t);
+    completed(*t);
   }
-  decodePictures();
 }
 
 void WebSystem::finish(detail::WebTransfer& t, int state) {
@@ -241,35 +334,18 @@ void WebSystem::finish(detail::WebTransfer& t, int state) {
     t.fail(Failure::Http, statusText.empty() ? fmt::format("HTTP {}", t.responseCode)
                                              : fmt::format("HTTP {} {}", t.responseCode, statusText));
   } else if (t.wantsTexture) {
-    t.system = this;
-    t.phase = detail::WebTransfer::Phase::Decoding;
+    std::string pictureError;
+    auto texture = Texture::decode({reinterpret_cast<const std::uint8_t*>(t.body.data()), t.body.size()}, pictureError,
+                                   t.pictureLimits);
+    t.body.clear();
+    if (texture) {
+      t.texture = std::move(texture);
+      t.succeed();
+    } else {
+      t.fail(Failure::Network, pictureError);
+    }
   } else {
     t.succeed();
-  }
-}
-
-void WebSystem::decodePictures() {
-  using Clock = std::chrono::steady_clock;
-  const auto began = Clock::now();
-  bool first = true;
-  while (!impl_->decoding.empty()) {
-    // Another decode only if one more like the last still fits in the budget.
-    const double spent = std::chrono::duration<double>(Clock::now() - began).count();
-    if (!first && spent + lastDecodeSeconds_ > decodeBudget_) break;
-    first = false;
-    const std::shared_ptr<detail::WebTransfer> t = impl_->decoding.front();
-    impl_->decoding.pop_front();
-    t->system = nullptr;
-    std::string error;
-    const auto decodeBegan = Clock::now();
-    auto texture = Texture::decode({reinterpret_cast<const std::uint8_t*>(t->body.data()), t->body.size()}, error);
-    lastDecodeSeconds_ = std::chrono::duration<double>(Clock::now() - decodeBegan).count();
-    if (!texture) {
-      t->fail(detail::WebTransfer::Failure::Network, error);
-      continue;
-    }
-    t->texture = std::move(texture);
-    t->succeed();
   }
 }
 
