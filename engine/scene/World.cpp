@@ -45,7 +45,7 @@ Entity& World::adopt(std::unique_ptr<Entity> root, Entity* parent) {
 Entity* World::spawn(const Template& source, Entity* parent) {
   if (!source.root) return nullptr;
   const Transform& t = source.root->transform();
-  return spawn(*source.root, parent, t.localPosition, t.localRotation);
+  return spawn(*source.root, parent, t.localPosition(), t.localRotation());
 }
 
 Entity* World::spawn(const Template& source, Entity* parent, Vec3 position, Quat rotation) {

@@ -38,7 +38,7 @@ std::string checkLevelTemplate(const Entity& root) {
   if (containers.front() != path) return "a traffic path comes before the player's path '" + path->entity().name + "'";
   const auto& points = path->entity().children();
   if (points.size() < 2) return "its path '" + path->entity().name + "' has fewer than two waypoints";
-  const Vec3 first = points.front()->transform().localPosition;
+  const Vec3 first = points.front()->transform().localPosition();
   if (std::abs(first.x) > 1e-3f || std::abs(first.z) > 1e-3f)
     return "its path '" + path->entity().name + "' does not start at the level's origin";
 
