@@ -1,10 +1,12 @@
 // What one attempt costs on the shipped levels: the game's step over a whole attempt
 // driven by the autoplay player (the player's decision is not timed), and a retry with
 // the new attempt's first frame, for a few levels and as the worst over all of them.
+// Times are the thread's processor time, which other work on a shared machine disturbs
+// far less than the wall clock does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,7 +21,11 @@
 namespace hd {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 std::unique_ptr<GameSession> levelSession(int level) {
   Log::setQuiet(true);
@@ -51,15 +57,15 @@ void BM_AttemptStep(benchmark::State& state) {
     World& world = session->world();
     MainMenuScript::instance(world)->btnPlay();
     AutoPlayer player;
-    Clock::duration spent{};
+    double spent = 0;
     for (int f = 0; f < 30000 && !attemptOver(world); ++f) {
       world.pointer().setHeld(player.decide(world, world.fixedDelta()));
-      const auto start = Clock::now();
+      const double start = threadSeconds();
       world.step();
-      spent += Clock::now() - start;
+      spent += threadSeconds() - start;
       ++frames;
     }
-    state.SetIterationTime(std::chrono::duration<double>(spent).count());
+    state.SetIterationTime(spent);
   }
   state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
   state.counters["step"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -70,10 +76,10 @@ BENCHMARK(BM_AttemptStep)->Arg(1)->Arg(24)->Arg(60)->UseManualTime()->Unit(bench
 // attempt's first frame.
 double retrySeconds(World& world) {
   MainMenuScript::instance(world)->onRetry();
-  const auto start = Clock::now();
+  const double start = threadSeconds();
   world.step();
   world.step();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return threadSeconds() - start;
 }
 
 void BM_Retry(benchmark::State& state) {
