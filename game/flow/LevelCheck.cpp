@@ -46,4 +46,13 @@ std::string checkLevelTemplate(const Entity& root) {
   return {};
 }
 
+const std::string& LevelChecks::of(const Template& level) {
+  Checked& c = checked_[&level];
+  if (c.level.get() != &level) {
+    c.level.reset(const_cast<Template*>(&level));
+    c.reason = level.root ? checkLevelTemplate(*level.root) : "is missing";
+  }
+  return c.reason;
+}
+
 }  // namespace hd
