@@ -37,8 +37,8 @@ struct Level {
     }
     for (int i = 0; i < 40; ++i) {
       Entity& coin = world.createEntity("Coin", &statics);
-      coin.transform().setLocalPosition({static_cast<float>(i / 10) * 9.0f - 45.0f, 0,
-                                        static_cast<float>(i % 10) * 6.0f});
+      coin.transform().setLocalPosition(
+          {static_cast<float>(i / 10) * 9.0f - 45.0f, 0, static_cast<float>(i % 10) * 6.0f});
       auto& s = coin.add<SphereCollider>();
       s.trigger = true;
       s.radius = 0.6f;
@@ -53,8 +53,8 @@ struct Level {
       }
     for (int i = 0; i < 50; ++i) {
       Entity& car = world.createEntity("Car");
-      car.transform().setLocalPosition({static_cast<float>(i / 10) * 24.0f - 55.0f, 0,
-                                       static_cast<float>(i % 10) * 6.0f});
+      car.transform().setLocalPosition(
+          {static_cast<float>(i / 10) * 24.0f - 55.0f, 0, static_cast<float>(i % 10) * 6.0f});
       car.transform().setLocalRotation(Quat::euler(0, 90, 0));
       auto& rb = car.add<RigidBody>();
       rb.isKinematic = true;
