@@ -32,13 +32,13 @@ struct Level {
     for (int i = 0; i < 200; ++i) {
       Entity& e = world.createEntity("Prop", &statics);
       const float lane = static_cast<float>(i / 20) * 6.0f;
-      e.transform().localPosition = {static_cast<float>(i % 20) * 5.0f - 50.0f, 0, i % 10 == 0 ? lane : lane + 3};
+      e.transform().setLocalPosition({static_cast<float>(i % 20) * 5.0f - 50.0f, 0, i % 10 == 0 ? lane : lane + 3});
       e.add<BoxCollider>().size = {1.5f, 1, 1.5f};
     }
     for (int i = 0; i < 40; ++i) {
       Entity& coin = world.createEntity("Coin", &statics);
-      coin.transform().localPosition = {static_cast<float>(i / 10) * 9.0f - 45.0f, 0,
-                                        static_cast<float>(i % 10) * 6.0f};
+      coin.transform().setLocalPosition(
+          {static_cast<float>(i / 10) * 9.0f - 45.0f, 0, static_cast<float>(i % 10) * 6.0f});
       auto& s = coin.add<SphereCollider>();
       s.trigger = true;
       s.radius = 0.6f;
@@ -46,16 +46,16 @@ struct Level {
     for (int lane = 0; lane < 10; ++lane)
       for (float x : {-60.0f, 60.0f}) {
         Entity& wall = world.createEntity("Wall", &statics);
-        wall.transform().localPosition = {x, 0, static_cast<float>(lane) * 6.0f};
+        wall.transform().setLocalPosition({x, 0, static_cast<float>(lane) * 6.0f});
         auto& b = wall.add<BoxCollider>();
         b.trigger = true;
         b.size = {1, 3, 4};
       }
     for (int i = 0; i < 50; ++i) {
       Entity& car = world.createEntity("Car");
-      car.transform().localPosition = {static_cast<float>(i / 10) * 24.0f - 55.0f, 0,
-                                       static_cast<float>(i % 10) * 6.0f};
-      car.transform().localRotation = Quat::euler(0, 90, 0);
+      car.transform().setLocalPosition(
+          {static_cast<float>(i / 10) * 24.0f - 55.0f, 0, static_cast<float>(i % 10) * 6.0f});
+      car.transform().setLocalRotation(Quat::euler(0, 90, 0));
       auto& rb = car.add<RigidBody>();
       rb.isKinematic = true;
       rb.useGravity = false;
@@ -73,7 +73,7 @@ struct Level {
     for (Entity* car : cars) {
       Transform& t = car->transform();
       t.translate({0, 0, 12.0f * delta});
-      if (t.localPosition.x > 58) t.localPosition.x -= 116;
+      if (t.localPosition().x > 58) t.setLocalPosition(t.localPosition() - Vec3{116, 0, 0});
     }
   }
 };

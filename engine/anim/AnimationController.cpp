@@ -148,7 +148,7 @@ void AnimationController::start(const AnimState& s) {
   rollBase_.clear();
   for (const auto& path : s.rollChildren) {
     Entity* e = entity().findChild(path);
-    rollBase_.push_back(e ? e->transform().localRotation : Quat::identity());
+    rollBase_.push_back(e ? e->transform().localRotation() : Quat::identity());
   }
   rolled_ = 0;
   hasLastPosition_ = false;
@@ -208,7 +208,7 @@ void AnimationController::roll(const AnimState& s) {
   hasLastPosition_ = true;
   const Quat turn = Quat::axisAngle({1, 0, 0}, rolled_);
   for (std::size_t i = 0; i < s.rollChildren.size() && i < rollBase_.size(); ++i)
-    if (Entity* e = entity().findChild(s.rollChildren[i])) e->transform().localRotation = turn * rollBase_[i];
+    if (Entity* e = entity().findChild(s.rollChildren[i])) e->transform().setLocalRotation(turn * rollBase_[i]);
 }
 
 void AnimationController::apply() {
@@ -220,9 +220,9 @@ void AnimationController::apply() {
     if (auto* group = get<CanvasGroup>()) group->alpha = s->alpha.x + (s->alpha.y - s->alpha.x) * t;
   if (s->scales) {
     const float k = s->scale.x + (s->scale.y - s->scale.x) * t;
-    transform().localScale = {k, k, k};
+    transform().setLocalScale({k, k, k});
   }
-  if (s->turns) transform().localRotation = slerp(Quat::euler(s->rotationFrom), Quat::euler(s->rotationTo), t);
+  if (s->turns) transform().setLocalRotation(slerp(Quat::euler(s->rotationFrom), Quat::euler(s->rotationTo), t));
   for (const auto& b : s->blink) {
     Entity* e = entity().findChild(b.child);
     if (!e) continue;

@@ -176,7 +176,7 @@ int SceneRenderer::variantFor(const Mesh& mesh, Vec3 extents) {
 void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& cam) {
   if (!e.activeSelf() || e.isBeingDestroyed()) return;
   const Transform& t = e.transform();
-  const Mat4 world = parent * Mat4::trs(t.localPosition, t.localRotation, t.localScale);
+  const Mat4 world = parent * Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
   for (const auto& c : e.components()) {
     if (!c->enabled() || c->isBeingDestroyed()) continue;
     if (auto* p = dynamic_cast<const Particles*>(c.get())) {

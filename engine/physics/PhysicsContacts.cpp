@@ -46,7 +46,9 @@ ColliderState* colliderOf(const btCollisionObject* o, int childIndex) {
 }
 
 btTransform worldPose(const ColliderState& c) {
-  return c.object ? c.object->getWorldTransform() : c.body->body->getWorldTransform() * c.local;
+  if (c.object) return c.object->getWorldTransform();
+  const btTransform& body = c.body->body->getWorldTransform();
+  return c.body->compound ? body * c.local : body;
 }
 
 // The distance between two colliders' surfaces, negative when they overlap.
@@ -81,7 +83,12 @@ PhysicsScene::ContactSide PhysicsScene::sideOf(ColliderState& c, Vec3 point) con
 }
 
 std::vector<PhysicsScene::ContactEvent> PhysicsScene::findNewContacts() {
-  std::vector<Hit> hits;
+  // Pairs already touching only need to be seen again; only the others are gathered,
+  // and they are few, so a frame of standing contacts costs a look-up per point.
+  ++contactFrame_;
+  std::vector<Hit> fresh;
+  std::uint64_t lastKey = 0;
+  bool lastWasTouching = false;
   const int manifolds = dispatcher_.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -91,6 +98,14 @@ std::vector<PhysicsScene::ContactEvent> PhysicsScene::findNewContacts() {
       ColliderState* a = colliderOf(m->getBody0(), p.m_index0);
       ColliderState* b = colliderOf(m->getBody1(), p.m_index1);
       if (!a || !b || a == b) continue;
+      const std::uint64_t key = pairKey(a->id, b->id);
+      if (key != lastKey || j == 0) {
+        lastKey = key;
+        const auto it = touching_.find(key);
+        lastWasTouching = it != touching_.end();
+        if (lastWasTouching) it->second = contactFrame_;
+      }
+      if (lastWasTouching) continue;
       // Bullet's normal points from body 1 towards body 0.
       Vec3 normal = fromBt(p.m_normalWorldOnB);
       if (a->id > b->id) {
@@ -98,50 +113,51 @@ std::vector<PhysicsScene::ContactEvent> PhysicsScene::findNewContacts() {
         normal = -normal;
       }
       const Vec3 point = fromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-      hits.push_back({pairKey(a->id, b->id), a, b, p.getDistance(), point, normal});
+      fresh.push_back({key, a, b, p.getDistance(), point, normal});
     }
   }
-  // By pair, deepest point first; pair order makes the dispatch order independent of
-  // Bullet's internal one.
-  std::sort(hits.begin(), hits.end(),
-            [](const Hit& x, const Hit& y) { return x.key != y.key ? x.key < y.key : x.distance < y.distance; });
 
-  std::vector<std::uint64_t> touching;
-  std::vector<std::uint64_t> present;
-  std::vector<ContactEvent> events;
-  for (std::size_t i = 0; i < hits.size();) {
-    const Hit& deepest = hits[i];
-    std::size_t next = i + 1;
-    while (next < hits.size() && hits[next].key == deepest.key) ++next;
-    present.push_back(deepest.key);
-    const bool was = std::binary_search(touching_.begin(), touching_.end(), deepest.key);
-    if (was || deepest.distance <= kTouchDistance) {
-      touching.push_back(deepest.key);
-      if (!was) {
-        ContactEvent e;
-        e.a = sideOf(*deepest.a, deepest.point);
-        e.b = sideOf(*deepest.b, deepest.point);
-        e.trigger = deepest.a->trigger || deepest.b->trigger;
-        e.point = deepest.point;
-        e.normal = deepest.normal;
-        events.push_back(std::move(e));
-      }
-    }
-    i = next;
-  }
   // Bullet drops the contact points of a compound's child as soon as the two bounding
   // boxes stop overlapping, which a resting or tipping body does for a frame now and
   // then. A pair that was touching and has no points left is measured instead.
-  for (const std::uint64_t key : touching_) {
-    if (std::binary_search(present.begin(), present.end(), key)) continue;
-    const auto a = colliderById_.find(static_cast<std::uint32_t>(key >> 32));
-    const auto b = colliderById_.find(static_cast<std::uint32_t>(key & 0xffffffffu));
-    if (a == colliderById_.end() || b == colliderById_.end()) continue;
-    if (!isPlaced(*a->second) || !isPlaced(*b->second)) continue;
-    if (gapBetween(*a->second, *b->second) <= kSeparateDistance) touching.push_back(key);
+  for (auto it = touching_.begin(); it != touching_.end();) {
+    if (it->second == contactFrame_) {
+      ++it;
+      continue;
+    }
+    const auto a = colliderById_.find(static_cast<std::uint32_t>(it->first >> 32));
+    const auto b = colliderById_.find(static_cast<std::uint32_t>(it->first & 0xffffffffu));
+    const bool still = a != colliderById_.end() && b != colliderById_.end() && isPlaced(*a->second) &&
+                       isPlaced(*b->second) && gapBetween(*a->second, *b->second) <= kSeparateDistance;
+    if (still) {
+      it->second = contactFrame_;
+      ++it;
+    } else {
+      it = touching_.erase(it);
+    }
   }
-  std::sort(touching.begin(), touching.end());
-  touching_ = std::move(touching);
+
+  // By pair, deepest point first; pair order makes the dispatch order independent of
+  // Bullet's internal one.
+  std::sort(fresh.begin(), fresh.end(),
+            [](const Hit& x, const Hit& y) { return x.key != y.key ? x.key < y.key : x.distance < y.distance; });
+  std::vector<ContactEvent> events;
+  for (std::size_t i = 0; i < fresh.size();) {
+    const Hit& deepest = fresh[i];
+    std::size_t next = i + 1;
+    while (next < fresh.size() && fresh[next].key == deepest.key) ++next;
+    if (deepest.distance <= kTouchDistance) {
+      touching_.emplace(deepest.key, contactFrame_);
+      ContactEvent e;
+      e.a = sideOf(*deepest.a, deepest.point);
+      e.b = sideOf(*deepest.b, deepest.point);
+      e.trigger = deepest.a->trigger || deepest.b->trigger;
+      e.point = deepest.point;
+      e.normal = deepest.normal;
+      events.push_back(std::move(e));
+    }
+    i = next;
+  }
   return events;
 }
 

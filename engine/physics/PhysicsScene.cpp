@@ -40,6 +40,20 @@ bool nearlyEqual(const btTransform& a, const btTransform& b) {
   return std::abs(std::abs(qa.dot(qb)) - 1.0f) < kOffsetTolerance;
 }
 
+bool isIdentity(const btTransform& t) {
+  return t.getOrigin() == btVector3(0, 0, 0) && t.getBasis() == btMatrix3x3::getIdentity();
+}
+
+// The inertia of the shape's bounding box, as Bullet works it out for a compound, so a
+// body keeps the same feel whether or not its one part goes through one.
+btVector3 boxInertia(const btCollisionShape& shape, float mass) {
+  btVector3 lo, hi;
+  shape.getAabb(btTransform::getIdentity(), lo, hi);
+  const btVector3 l = hi - lo;
+  return mass / 12.0f *
+         btVector3(l.y() * l.y() + l.z() * l.z(), l.x() * l.x() + l.z() * l.z(), l.x() * l.x() + l.y() * l.y());
+}
+
 btVector3 freeAxes(const AxisLocks& locks) {
   return {locks.x ? 0.0f : 1.0f, locks.y ? 0.0f : 1.0f, locks.z ? 0.0f : 1.0f};
 }
@@ -250,6 +264,7 @@ void PhysicsScene::build(ColliderState& c, BodyState* owner, const ColliderShape
   c.body = owner;
   c.tag.body = owner;
   c.built = true;
+  c.poseSeen = 0;
   if (owner && !trigger) {
     takeOut(*owner);
     owner->parts.push_back(&c);
@@ -285,10 +300,24 @@ void PhysicsScene::configure(BodyState& b) {
   const BodySettings s = settingsOf(rb);
   const Pose pose = entityPose(rb.entity());
 
-  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+  b.poseSeen = 0;
   for (ColliderState* p : b.parts) {
+    p->poseSeen = 0;
     p->local = relative(pose, colliderPose(*p->component));
-    compound->addChildShape(p->local, p->shape.get());
+  }
+  // One solid part needs no compound: Bullet then tests its shape directly. A dynamic
+  // body keeps its centre of mass at its entity, so its part must sit there.
+  const bool single = b.parts.size() == 1 && (s.kinematic || isIdentity(b.parts.front()->local));
+  std::unique_ptr<btCompoundShape> compound;
+  btCollisionShape* shape = nullptr;
+  if (single) {
+    b.offset = b.parts.front()->local;
+    shape = b.parts.front()->shape.get();
+  } else {
+    b.offset = btTransform::getIdentity();
+    compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+    for (ColliderState* p : b.parts) compound->addChildShape(p->local, p->shape.get());
+    shape = compound.get();
   }
 
   float mass = 0;
@@ -299,17 +328,18 @@ void PhysicsScene::configure(BodyState& b) {
       Log::warningf("RigidBody on '{}': mass {} is not above 0; using {}", rb.entity().path(), s.mass, kMinMass);
       mass = kMinMass;
     }
-    if (!b.parts.empty()) compound->calculateLocalInertia(mass, inertia);
+    if (!b.parts.empty()) inertia = boxInertia(*shape, mass);
   }
   if (!b.body) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b.tag);
   } else {
-    b.body->setCollisionShape(compound.get());
+    b.body->setCollisionShape(shape);
     b.body->setMassProps(mass, inertia);
   }
   b.compound = std::move(compound);
+  const btTransform placed = toBt(pose) * b.offset;
 
   btRigidBody& body = *b.body;
   // After setMassProps, which marks a massless body static.
@@ -321,8 +351,8 @@ void PhysicsScene::configure(BodyState& b) {
   body.setLinearFactor(s.kinematic ? btVector3(1, 1, 1) : freeAxes(s.position));
   body.setAngularFactor(s.kinematic ? btVector3(1, 1, 1) : freeAxes(s.rotation));
   body.setGravity(s.gravity && !s.kinematic ? toBt(gravity_) : btVector3(0, 0, 0));
-  body.setCenterOfMassTransform(toBt(pose));
-  body.setInterpolationWorldTransform(toBt(pose));
+  body.setCenterOfMassTransform(placed);
+  body.setInterpolationWorldTransform(placed);
   if (s.kinematic) {
     body.setLinearVelocity(btVector3(0, 0, 0));
     body.setAngularVelocity(btVector3(0, 0, 0));
@@ -346,7 +376,7 @@ void PhysicsScene::configure(BodyState& b) {
   b.dirty = false;
   b.applied = s;
   b.wasDynamic = !s.kinematic;
-  b.from = b.to = toBt(pose);
+  b.from = b.to = placed;
   b.written = pose;
 }
 
@@ -364,38 +394,69 @@ void PhysicsScene::sync() {
     if (b->dirty || !b->inWorld || !(settingsOf(*b->component) == b->applied)) configure(*b);
 }
 
+namespace {
+// True when neither the collider's entity nor its centre moved since the last look,
+// which then becomes this one.
+bool unchangedSince(ColliderState& c) {
+  const std::uint64_t version = c.component->entity().transform().poseVersion();
+  if (c.poseSeen == version && c.centerSeen == c.component->center) return true;
+  c.poseSeen = version;
+  c.centerSeen = c.component->center;
+  return false;
+}
+}  // namespace
+
 void PhysicsScene::placePoses() {
   for (auto& bp : bodies_) {
     BodyState& b = *bp;
     btRigidBody& body = *b.body;
-    const Pose pose = entityPose(b.component->entity());
-    if (b.applied.kinematic) {
-      b.from = body.getWorldTransform();
-      b.to = toBt(pose);
-    } else if (!(pose == b.written)) {
-      // Code moved a dynamic body: it goes where it was put, keeping its velocity.
-      body.setCenterOfMassTransform(toBt(pose));
-      body.activate(true);
-      b.written = pose;
+    const Transform& transform = b.component->entity().transform();
+    // Parts are looked at one by one so that each records what it saw.
+    bool partsStill = true;
+    for (ColliderState* p : b.parts) partsStill = unchangedSince(*p) && partsStill;
+    for (ColliderState* t : b.triggers) partsStill = unchangedSince(*t) && partsStill;
+    if (partsStill && b.poseSeen == transform.poseVersion()) {
+      // Nothing moved: a kinematic body stays where it is for the whole step.
+      if (b.applied.kinematic) b.from = b.to;
+      continue;
     }
+    b.poseSeen = transform.poseVersion();
+    const Pose pose = entityPose(b.component->entity());
     bool reshaped = false;
     for (std::size_t i = 0; i < b.parts.size(); ++i) {
       ColliderState& p = *b.parts[i];
       const btTransform local = relative(pose, colliderPose(*p.component));
       if (nearlyEqual(local, p.local)) continue;
       p.local = local;
-      b.compound->updateChildTransform(static_cast<int>(i), local, false);
+      if (b.compound) {
+        b.compound->updateChildTransform(static_cast<int>(i), local, false);
+      } else if (b.applied.kinematic) {
+        b.offset = local;
+      } else {
+        reshaped = false;
+        configure(b);  // the part left a dynamic body's origin: it needs a compound now
+        break;
+      }
       reshaped = true;
     }
+    if (b.applied.kinematic) {
+      b.from = body.getWorldTransform();
+      b.to = toBt(pose) * b.offset;
+    } else if (!(pose == b.written)) {
+      // Code moved a dynamic body: it goes where it was put, keeping its velocity.
+      body.setCenterOfMassTransform(toBt(pose));
+      body.activate(true);
+      b.written = pose;
+    }
     if (reshaped) {
-      b.compound->recalculateLocalAabb();
+      if (b.compound) b.compound->recalculateLocalAabb();
       if (!b.applied.kinematic) body.activate(true);
       world_.updateSingleAabb(&body);
     }
     for (ColliderState* t : b.triggers) t->local = relative(pose, colliderPose(*t->component));
   }
   for (auto& c : colliders_) {
-    if (c->body || !c->object) continue;
+    if (c->body || !c->object || unchangedSince(*c)) continue;
     const Pose pose = colliderPose(*c->component);
     if (pose == c->placed) continue;
     c->placed = pose;
@@ -419,7 +480,10 @@ void PhysicsScene::moveKinematics(float t) {
         b.body->setWorldTransform(x);
       }
     }
-    for (ColliderState* tr : b.triggers) tr->object->setWorldTransform(b.body->getWorldTransform() * tr->local);
+    if (b.triggers.empty()) continue;
+    const btTransform entityPose =
+        b.compound ? b.body->getWorldTransform() : b.body->getWorldTransform() * b.offset.inverse();
+    for (ColliderState* tr : b.triggers) tr->object->setWorldTransform(entityPose * tr->local);
   }
 }
 
@@ -432,6 +496,8 @@ void PhysicsScene::writeBack() {
     t.setPosition(fromBt(x.getOrigin()));
     t.setRotation(fromBt(x.getRotation()));
     b.written = {t.position(), t.rotation()};
+    // What the physics wrote is no change to take in at the next step.
+    if (b.poseSeen != 0) b.poseSeen = t.poseVersion();
   }
 }
 

@@ -3,7 +3,9 @@
 // this header; nothing outside the engine sees a Bullet type.
 //
 // Layout in Bullet:
-//   - a body is one btRigidBody with a compound shape made of its solid colliders;
+//   - a body is one btRigidBody with a compound shape made of its solid colliders, or,
+//     when it has one solid collider and is kinematic or has it at its own origin,
+//     with that collider's shape itself, its frame `offset` from the entity's;
 //   - every static collider and every trigger is a btCollisionObject of its own
 //     (triggers must not push anything, and Bullet decides that per object); a trigger
 //     of a body follows the body.
@@ -70,6 +72,10 @@ struct ColliderState {
   ObjectTag tag;
   btTransform local = btTransform::getIdentity();
   Pose placed{};  // static: the entity pose it was last placed at
+  // The entity's pose version and the centre when `local` or `placed` was worked out:
+  // while both hold, nothing about where it sits has changed.
+  std::uint64_t poseSeen = 0;
+  Vec3 centerSeen{};
 };
 
 struct BodySettings {
@@ -84,7 +90,8 @@ struct BodyState {
   RigidBody* component = nullptr;
   std::uint32_t id = 0;
 
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCompoundShape> compound;        // null when the body is its one part's shape
+  btTransform offset = btTransform::getIdentity();  // the shape's frame in the entity's
   std::unique_ptr<btRigidBody> body;
   ObjectTag tag;
   bool inWorld = false;
@@ -94,9 +101,10 @@ struct BodyState {
   std::vector<ColliderState*> parts;     // solid colliders, in compound child order
   std::vector<ColliderState*> triggers;  // trigger colliders that follow the body
 
-  btTransform from = btTransform::getIdentity();  // kinematic: pose at the frame's start
-  btTransform to = btTransform::getIdentity();    // kinematic: the transform's pose
+  btTransform from = btTransform::getIdentity();  // kinematic: Bullet's pose at the frame's start
+  btTransform to = btTransform::getIdentity();    // kinematic: the transform's pose, in Bullet's frame
   Pose written{};                                 // dynamic: the pose last written to the transform
+  std::uint64_t poseSeen = 0;                     // the entity's pose version at the last look
 };
 
 class PhysicsScene {
@@ -178,7 +186,9 @@ class PhysicsScene {
   std::unordered_map<const Component*, BodyState*> bodyOf_;
   std::uint64_t bodiesVersion_ = 1;
   std::unordered_map<std::uint32_t, ColliderState*> colliderById_;
-  std::vector<std::uint64_t> touching_;  // sorted pair keys touching after the last step
+  // Pairs touching after the last step, with the step at which they were last seen so.
+  std::unordered_map<std::uint64_t, std::uint64_t> touching_;
+  std::uint64_t contactFrame_ = 0;
 };
 
 // Conversions between engine and Bullet types.

@@ -8,9 +8,9 @@ namespace hd {
 std::unique_ptr<Entity> cloneTree(const Entity& source, RemapTable& table) {
   auto copy = std::make_unique<Entity>(source.name);
   copy->tag = source.tag;
-  copy->transform().localPosition = source.transform().localPosition;
-  copy->transform().localRotation = source.transform().localRotation;
-  copy->transform().localScale = source.transform().localScale;
+  copy->transform().setLocalPosition(source.transform().localPosition());
+  copy->transform().setLocalRotation(source.transform().localRotation());
+  copy->transform().setLocalScale(source.transform().localScale());
   copy->setActive(source.activeSelf());
   table[&source] = copy.get();
   for (const auto& c : source.components()) {

@@ -1,12 +1,12 @@
 #pragma once
 // Base class of every behaviour. The world calls the hooks; a component overrides the
 // ones it needs. The order is fixed and documented in docs/ENGINE.md.
+#include <cstddef>
+#include <string_view>
+
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Contact.h"
-
-#include <cstddef>
-#include <string_view>
 
 namespace hd {
 
@@ -17,7 +17,7 @@ class Routine;
 struct TypeInfo;
 
 class Component : public Object {
-public:
+ public:
   Component() = default;
   ~Component() override = default;
 
@@ -47,24 +47,26 @@ public:
   template <typename T>
   [[nodiscard]] T* get() const;
 
-protected:
+ protected:
   friend class World;
   friend class Entity;
   virtual void onCreate() {}
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void onStart() {}
-  virtual void onUpdate() {}
-  virtual void onAfterUpdate() {}
+  // These two run here only for a type that has none of its own: the world then stops
+  // visiting this component for it.
+  virtual void onUpdate() { lacksUpdate_ = true; }
+  virtual void onAfterUpdate() { lacksAfterUpdate_ = true; }
   virtual void onDestroy() {}
 
-public:
+ public:
   // Contact and pause hooks are public so the physics layer and the app can deliver them.
   virtual void onTriggerBegin(Contact&) {}
   virtual void onCollisionBegin(Contact&) {}
   virtual void onAppPause(bool /*paused*/) {}
 
-private:
+ private:
   Entity* entity_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
@@ -72,7 +74,11 @@ private:
   bool enabledNotified_ = false;  // onEnable ran without a matching onDisable
   bool startQueued_ = false;
   bool destroying_ = false;
-  std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the world's update list
+  bool lacksUpdate_ = false;
+  bool lacksAfterUpdate_ = false;
+  std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the world's list of components
+  // Index in the world's lists of components with an onUpdate and an onAfterUpdate.
+  std::size_t hookSlots_[2] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};
 };
 
 }  // namespace hd

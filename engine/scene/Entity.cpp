@@ -67,6 +67,7 @@ std::unique_ptr<Entity> Entity::detachChild(Entity& child) {
 Entity& Entity::addChild(std::unique_ptr<Entity> child) {
   Entity& ref = *child;
   child->parent_ = this;
+  child->transform_.invalidate();
   child->refreshActive(activeInHierarchy_);
   children_.push_back(std::move(child));
   return ref;
@@ -97,6 +98,7 @@ void Entity::setParent(Entity* newParent, bool keepWorldPose) {
   if (newParent) {
     newParent->addChild(std::move(owned));
   } else {
+    transform_.invalidate();
     refreshActive(true);
     world_->roots_.push_back(std::move(owned));
   }

@@ -146,11 +146,11 @@ class ObjectReader {
     Vec3 value;
     FieldCodec<Vec3>::read(v, value, ctx);
     if (key == "position")
-      e.transform().localPosition = value;
+      e.transform().setLocalPosition(value);
     else if (key == "rotation")
-      e.transform().localRotation = Quat::euler(value);
+      e.transform().setLocalRotation(Quat::euler(value));
     else if (key == "scale")
-      e.transform().localScale = value;
+      e.transform().setLocalScale(value);
     else
       fail(path, "unknown transform key '" + key + "'");
   }

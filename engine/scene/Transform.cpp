@@ -10,8 +10,34 @@ Vec3 inverseScale(Vec3 v, Vec3 s) {
 }
 }  // namespace
 
+void Transform::invalidate() {
+  ++version_;
+  if (stale_) return;
+  stale_ = true;
+  for (const auto& child : owner_->children()) {
+    Transform& t = child->transform();
+    if (!t.stale_) t.invalidate();
+  }
+}
+
+void Transform::refresh() const {
+  // The position goes through the parents' own steps rather than their kept pose, so it
+  // comes out the same to the bit as a walk up the parents would.
+  if (const Entity* parent = owner_->parent()) {
+    const Transform& p = parent->transform().fresh();
+    position_ = p.transformPoint(localPosition_);
+    rotation_ = p.rotation_ * localRotation_;
+    scale_ = scale(p.scale_, localScale_);
+  } else {
+    position_ = localPosition_;
+    rotation_ = localRotation_;
+    scale_ = localScale_;
+  }
+  stale_ = false;
+}
+
 Vec3 Transform::transformPoint(Vec3 local) const {
-  Vec3 p = localPosition + localRotation * scale(local, localScale);
+  Vec3 p = localPosition_ + localRotation_ * scale(local, localScale_);
   if (const Entity* parent = owner_->parent()) p = parent->transform().transformPoint(p);
   return p;
 }
@@ -19,36 +45,21 @@ Vec3 Transform::transformPoint(Vec3 local) const {
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   Vec3 inParent = world;
   if (const Entity* parent = owner_->parent()) inParent = parent->transform().inverseTransformPoint(world);
-  return inverseScale(localRotation.conjugate() * (inParent - localPosition), localScale);
-}
-
-Vec3 Transform::position() const {
-  if (const Entity* parent = owner_->parent()) return parent->transform().transformPoint(localPosition);
-  return localPosition;
+  return inverseScale(localRotation_.conjugate() * (inParent - localPosition_), localScale_);
 }
 
 void Transform::setPosition(Vec3 world) {
   if (const Entity* parent = owner_->parent())
-    localPosition = parent->transform().inverseTransformPoint(world);
+    setLocalPosition(parent->transform().inverseTransformPoint(world));
   else
-    localPosition = world;
-}
-
-Quat Transform::rotation() const {
-  if (const Entity* parent = owner_->parent()) return parent->transform().rotation() * localRotation;
-  return localRotation;
+    setLocalPosition(world);
 }
 
 void Transform::setRotation(Quat world) {
   if (const Entity* parent = owner_->parent())
-    localRotation = (parent->transform().rotation().conjugate() * world).normalized();
+    setLocalRotation((parent->transform().rotation().conjugate() * world).normalized());
   else
-    localRotation = world.normalized();
-}
-
-Vec3 Transform::lossyScale() const {
-  if (const Entity* parent = owner_->parent()) return scale(parent->transform().lossyScale(), localScale);
-  return localScale;
+    setLocalRotation(world.normalized());
 }
 
 void Transform::translate(Vec3 delta, Space space) {
@@ -59,7 +70,7 @@ void Transform::translate(Vec3 delta, Space space) {
 void Transform::rotate(Vec3 eulerDegrees, Space space) {
   const Quat turn = Quat::euler(eulerDegrees);
   if (space == Space::Self)
-    localRotation = (localRotation * turn).normalized();
+    setLocalRotation((localRotation_ * turn).normalized());
   else
     setRotation(turn * rotation());
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Position, rotation and scale of an entity relative to its parent, with world-space
-// accessors that walk up the parents.
+// accessors. The world pose is worked out on first read and kept until this transform
+// or one above it changes: a change marks the subtree below it stale, so a scene that
+// stands still costs nothing to ask where things are.
+#include <cstdint>
+
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 
@@ -11,20 +15,32 @@ class Entity;
 enum class Space { Self, World };
 
 class Transform {
-public:
+ public:
   explicit Transform(Entity& owner) : owner_(&owner) {}
 
-  Vec3 localPosition{};
-  Quat localRotation{};
-  Vec3 localScale{1, 1, 1};
+  [[nodiscard]] const Vec3& localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    invalidate();
+  }
+  [[nodiscard]] const Quat& localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q) {
+    localRotation_ = q;
+    invalidate();
+  }
+  [[nodiscard]] const Vec3& localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    invalidate();
+  }
 
-  [[nodiscard]] Vec3 position() const;
+  [[nodiscard]] Vec3 position() const { return fresh().position_; }
   void setPosition(Vec3 world);
-  [[nodiscard]] Quat rotation() const;
+  [[nodiscard]] Quat rotation() const { return fresh().rotation_; }
   void setRotation(Quat world);
   [[nodiscard]] Vec3 eulerAngles() const { return rotation().eulerDegrees(); }
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
-  [[nodiscard]] Vec3 lossyScale() const;
+  [[nodiscard]] Vec3 lossyScale() const { return fresh().scale_; }
 
   // Moves by `delta` measured along this transform's own axes or along the world's.
   void translate(Vec3 delta, Space space = Space::Self);
@@ -38,11 +54,33 @@ public:
   [[nodiscard]] Vec3 transformPoint(Vec3 local) const;
   [[nodiscard]] Vec3 inverseTransformPoint(Vec3 world) const;
 
+  // Changes whenever the world pose may have changed: a reader that keeps the number it
+  // last saw knows whether to look again.
+  [[nodiscard]] std::uint64_t poseVersion() const { return version_; }
+
   [[nodiscard]] Entity& entity() const { return *owner_; }
 
-private:
+ private:
   friend class Entity;
+  // Marks this transform and everything below it stale. Below a stale transform all is
+  // stale already (a pose is only worked out after its parent's), so the walk stops
+  // there.
+  void invalidate();
+  const Transform& fresh() const {
+    if (stale_) refresh();
+    return *this;
+  }
+  void refresh() const;
+
   Entity* owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  mutable Vec3 position_{};
+  mutable Quat rotation_{};
+  mutable Vec3 scale_{1, 1, 1};
+  mutable bool stale_ = true;
+  std::uint64_t version_ = 1;
 };
 
 }  // namespace hd

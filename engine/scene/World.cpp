@@ -45,7 +45,7 @@ Entity& World::adopt(std::unique_ptr<Entity> root, Entity* parent) {
 Entity* World::spawn(const Template& source, Entity* parent) {
   if (!source.root) return nullptr;
   const Transform& t = source.root->transform();
-  return spawn(*source.root, parent, t.localPosition, t.localRotation);
+  return spawn(*source.root, parent, t.localPosition(), t.localRotation());
 }
 
 Entity* World::spawn(const Template& source, Entity* parent, Vec3 position, Quat rotation) {
@@ -78,6 +78,7 @@ void World::enterWorld(Entity& e) {
     c->slot_ = components_.size();
     components_.push_back(c.get());
     ++liveComponents_;
+    listHooks(*c);
   }
   for (auto& ch : e.children_) enterWorld(*ch);
 }
@@ -119,10 +120,20 @@ void World::deactivate(Component& c) {
   }
 }
 
+void World::listHooks(Component& c) {
+  const bool lacks[2] = {c.lacksUpdate_, c.lacksAfterUpdate_};
+  for (int k = 0; k < 2; ++k) {
+    if (lacks[k]) continue;
+    c.hookSlots_[k] = hooked_[k].size();
+    hooked_[k].push_back(&c);
+  }
+}
+
 void World::onComponentAttached(Component& c) {
   c.slot_ = components_.size();
   components_.push_back(&c);
   ++liveComponents_;
+  listHooks(c);
   if (c.entity_->activeInHierarchy_) activate(c);
 }
 
@@ -218,6 +229,14 @@ void World::unregister(Component& c) {
     --liveComponents_;
   }
   c.slot_ = static_cast<std::size_t>(-1);
+  for (int k = 0; k < 2; ++k) {
+    std::size_t& slot = c.hookSlots_[k];
+    if (slot < hooked_[k].size() && hooked_[k][slot] == &c) {
+      hooked_[k][slot] = nullptr;
+      ++hookHoles_[k];
+    }
+    slot = static_cast<std::size_t>(-1);
+  }
 }
 
 namespace {
@@ -271,6 +290,18 @@ void World::flushDestroys() {
 }
 
 void World::compactComponents() {
+  for (int k = 0; k < 2; ++k) {
+    if (hookHoles_[k] == 0) continue;
+    auto& list = hooked_[k];
+    std::size_t out = 0;
+    for (Component* c : list) {
+      if (!c) continue;
+      c->hookSlots_[k] = out;
+      list[out++] = c;
+    }
+    list.resize(out);
+    hookHoles_[k] = 0;
+  }
   if (liveComponents_ == components_.size()) return;
   std::size_t out = 0;
   for (Component* c : components_) {

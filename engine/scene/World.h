@@ -208,6 +208,7 @@ class World {
   void runDestroyHooks(Entity& e);
   void retire(Component& c);
   void unregister(Component& c);
+  void listHooks(Component& c);
   void flushDestroys();
   void compactComponents();
   bool buildScene(const std::string& name, std::string* error);
@@ -228,6 +229,10 @@ class World {
   std::vector<std::unique_ptr<Entity>> roots_;
   std::vector<Component*> components_;  // creation order; null where one was removed
   std::size_t liveComponents_ = 0;
+  // The components an update loop visits ([0] onUpdate, [1] onAfterUpdate), in creation
+  // order: every one until its first call shows it has no such hook of its own.
+  std::vector<Component*> hooked_[2];
+  std::size_t hookHoles_[2] = {0, 0};
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<RoutineSlot> routines_;
   std::vector<PendingCall> calls_;

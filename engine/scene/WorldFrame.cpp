@@ -67,14 +67,22 @@ void World::runStarts() {
 
 void World::runUpdates(bool after) {
   // Components added during the loop are not visited: they have not started yet.
-  const std::size_t n = components_.size();
+  const int k = after ? 1 : 0;
+  auto& list = hooked_[k];
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->entity_->activeInHierarchy_) continue;
     if (after)
       c->onAfterUpdate();
     else
       c->onUpdate();
+    // The base hook ran: the type has none, and the loop need not come back to it.
+    if (i < list.size() && list[i] == c && (after ? c->lacksAfterUpdate_ : c->lacksUpdate_)) {
+      list[i] = nullptr;
+      c->hookSlots_[k] = static_cast<std::size_t>(-1);
+      ++hookHoles_[k];
+    }
   }
 }
 

@@ -13,14 +13,14 @@ Vec3 PathContainer::waypointPosition(int index, bool world) const {
     Log::warningf("Path {} has no waypoint {} (it has {})", entity().name, index, waypointCount());
     return world ? transform().position() : Vec3{};
   }
-  return world ? point->transform().position() : point->transform().localPosition;
+  return world ? point->transform().position() : point->transform().localPosition();
 }
 
 std::vector<Vec3> PathContainer::waypoints(bool world) const {
   std::vector<Vec3> out;
   out.reserve(entity().childCount());
   for (const auto& point : entity().children())
-    out.push_back(world ? point->transform().position() : point->transform().localPosition);
+    out.push_back(world ? point->transform().position() : point->transform().localPosition());
   return out;
 }
 

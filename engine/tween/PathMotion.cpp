@@ -21,7 +21,7 @@ std::vector<Vec3> motionPoints(Entity& target, PathMotionDef& def) {
   std::vector<Vec3> points = std::move(def.points);
   if (def.fromCurrentPosition) {
     const Transform& t = target.transform();
-    points.insert(points.begin(), def.local ? t.localPosition : t.position());
+    points.insert(points.begin(), def.local ? t.localPosition() : t.position());
   }
   return points;
 }
@@ -193,25 +193,25 @@ void PathMotionState::applyPose(float distance) {
     Quat q;
     if (orientationFor(travelDirection(distance, p), q)) {
       if (lockRotation_ != Axis::None) {
-        const Vec3 now = (local_ ? t.localRotation : t.rotation()).eulerDegrees();
+        const Vec3 now = (local_ ? t.localRotation() : t.rotation()).eulerDegrees();
         Vec3 want = q.eulerDegrees();
         if (hasAxis(lockRotation_, Axis::X)) want.x = now.x;
         if (hasAxis(lockRotation_, Axis::Y)) want.y = now.y;
         if (hasAxis(lockRotation_, Axis::Z)) want.z = now.z;
         q = Quat::euler(want);
       }
-      if (local_) t.localRotation = q;
+      if (local_) t.setLocalRotation(q);
       else t.setRotation(q);
     }
   }
 
   if (lockPosition_ != Axis::None) {
-    const Vec3 now = local_ ? t.localPosition : t.position();
+    const Vec3 now = local_ ? t.localPosition() : t.position();
     if (hasAxis(lockPosition_, Axis::X)) p.x = now.x;
     if (hasAxis(lockPosition_, Axis::Y)) p.y = now.y;
     if (hasAxis(lockPosition_, Axis::Z)) p.z = now.z;
   }
-  if (local_) t.localPosition = p;
+  if (local_) t.setLocalPosition(p);
   else t.setPosition(p);
 }
 

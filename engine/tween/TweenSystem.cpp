@@ -91,7 +91,7 @@ Tween TweenSystem::scaleTo(Entity& target, Vec3 to, float duration) {
   }
   Ref<Entity> e(&target);
   return Tween(keep(std::make_shared<ValueTweenState<Vec3>>(
-      target, &target, [e] { return e->transform().localScale; }, [e](Vec3 s) { e->transform().localScale = s; },
+      target, &target, [e] { return e->transform().localScale(); }, [e](Vec3 s) { e->transform().setLocalScale(s); },
       to, checkedDuration(duration, "Scale"))));
 }
 

@@ -49,7 +49,7 @@ void UiLayout::place(Entity& e, const UiBox& parent, Vec2 unit, float alpha, boo
       const float ay = parent.y0 + r->anchor.y * parent.height() + r->offset.y * unit.y;
       box = {ax - r->pivot.x * w, ay - r->pivot.y * h, ax - r->pivot.x * w + w, ay - r->pivot.y * h + h};
     }
-    const Vec3 s = e.transform().localScale;
+    const Vec3 s = e.transform().localScale();
     if (s.x != 1 || s.y != 1) {
       const float px = box.x0 + r->pivot.x * box.width(), py = box.y0 + r->pivot.y * box.height();
       box = {px + (box.x0 - px) * s.x, py + (box.y0 - py) * s.y, px + (box.x1 - px) * s.x, py + (box.y1 - py) * s.y};

@@ -11,7 +11,7 @@ void FinishPointSc::placeEffectAtFinish(World& world, const Template* effect) {
   FinishPointSc* finish = world.findFirst<FinishPointSc>();
   if (!finish || !effect || !effect->root) return;
   const Vec3 at = finish->transform().position();
-  world.spawn(*effect, nullptr, {at.x, 0, at.z}, effect->root->transform().localRotation);
+  world.spawn(*effect, nullptr, {at.x, 0, at.z}, effect->root->transform().localRotation());
 }
 
 void FinishPointSc::onTriggerBegin(Contact& contact) {

@@ -119,7 +119,7 @@ void PathFollower::createMotion() {
   } else {
     if (!wpPos.empty()) {
       if (local && transform().entity().parent())
-        transform().localPosition = wpPos.front();
+        transform().setLocalPosition(wpPos.front());
       else
         transform().setPosition(wpPos.front());
     }

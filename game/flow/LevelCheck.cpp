@@ -38,12 +38,21 @@ std::string checkLevelTemplate(const Entity& root) {
   if (containers.front() != path) return "a traffic path comes before the player's path '" + path->entity().name + "'";
   const auto& points = path->entity().children();
   if (points.size() < 2) return "its path '" + path->entity().name + "' has fewer than two waypoints";
-  const Vec3 first = points.front()->transform().localPosition;
+  const Vec3 first = points.front()->transform().localPosition();
   if (std::abs(first.x) > 1e-3f || std::abs(first.z) > 1e-3f)
     return "its path '" + path->entity().name + "' does not start at the level's origin";
 
   if (finishes != 1) return "has " + std::to_string(finishes) + " finish points, expected exactly one";
   return {};
+}
+
+const std::string& LevelChecks::of(const Template& level) {
+  Checked& c = checked_[&level];
+  if (c.level.get() != &level) {
+    c.level.reset(const_cast<Template*>(&level));
+    c.reason = level.root ? checkLevelTemplate(*level.root) : "is missing";
+  }
+  return c.reason;
 }
 
 }  // namespace hd

@@ -101,11 +101,12 @@ void MainMenuScript::LoadCurrentLevel() {
   // A template that lacks what a level needs is named with the reason and passed over
   // for the next one that has it, so one bad content file never strands the player.
   // The stored progress is left as it is.
+  static const std::string kMissing = "is missing";
   const Template* level = nullptr;
   for (int tried = 0; tried < count && !level; ++tried) {
     const int at = (position - 1 + tried) % count;
     const Template* candidate = Levels[static_cast<std::size_t>(at)].get();
-    const std::string why = !candidate || !candidate->root ? "is missing" : checkLevelTemplate(*candidate->root);
+    const std::string& why = candidate ? world().service<LevelChecks>().of(*candidate) : kMissing;
     if (why.empty())
       level = candidate;
     else

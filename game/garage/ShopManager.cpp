@@ -109,7 +109,7 @@ void ShopManager::Spawn3dCar() {
   }
   const Template& model = *playerprefebs[static_cast<std::size_t>(index)];
   if (Entity* copy = world().spawn(model, carContent.get(), carContent->transform().position(), Quat::identity())) {
-    copy->transform().localPosition = {0, 0, 0};
+    copy->transform().setLocalPosition({0, 0, 0});
     copy->transform().setRotation(Quat::identity());
   }
 }

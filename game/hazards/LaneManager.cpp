@@ -33,10 +33,10 @@ void LaneManager::reAliveCar(bool leftCar, float z) {
   if (!car) return;
   car->setActive(true);
   const Vec3 start = leftCar ? LeftStartPoint : RightStartPoint;
-  car->transform().localPosition = {start.x, start.y, z};
+  car->transform().setLocalPosition({start.x, start.y, z});
   // The heading follows the side the arriving car came from, not the replacement's
   // own flag: the next replacement it asks for follows its own flag again.
-  car->transform().localRotation = Quat::euler(0, leftCar ? 90.0f : -90.0f, 0);
+  car->transform().setLocalRotation(Quat::euler(0, leftCar ? 90.0f : -90.0f, 0));
 }
 
 }  // namespace hd

@@ -63,7 +63,7 @@ void Train::onTriggerBegin(Contact& contact) {
     // Off and at once on again at the start of the same side: the first-frame set-up
     // does not run a second time.
     entity().setActive(false);
-    if (TrainManager* m = manager()) m->reAliveTrain(isLeftCar, transform().localPosition.z);
+    if (TrainManager* m = manager()) m->reAliveTrain(isLeftCar, transform().localPosition().z);
   } else if (other->tag == tags::AlertOn) {
     // One pair of zones serves both directions: a train from the right meets them in
     // the other order, so for it their meanings swap.

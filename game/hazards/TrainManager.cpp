@@ -28,8 +28,8 @@ void TrainManager::reAliveTrain(bool leftCar, float z) {
   if (!train) return;
   train->setActive(true);
   const Vec3 start = leftCar ? LeftStartPoint : RightStartPoint;
-  train->transform().localPosition = {start.x, start.y, z};
-  train->transform().localRotation = Quat::euler(0, leftCar ? 90.0f : -90.0f, 0);
+  train->transform().setLocalPosition({start.x, start.y, z});
+  train->transform().setLocalRotation(Quat::euler(0, leftCar ? 90.0f : -90.0f, 0));
 }
 
 void TrainManager::AlertOn() { alert(2.5f, "CrossingAlert"); }

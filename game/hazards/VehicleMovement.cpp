@@ -63,7 +63,7 @@ void VehicleMovement::onTriggerBegin(Contact& contact) {
   if (!other || other->tag != tags::Wall) return;
   // Off first: the lane then picks the first idle car, which may be this one.
   entity().setActive(false);
-  if (auto* lane = entity().findInParents<LaneManager>()) lane->reAliveCar(isLeftCar, transform().localPosition.z);
+  if (auto* lane = entity().findInParents<LaneManager>()) lane->reAliveCar(isLeftCar, transform().localPosition().z);
 }
 
 }  // namespace hd

@@ -55,8 +55,8 @@ void PlayerCar::SpwanCar() {
   const auto& model = PlayerCars[static_cast<std::size_t>(index)];
   if (!model) return;
   if (Entity* copy = world().spawn(*model, &entity(), {}, Quat::identity())) {
-    copy->transform().localPosition = {0, 0, 0};
-    copy->transform().localRotation = Quat::identity();
+    copy->transform().setLocalPosition({0, 0, 0});
+    copy->transform().setLocalRotation(Quat::identity());
   }
 }
 

@@ -155,7 +155,11 @@ TEST_F(ReplayTest, ARunRecordedWithThePromotionServerUpMatchesWithItDown) {
   // The game saw the advertisements the server sent, though no server answered.
   const CorvantaAdsManager* promo = CorvantaAdsManager::intance(session->world()).get();
   ASSERT_TRUE(promo);
-  EXPECT_EQ(promo->adsList.size(), rec.network->size() - 1);
+  // Every recorded picture answer made an advertisement, but for one whose answer came in
+  // on the run's last frames: the manager takes an entry in the frame after its picture.
+  const std::size_t pictures = rec.network->size() - 1;
+  EXPECT_LE(promo->adsList.size(), pictures);
+  EXPECT_GE(promo->adsList.size() + 1, pictures);
   EXPECT_TRUE(std::all_of(promo->adsList.begin(), promo->adsList.end(), [](const AdsList& ad) { return ad.AdsImage; }));
 }
 

@@ -76,8 +76,8 @@ TEST_F(SceneRendererTest, TheFogHidesWhatIsBeyondItsEndInTheFogColour) {
 }
 
 TEST_F(SceneRendererTest, TheWorldCurveBendsFarThingsDownAwayFromTheCamera) {
-  tw->find("Far")->transform().localPosition = {0, 2, 30};
-  tw->find("Far")->transform().localScale = {2, 2, 2};
+  tw->find("Far")->transform().setLocalPosition({0, 2, 30});
+  tw->find("Far")->transform().setLocalScale({2, 2, 2});
   const auto column = [&](const Shot& s) {  // the lowest blue row down the middle
     int lowest = -1;
     for (int y = 0; y < s.height; ++y)

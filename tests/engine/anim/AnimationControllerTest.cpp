@@ -37,12 +37,12 @@ TEST_F(AnimationControllerTest, PopupPlaysItsStatesWhichFadeAndScaleThePanel) {
   panel->get<Popup>()->OpenPopup();
   EXPECT_EQ(anim->currentState(), "PopupFader");
   EXPECT_FLOAT_EQ(panel->get<CanvasGroup>()->alpha, 0.0f);
-  EXPECT_FLOAT_EQ(panel->transform().localScale.x, 0.8f);
+  EXPECT_FLOAT_EQ(panel->transform().localScale().x, 0.8f);
   tw.stepSeconds(0.15);
   EXPECT_NEAR(panel->get<CanvasGroup>()->alpha, 0.5f, 1e-3);
   tw.stepSeconds(0.3);
   EXPECT_FLOAT_EQ(panel->get<CanvasGroup>()->alpha, 1.0f);
-  EXPECT_FLOAT_EQ(panel->transform().localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(panel->transform().localScale().x, 1.0f);
   EXPECT_TRUE(panel->activeSelf()) << "opening and closing leave the active flag alone";
   panel->get<Popup>()->ClosePopup();
   tw.stepSeconds(0.31);
@@ -75,14 +75,14 @@ TEST(AnimationControllerTurn, AStateTurnsItsObjectFromOneRotationToTheOther) {
   tw.load("s");
   tw.step(5);
   Entity& barrier = *tw->find("Barrier");
-  EXPECT_LT(angleBetween(barrier.transform().localRotation, Quat::euler(0, 30, 0)), 0.1f)
+  EXPECT_LT(angleBetween(barrier.transform().localRotation(), Quat::euler(0, 30, 0)), 0.1f)
       << "a state without a turn leaves it";
   barrier.get<AnimationController>()->play("Up");
-  EXPECT_LT(angleBetween(barrier.transform().localRotation, Quat::identity()), 0.1f);
+  EXPECT_LT(angleBetween(barrier.transform().localRotation(), Quat::identity()), 0.1f);
   tw.stepSeconds(0.25);
-  EXPECT_NEAR(angleBetween(barrier.transform().localRotation, Quat::identity()), 40.0f, 0.5f);
+  EXPECT_NEAR(angleBetween(barrier.transform().localRotation(), Quat::identity()), 40.0f, 0.5f);
   tw.stepSeconds(0.3);
-  EXPECT_LT(angleBetween(barrier.transform().localRotation, Quat::euler(0, 0, 80)), 0.1f);
+  EXPECT_LT(angleBetween(barrier.transform().localRotation(), Quat::euler(0, 0, 80)), 0.1f);
 }
 
 TEST(AnimationControllerTurn, ARotationNeedsAFromAndATo) {
@@ -180,18 +180,18 @@ TEST(AnimationControllerRoll, WheelsTurnWithTheDistanceDrivenAndStopWithTheContr
   tw.step();
   Entity& car = *tw->find("Car");
   Entity& wheel = *tw->find("Car/Wheel");
-  const Quat base = wheel.transform().localRotation;
+  const Quat base = wheel.transform().localRotation();
   tw.step();
-  EXPECT_LT(angleBetween(wheel.transform().localRotation, base), 0.1f) << "standing still, the wheels stand still";
+  EXPECT_LT(angleBetween(wheel.transform().localRotation(), base), 0.1f) << "standing still, the wheels stand still";
   // Half a turn: pi times the radius.
   car.transform().translate({0, 0, 3.14159265f * 0.5f}, Space::World);
   tw.step();
-  EXPECT_NEAR(angleBetween(wheel.transform().localRotation, base), 180.0f, 0.5f);
+  EXPECT_NEAR(angleBetween(wheel.transform().localRotation(), base), 180.0f, 0.5f);
   car.get<AnimationController>()->setEnabled(false);
-  const Quat stopped = wheel.transform().localRotation;
+  const Quat stopped = wheel.transform().localRotation();
   car.transform().translate({0, 0, 1}, Space::World);
   tw.step();
-  EXPECT_LT(angleBetween(wheel.transform().localRotation, stopped), 0.1f);
+  EXPECT_LT(angleBetween(wheel.transform().localRotation(), stopped), 0.1f);
 }
 
 TEST(AnimationControllerErrors, BadEffectsAreLoadErrors) {

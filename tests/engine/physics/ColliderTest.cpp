@@ -24,13 +24,13 @@ TEST_P(ColliderShapeTest, ProbeTouchesExactlyWhenItReachesTheSurface) {
   const ShapeCase& c = GetParam();
   TestWorld tw;
   Entity& target = tw->createEntity("Target");
-  target.transform().localScale = c.scale;
-  target.transform().localRotation = Quat::euler(c.euler);
+  target.transform().setLocalScale(c.scale);
+  target.transform().setLocalRotation(Quat::euler(c.euler));
   c.shape(target);
   target.add<Recorder>();
 
   Entity& probe = tw->createEntity("Probe");
-  probe.transform().localPosition = c.probe;
+  probe.transform().setLocalPosition(c.probe);
   probe.add<RigidBody>().isKinematic = true;
   probe.add<SphereCollider>().radius = 0.1f;
   tw.step();

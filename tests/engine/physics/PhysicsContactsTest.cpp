@@ -73,11 +73,11 @@ TEST(PhysicsContacts, PairThatSeparatesAndTouchesAgainReportsAgain) {
   EXPECT_EQ(heard(mover).triggers(), 1);
 
   // Apart, and resting long enough that Bullet would have put both to sleep.
-  mover.transform().localPosition = {-3, 0, 0};
+  mover.transform().setLocalPosition({-3, 0, 0});
   tw.stepSeconds(3);
   EXPECT_EQ(heard(mover).triggers(), 1);
 
-  mover.transform().localPosition = {0, 0, 0};
+  mover.transform().setLocalPosition({0, 0, 0});
   tw.step();
   EXPECT_EQ(heard(mover).triggers(), 2);
   EXPECT_EQ(heard(post).triggers(), 2);
@@ -90,7 +90,7 @@ TEST(PhysicsContacts, BodyLandingAndRestingOnTheGroundReportsOnce) {
   for (int i = 0; i < 4; ++i) {
     Entity& crate = makeBox(tw.world(), "Crate", Kind::Dynamic, false, {i * 2.0f, 0.6f + 0.3f * i, 0});
     crate.get<RigidBody>()->useGravity = true;
-    crate.transform().localRotation = Quat::euler(0, 0, 10.0f * i);
+    crate.transform().setLocalRotation(Quat::euler(0, 0, 10.0f * i));
   }
   tw.stepSeconds(4);
   EXPECT_EQ(heard(ground).collisions(), 4);
@@ -183,7 +183,7 @@ TEST(PhysicsContacts, HooksMayRecycleTheObjectThatTouched) {
   heard(car).react = [&](Contact& c) {
     if (c.other != &wall) return;
     car.setActive(false);
-    car.transform().localPosition = {-20, 0, 0};
+    car.transform().setLocalPosition({-20, 0, 0});
     car.setActive(true);
   };
   tw.step();
@@ -193,7 +193,7 @@ TEST(PhysicsContacts, HooksMayRecycleTheObjectThatTouched) {
   tw.step(3);
   EXPECT_EQ(heard(car).heard.size(), 1u);
 
-  car.transform().localPosition = {0, 0, 0};
+  car.transform().setLocalPosition({0, 0, 0});
   tw.step();
   EXPECT_EQ(heard(wall).triggers(), 2);
 }

@@ -50,7 +50,7 @@ enum class Kind { Static, Kinematic, Dynamic };
 // Dynamic bodies float (no gravity) so they stay where the test put them.
 inline Entity& makeBox(World& world, const char* name, Kind kind, bool trigger, Vec3 position, Vec3 size = {1, 1, 1}) {
   Entity& e = world.createEntity(name);
-  e.transform().localPosition = position;
+  e.transform().setLocalPosition(position);
   if (kind != Kind::Static) {
     auto& rb = e.add<RigidBody>();
     rb.isKinematic = kind == Kind::Kinematic;

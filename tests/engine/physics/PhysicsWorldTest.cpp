@@ -12,7 +12,7 @@ namespace {
 TEST(PhysicsWorld, NothingMovesOrTouchesWhileTheTimeScaleIsZero) {
   TestWorld tw;
   Entity& ball = tw->createEntity("Ball");
-  ball.transform().localPosition = {0, 5, 0};
+  ball.transform().setLocalPosition({0, 5, 0});
   ball.add<RigidBody>();
   ball.add<SphereCollider>();
   Entity& car = makeBox(tw.world(), "Car", Kind::Kinematic, false, {0, 0, 0});

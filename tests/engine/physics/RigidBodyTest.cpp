@@ -13,7 +13,7 @@ constexpr float kGravity = 9.81f;
 
 Entity& makeGround(World& world) {
   Entity& ground = world.createEntity("Ground");
-  ground.transform().localPosition = {-5, -0.5f, 0};  // top at y 0, edge at x 0
+  ground.transform().setLocalPosition({-5, -0.5f, 0});  // top at y 0, edge at x 0
   ground.add<BoxCollider>().size = {10, 1, 10};
   return ground;
 }
@@ -22,7 +22,7 @@ Entity& makeGround(World& world) {
 // kinematic, as the player's car is before a crash.
 Entity& makeCarOverEdge(World& world) {
   Entity& car = world.createEntity("Car");
-  car.transform().localPosition = {0.8f, 0.5f, 0};
+  car.transform().setLocalPosition({0.8f, 0.5f, 0});
   auto& rb = car.add<RigidBody>();
   rb.isKinematic = true;
   rb.useGravity = false;
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Locks, CrashReleaseTest,
 TEST(RigidBody, DynamicBodyFallsUnderGravityAndCodeCanPlaceIt) {
   TestWorld tw;
   Entity& ball = tw->createEntity("Ball");
-  ball.transform().localPosition = {0, 10, 0};
+  ball.transform().setLocalPosition({0, 10, 0});
   auto& rb = ball.add<RigidBody>();
   ball.add<SphereCollider>();
   tw.stepSeconds(0.5);

@@ -69,10 +69,10 @@ TEST_F(SpawnTest, RefsReadNullAfterTheTargetIsDestroyedOrTheSceneReloads) {
 
 TEST_F(SpawnTest, ChildrenAndTransformsFollowParents) {
   Entity& parent = tw->createEntity("Parent");
-  parent.transform().localPosition = {10, 0, 0};
+  parent.transform().setLocalPosition({10, 0, 0});
   parent.transform().setEulerAngles({0, 90, 0});
   Entity& child = tw->createEntity("Child", &parent);
-  child.transform().localPosition = {0, 0, 1};
+  child.transform().setLocalPosition({0, 0, 1});
   const Vec3 p = child.transform().position();
   EXPECT_NEAR(p.x, 11, 1e-5);
   EXPECT_NEAR(p.z, 0, 1e-5);

@@ -338,14 +338,14 @@ TEST_F(PathMotionTest, LockedAxesAreLeftAlone) {
 
 TEST_F(PathMotionTest, LocalPathsRunInTheParentSpace) {
   Entity& road = tw->createEntity("Road");
-  road.transform().localPosition = {100, 0, 0};
-  road.transform().localRotation = Quat::euler(0, 90, 0);
+  road.transform().setLocalPosition({100, 0, 0});
+  road.transform().setLocalRotation(Quat::euler(0, 90, 0));
   car.setParent(&road, false);
   PathMotionDef d = def({{0, 0, 0}, {0, 0, 10}});
   d.local = true;
   PathMotion motion = tweens.moveAlongPath(car, d);
   motion.goTo(1);
-  EXPECT_EQ(car.transform().localPosition, Vec3(0, 0, 10));
+  EXPECT_EQ(car.transform().localPosition(), Vec3(0, 0, 10));
   expectNear(pos(), {110, 0, 0}, 1e-4f);
   expectNear(car.transform().forward(), {1, 0, 0}, 1e-4f, "faces along the road in the world");
 }

@@ -123,25 +123,25 @@ TEST_F(ValueTweenTest, KillByTargetLeavesOtherTargetsAlone) {
   EXPECT_TRUE(kept.isAlive());
   tw.stepSeconds(1);
   EXPECT_EQ(group.alpha, 1.0f);
-  EXPECT_EQ(panel.transform().localScale, Vec3::one());
+  EXPECT_EQ(panel.transform().localScale(), Vec3::one());
   EXPECT_EQ(otherGroup.alpha, 0.0f);
 }
 
 TEST_F(ValueTweenTest, ScaleRunsFromTheCurrentScaleToExactlyTheTarget) {
   Entity& crossing = tw->createEntity("Crossing");
-  crossing.transform().localScale = {2, 2, 2};
+  crossing.transform().setLocalScale({2, 2, 2});
   tweens.scaleTo(crossing.transform(), {2.5f, 2.5f, 2.5f}, 0.5f);
   tw.stepSeconds(0.25);
-  const Vec3 half = crossing.transform().localScale;
+  const Vec3 half = crossing.transform().localScale();
   EXPECT_GT(half.x, 2.25f);
   EXPECT_LT(half.x, 2.5f);
   EXPECT_EQ(half.x, half.z) << "uniform";
   // A new tween mid-way starts from the current scale.
   tweens.scaleTo(crossing, {2, 2, 2}, 0.5f);
   tw.step();
-  EXPECT_LT(crossing.transform().localScale.x, half.x + 0.01f);
+  EXPECT_LT(crossing.transform().localScale().x, half.x + 0.01f);
   tw.stepSeconds(0.5);
-  EXPECT_EQ(crossing.transform().localScale, Vec3(2, 2, 2)) << "the newer tween wins at the end";
+  EXPECT_EQ(crossing.transform().localScale(), Vec3(2, 2, 2)) << "the newer tween wins at the end";
 }
 
 TEST_F(ValueTweenTest, HandlesPauseResumeAndTimeScale) {

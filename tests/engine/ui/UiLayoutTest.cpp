@@ -50,7 +50,7 @@ TEST_F(UiLayoutTest, ThePortraitDesignScalesToFitAndAnchorsReachTheRealEdges) {
 }
 
 TEST_F(UiLayoutTest, ALocalScaleGrowsTheElementAndItsChildrenAboutThePivot) {
-  tw->find("Canvas/Panel/Play")->transform().localScale = {0.5f, 0.5f, 1};
+  tw->find("Canvas/Panel/Play")->transform().setLocalScale({0.5f, 0.5f, 1});
   layout.build(tw.world(), {720, 1280});
   const UiBox play = at("Canvas/Panel/Play").box;
   EXPECT_FLOAT_EQ(play.width(), 150);

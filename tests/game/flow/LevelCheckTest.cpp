@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Template.h"
+#include "game/flow/Level.h"
 #include "game/flow/LevelCheck.h"
 #include "support/GameScene.h"
 #include "support/TestWorld.h"
@@ -110,6 +111,22 @@ INSTANTIATE_TEST_SUITE_P(
                              R"({"name": "Finish", "components": [{"type": "FinishPointSc"}]})",
                              "does not start at the level's origin"}),
     [](const auto& testCase) { return testCase.param.what; });
+
+TEST(BrokenLevel, AKeptCheckIsForgottenWithItsTemplate) {
+  // The flow keeps each template's check; a template put in place of another under the
+  // same name is checked afresh, though it may sit at the old one's address.
+  test::TestWorld tw;
+  tw.write("levels/Broken.json", R"({"name": "Broken", "components": [], "children": []})");
+  Template* broken = tw.world().assets().get<Template>("Broken");
+  ASSERT_NE(broken, nullptr);
+  LevelChecks& checks = tw.world().service<LevelChecks>();
+  EXPECT_NE(checks.of(*broken).find("no Level component"), std::string::npos);
+  auto fixed = std::make_unique<Template>();
+  fixed->root = std::make_unique<Entity>("Broken");
+  fixed->root->add<Level>();
+  Template& replaced = tw.world().assets().add<Template>("Broken", std::move(fixed));
+  EXPECT_EQ(checks.of(replaced).find("no Level component"), std::string::npos) << checks.of(replaced);
+}
 
 TEST(BrokenLevel, DanglingReferenceFailsTheLoadAndSaysWhere) {
   test::TestWorld tw;

@@ -36,7 +36,7 @@ class LaneTest : public ::testing::Test {
     return done();
   }
   static float yawError(const Entity& e, float yaw) {
-    return angleBetween(e.transform().localRotation, Quat::euler(0, yaw, 0));
+    return angleBetween(e.transform().localRotation(), Quat::euler(0, yaw, 0));
   }
 
   TestWorld tw;
@@ -94,8 +94,8 @@ TEST_P(LaneArrival, ReplacementTakesTheArrivingCarsSideAndLaneLine) {
   ASSERT_TRUE(stepUntil([&] { return idle.activeSelf(); }));
   EXPECT_FALSE(car("Arriving").activeSelf());
   const Vec3 start = c.arrivingLeft ? Vec3{-20, 0.5f, c.arrivingAt.z} : Vec3{20, 0.25f, c.arrivingAt.z};
-  EXPECT_LT(distance(idle.transform().localPosition, start), 1e-4f);
-  EXPECT_NEAR(idle.transform().localPosition.z, c.arrivingAt.z, 1e-4);
+  EXPECT_LT(distance(idle.transform().localPosition(), start), 1e-4f);
+  EXPECT_NEAR(idle.transform().localPosition().z, c.arrivingAt.z, 1e-4);
   EXPECT_LT(yawError(idle, c.arrivingLeft ? 90.0f : -90.0f), 0.1f);
   EXPECT_EQ(idle.get<VehicleMovement>()->isLeftCar, !c.arrivingLeft);
 
@@ -105,7 +105,7 @@ TEST_P(LaneArrival, ReplacementTakesTheArrivingCarsSideAndLaneLine) {
   ASSERT_TRUE(stepUntil([&] { return yawError(idle, turned) < 0.1f; }));
   EXPECT_FALSE(car("Arriving").activeSelf());
   ASSERT_TRUE(idle.activeSelf());
-  EXPECT_LT(distance(idle.transform().localPosition,
+  EXPECT_LT(distance(idle.transform().localPosition(),
                      c.arrivingLeft ? Vec3{20, 0.25f, c.arrivingAt.z} : Vec3{-20, 0.5f, c.arrivingAt.z}),
             0.15f)
       << "at the start, give or take the frame it has driven since";
@@ -119,7 +119,7 @@ TEST_F(LaneTest, ALaneWithoutIdleCarsBringsTheArrivingCarStraightBack) {
   const std::size_t entities = tw->roots().size();
   tw.stepSeconds(0.3);
   EXPECT_TRUE(car("Only").activeSelf());
-  EXPECT_LT(car("Only").transform().localPosition.x, -15.0f) << "back at the west start";
+  EXPECT_LT(car("Only").transform().localPosition().x, -15.0f) << "back at the west start";
   EXPECT_EQ(tw->roots().size(), entities);
 }
 
@@ -128,8 +128,8 @@ TEST_F(LaneTest, AMissingStartPointIsTheCarsParentsOrigin) {
   objects[0]["components"][0].erase("LeftStartPoint");
   load(objects);
   Entity& only = car("Only");
-  ASSERT_TRUE(stepUntil([&] { return only.transform().localPosition.x < 10.0f; }));
-  EXPECT_LT(distance(only.transform().localPosition, {0, 0, -2}), 0.15f);
+  ASSERT_TRUE(stepUntil([&] { return only.transform().localPosition().x < 10.0f; }));
+  EXPECT_LT(distance(only.transform().localPosition(), {0, 0, -2}), 0.15f);
 }
 
 TEST_F(LaneTest, TagAndColourAreSetOnceWhenACarFirstDrives) {
@@ -153,7 +153,7 @@ TEST_F(LaneTest, TagAndColourAreSetOnceWhenACarFirstDrives) {
   // Across and back in again: the first idle car in pool order is now itself.
   tw.stepSeconds(1.5);
   ASSERT_TRUE(idle.activeSelf());
-  EXPECT_LT(idle.transform().localPosition.x, 0.0f) << "recycled to the west start";
+  EXPECT_LT(idle.transform().localPosition().x, 0.0f) << "recycled to the west start";
   EXPECT_EQ(idle.findInChildren<MeshView>()->material()->name, "Green");
   EXPECT_FALSE(driving.activeSelf());
   EXPECT_EQ(tw->random().queued(), 1u) << "no second draw for a recycled car";

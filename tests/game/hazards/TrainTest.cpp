@@ -114,15 +114,15 @@ TEST_P(TrainAlerts, TheSignalRisesBeforeTheCrossingAndFallsAfterIt) {
   ASSERT_TRUE(stepUntil([&] { return anim.currentState() == "CrossingAlert"; }));
   EXPECT_NEAR(frontX(), left ? -15.5f : 15.5f, 0.5f) << "raised where the train meets the first zone";
   tw.stepSeconds(0.25);
-  EXPECT_GT(signal().transform().localScale.x, 2.1f);
-  EXPECT_LT(signal().transform().localScale.x, 2.5f);
+  EXPECT_GT(signal().transform().localScale().x, 2.1f);
+  EXPECT_LT(signal().transform().localScale().x, 2.5f);
   tw.stepSeconds(0.3);
-  EXPECT_FLOAT_EQ(signal().transform().localScale.x, 2.5f);
+  EXPECT_FLOAT_EQ(signal().transform().localScale().x, 2.5f);
 
   ASSERT_TRUE(stepUntil([&] { return anim.currentState() == "idle"; }));
   EXPECT_NEAR(frontX(), left ? 14.5f : -14.5f, 0.5f) << "lowered at the second zone";
   tw.stepSeconds(0.55);
-  EXPECT_FLOAT_EQ(signal().transform().localScale.x, 2.0f);
+  EXPECT_FLOAT_EQ(signal().transform().localScale().x, 2.0f);
   EXPECT_EQ(anim.plays(), 2);
 }
 
@@ -134,10 +134,10 @@ TEST_F(TrainTest, AtTheEndTheTrainStartsAgainFromItsOwnSideWithoutASecondSetUp) 
                             {"vehicleMat", Json::array({"material:Red", "material:Green"})}}));
   EXPECT_EQ(train().findInChildren<MeshView>()->material()->name, "Green");
   tw->random().queue(0);
-  ASSERT_TRUE(stepUntil([&] { return train().transform().localPosition.x < -30.0f; }, 2000));
+  ASSERT_TRUE(stepUntil([&] { return train().transform().localPosition().x < -30.0f; }, 2000));
   EXPECT_TRUE(train().activeSelf());
-  EXPECT_LT(distance(train().transform().localPosition, {-38, 0.5f, 4}), 0.2f) << "the left start, on its own line";
-  EXPECT_LT(angleBetween(train().transform().localRotation, Quat::euler(0, 90, 0)), 0.1f);
+  EXPECT_LT(distance(train().transform().localPosition(), {-38, 0.5f, 4}), 0.2f) << "the left start, on its own line";
+  EXPECT_LT(angleBetween(train().transform().localRotation(), Quat::euler(0, 90, 0)), 0.1f);
   EXPECT_EQ(train().findInChildren<MeshView>()->material()->name, "Green");
   EXPECT_EQ(tw->random().queued(), 1u);
 }
@@ -146,10 +146,10 @@ TEST_F(TrainTest, AMissingStartPointIsTheTrainsParentsOrigin) {
   Json objects = crossingScene(false);
   objects[2]["components"][0].erase("RightStartPoint");
   load(objects);
-  auto x = [&] { return train().transform().localPosition.x; };
+  auto x = [&] { return train().transform().localPosition().x; };
   ASSERT_TRUE(stepUntil([&] { return x() < -30.0f; }));
   ASSERT_TRUE(stepUntil([&] { return x() > -5.0f; }));
-  EXPECT_LT(distance(train().transform().localPosition, {0, 0, 4}), 0.2f);
+  EXPECT_LT(distance(train().transform().localPosition(), {0, 0, 4}), 0.2f);
 }
 
 TEST_F(TrainTest, ThePlayersTouchStopsItDeadForGoodWithItsHorn) {

@@ -109,11 +109,11 @@ TEST_F(VehicleTest, AFallenCarCarriedToTheEndIsRecycledButStaysDown) {
   wall.other = tw->find("Road/EastEnd");
   car().get<VehicleMovement>()->onTriggerBegin(wall);
   EXPECT_TRUE(car().activeSelf()) << "the only car of its lane comes straight back";
-  EXPECT_NEAR(car().transform().localPosition.x, -20.0f, 1e-4);
-  const Vec3 at = car().transform().localPosition;
+  EXPECT_NEAR(car().transform().localPosition().x, -20.0f, 1e-4);
+  const Vec3 at = car().transform().localPosition();
   car().get<RigidBody>()->useGravity = false;
   tw.stepSeconds(0.2);
-  EXPECT_NEAR(car().transform().localPosition.x, at.x, 0.05f) << "it never drives again";
+  EXPECT_NEAR(car().transform().localPosition().x, at.x, 0.05f) << "it never drives again";
   EXPECT_TRUE(car().get<VehicleMovement>()->isFall);
 }
 

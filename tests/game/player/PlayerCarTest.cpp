@@ -45,7 +45,7 @@ TEST(PlayerCarModel, SwappingTheModelKeepsChildrenWithOtherTags) {
   Entity* model = nullptr;
   for (const auto& c : car.children())
     if (c->tag == "Player") model = c.get();
-  EXPECT_EQ(model->transform().localPosition, Vec3{});
+  EXPECT_EQ(model->transform().localPosition(), Vec3{});
 }
 
 TEST(PlayerCarDriving, CounterShowsThreeAfterTheFirstHeldFrameAndWaitsOnRelease) {
@@ -128,9 +128,9 @@ TEST(PlayerCarCrash, HoldingIntoTheSweeperFailsAndTheCarFallsWithAWholeDegreeRol
   ASSERT_NE(wheels, nullptr) << "the model carries the controller the crash stops";
   Entity* wheel = wheels->entity().findChild("Wheel0");
   ASSERT_NE(wheel, nullptr);
-  const Quat standing = wheel->transform().localRotation;
+  const Quat standing = wheel->transform().localRotation();
   g.hold(30);
-  EXPECT_GT(angleBetween(wheel->transform().localRotation, standing), 1.0f) << "the wheels turn while it drives";
+  EXPECT_GT(angleBetween(wheel->transform().localRotation(), standing), 1.0f) << "the wheels turn while it drives";
   g.holdUntilOutcome();
   EXPECT_FALSE(wheels->enabled()) << "and stop on the crash";
   ASSERT_TRUE(GameManager::of(g.world()).isGameOver);
