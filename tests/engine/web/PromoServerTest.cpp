@@ -194,8 +194,9 @@ TEST_F(PromoServerSiteTest, ServesTheSiteWithItsTypesAndLetsOtherOriginsRead) {
     EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*") << c.path;
     if (c.status == 200) {
       EXPECT_EQ(res->get_header_value("Content-Type"), c.type) << c.path;
-      if (std::string_view(c.path).starts_with("/holdrive"))
+      if (std::string_view(c.path).starts_with("/holdrive")) {
         EXPECT_EQ(res->body, std::string("contents of ") + (c.path + 1));
+      }
     }
   }
   auto list = client.Post("/getAddList", "GameToken=t", "application/x-www-form-urlencoded");
