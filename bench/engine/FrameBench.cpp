@@ -1,23 +1,23 @@
 // The frame loop's own cost: empty frames with idle components, spawning a template,
 // and loading a scene.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
 using namespace hd;
 
 namespace {
 
 class Idle : public Component {
-protected:
+ protected:
   void onUpdate() override { benchmark::DoNotOptimize(this); }
 };
 
@@ -30,12 +30,16 @@ std::filesystem::path benchContent() {
     std::filesystem::create_directories(d / "templates");
     Json children = Json::array();
     for (int i = 0; i < 49; ++i)
-      children.push_back({{"name", "Part" + std::to_string(i)}, {"position", {i, 0, 0}}, {"components", Json::array({{{"type", "Idle"}}})}});
+      children.push_back({{"name", "Part" + std::to_string(i)},
+                          {"position", {i, 0, 0}},
+                          {"components", Json::array({{{"type", "Idle"}}})}});
     Json fifty = {{"name", "Fifty"}, {"components", Json::array({{{"type", "Idle"}}})}, {"children", children}};
     std::ofstream(d / "templates" / "Fifty.json") << fifty.dump();
     Json objects = Json::array();
     for (int i = 0; i < 500; ++i)
-      objects.push_back({{"name", "E" + std::to_string(i)}, {"position", {i, 0, i}}, {"components", Json::array({{{"type", "Idle"}}})}});
+      objects.push_back({{"name", "E" + std::to_string(i)},
+                         {"position", {i, 0, i}},
+                         {"components", Json::array({{{"type", "Idle"}}})}});
     std::ofstream(d / "scenes" / "big.json") << Json({{"objects", objects}}).dump();
     std::ofstream(d / "scenes" / "empty.json") << R"({"objects": []})";
     return d;
@@ -54,7 +58,8 @@ void BM_EmptyFrame(benchmark::State& state) {
   state.counters["components"] = static_cast<double>(state.range(0));
   if (state.range(0) > 0)
     state.counters["per_component"] =
-        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EmptyFrame)->Arg(0)->Arg(100)->Arg(10000);
 

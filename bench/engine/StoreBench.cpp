@@ -1,17 +1,17 @@
 // The cost of one store write (a committed transaction) and one read on the file the
 // game uses, in a temporary folder.
-#include "engine/store/SqliteStore.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "engine/store/SqliteStore.h"
+
 namespace {
 
 class TempStore {
-public:
+ public:
   TempStore() {
     std::string pattern = (std::filesystem::temp_directory_path() / "holdrive-bench-XXXXXX").string();
     if (mkdtemp(pattern.data())) folder_ = pattern;
@@ -27,7 +27,7 @@ public:
   hd::SqliteStore* get() { return store_.get(); }
   const std::string& error() const { return error_; }
 
-private:
+ private:
   std::filesystem::path folder_;
   std::unique_ptr<hd::SqliteStore> store_;
   std::string error_;

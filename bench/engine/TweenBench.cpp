@@ -1,14 +1,14 @@
 // The per-frame cost of path motions: one tween step with N cars driving endless
 // curved paths, each facing along its path with a look-ahead, as traffic does.
 // The goal is under 1 us per car per frame; read it from the "per_car" counter.
-#include "engine/core/Log.h"
-#include "engine/scene/World.h"
-#include "engine/tween/TweenSystem.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 // The world's content by name. Each asset type T provides `kPrefix` (the word before
 // the colon in scene data) and `static std::unique_ptr<T> load(Assets&, name, error)`;
 // an asset is loaded on first use and kept.
-#include "engine/assets/Asset.h"
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,10 +10,12 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/assets/Asset.h"
+
 namespace hd {
 
 class Assets {
-public:
+ public:
   explicit Assets(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
 
   [[nodiscard]] const std::filesystem::path& contentDir() const { return contentDir_; }
@@ -53,7 +53,7 @@ public:
   // content/levels/**/NAME.json.
   [[nodiscard]] std::filesystem::path templateFile(std::string_view name);
 
-private:
+ private:
   std::filesystem::path contentDir_;
   std::unordered_map<std::type_index, std::map<std::string, std::unique_ptr<Asset>, std::less<>>> buckets_;
   std::map<std::string, std::filesystem::path, std::less<>> templateIndex_;

@@ -1,19 +1,19 @@
 #pragma once
 // A sound by name. Headless, only its length matters; the desktop front end also loads
 // its samples from the same file.
-#include "engine/assets/Asset.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/assets/Asset.h"
 
 namespace hd {
 
 class Assets;
 
 class AudioClip : public Asset {
-public:
+ public:
   static constexpr const char* kPrefix = "clip";
 
   float length = 0;  // seconds

@@ -1,19 +1,19 @@
 #pragma once
 // A shared surface: every renderer that uses a material shows its current colour, so
 // recolouring the material recolours all of them at once.
-#include "engine/assets/Asset.h"
-#include "engine/math/Vec3.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/assets/Asset.h"
+#include "engine/math/Vec3.h"
 
 namespace hd {
 
 class Assets;
 
 class Material : public Asset {
-public:
+ public:
   static constexpr const char* kPrefix = "material";
 
   Color color{1, 1, 1, 1};

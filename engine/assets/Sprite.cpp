@@ -1,9 +1,9 @@
 #include "engine/assets/Sprite.h"
 
+#include <algorithm>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-
-#include <algorithm>
 
 namespace hd {
 

@@ -5,13 +5,13 @@
 // A sprite may instead be cut at run time from a picture in memory (a downloaded
 // advertisement): it then shares that texture, and whoever made it owns it, so an
 // image that shows it holds only a Ref.
-#include "engine/assets/Asset.h"
-#include "engine/math/Vec3.h"
-#include "engine/web/Texture.h"
-
 #include <filesystem>
 #include <memory>
 #include <string_view>
+
+#include "engine/assets/Asset.h"
+#include "engine/math/Vec3.h"
+#include "engine/web/Texture.h"
 
 namespace hd {
 
@@ -23,7 +23,7 @@ struct SpriteRect {
 };
 
 class Sprite : public Asset {
-public:
+ public:
   static constexpr const char* kPrefix = "sprite";
 
   std::filesystem::path file;

@@ -79,8 +79,8 @@ std::optional<Layout> parse(const std::filesystem::path& file, std::ifstream& in
     const std::uint64_t chunkSize = le32(header.data() + 4);
     const std::uint64_t body = pos + 8;
     if (body + chunkSize > size) {
-      return fail(fmt::format("truncated: the '{}' chunk declares {} bytes but only {} remain", id, chunkSize,
-                              size - body));
+      return fail(
+          fmt::format("truncated: the '{}' chunk declares {} bytes but only {} remain", id, chunkSize, size - body));
     }
 
     if (id == "fmt " && !format) {

@@ -32,9 +32,7 @@ LogCapture::LogCapture() {
   Log::setSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
 }
 
-LogCapture::~LogCapture() {
-  Log::setSink({});
-}
+LogCapture::~LogCapture() { Log::setSink({}); }
 
 bool LogCapture::contains(std::string_view text) const {
   for (const auto& line : lines_)

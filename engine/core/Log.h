@@ -13,7 +13,7 @@ namespace hd {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+ public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
   static void info(std::string_view line) { write(LogLevel::Info, line); }
@@ -43,7 +43,7 @@ public:
 
 // Collects every line written while it lives; restores the previous sink on exit.
 class LogCapture {
-public:
+ public:
   LogCapture();
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
@@ -53,7 +53,7 @@ public:
   [[nodiscard]] bool contains(std::string_view text) const;
   void clear() { lines_.clear(); }
 
-private:
+ private:
   std::vector<std::string> lines_;
 };
 

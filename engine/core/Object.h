@@ -12,7 +12,7 @@ struct Anchor {
 };
 
 class Object {
-public:
+ public:
   Object() : anchor_(std::make_shared<Anchor>(Anchor{this})) {}
   virtual ~Object() { anchor_->target = nullptr; }
   Object(const Object&) = delete;
@@ -20,7 +20,7 @@ public:
 
   [[nodiscard]] const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
 
-private:
+ private:
   std::shared_ptr<Anchor> anchor_;
 };
 

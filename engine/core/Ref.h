@@ -2,16 +2,16 @@
 // A weak handle to an entity or component. It reads as null once its target has been
 // destroyed, so code may keep it across frames and scene loads without checks of its
 // own beyond the null test.
-#include "engine/core/Object.h"
-
 #include <memory>
 #include <type_traits>
+
+#include "engine/core/Object.h"
 
 namespace hd {
 
 template <typename T>
 class Ref {
-public:
+ public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* target) { reset(target); }
@@ -42,7 +42,7 @@ public:
   bool operator==(const T* p) const { return get() == p; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-private:
+ private:
   std::shared_ptr<Anchor> anchor_;
   T* ptr_ = nullptr;
 };

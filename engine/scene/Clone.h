@@ -1,10 +1,10 @@
 #pragma once
 // Deep copies of entity trees. References that point inside the copied tree are moved
 // onto the copy; references to anything outside keep their target.
+#include <memory>
+
 #include "engine/scene/Entity.h"
 #include "engine/scene/FieldCodec.h"
-
-#include <memory>
 
 namespace hd {
 

@@ -9,7 +9,7 @@ class Entity;
 class Component;
 
 struct Contact {
-  Ref<Entity> other;           // the entity on the other side
+  Ref<Entity> other;             // the entity on the other side
   Ref<Component> otherCollider;  // the collider that touched (null where there is none)
   Vec3 point{};
   Vec3 normal{};

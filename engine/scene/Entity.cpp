@@ -1,9 +1,9 @@
 #include "engine/scene/Entity.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
-
-#include <algorithm>
 
 namespace hd {
 
@@ -51,9 +51,7 @@ bool Entity::isDescendantOf(const Entity& other) const {
   return false;
 }
 
-std::string Entity::path() const {
-  return parent_ ? parent_->path() + "/" + name : name;
-}
+std::string Entity::path() const { return parent_ ? parent_->path() + "/" + name : name; }
 
 std::unique_ptr<Entity> Entity::detachChild(Entity& child) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == &child; });

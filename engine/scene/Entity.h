@@ -1,22 +1,22 @@
 #pragma once
 // An object of a scene: a name, one tag, an active flag, a transform, ordered children
 // and components. Entities are owned by their parent (or the world, for roots).
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Transform.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace hd {
 
 class World;
 
 class Entity : public Object {
-public:
+ public:
   explicit Entity(std::string name = "Entity");
   ~Entity() override;
 
@@ -93,7 +93,7 @@ public:
 
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+ private:
   friend class World;
   friend class Component;
   void refreshActive(bool parentActive);

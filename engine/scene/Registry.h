@@ -2,9 +2,6 @@
 // The operation table: every component type registers, once, its name, its fields
 // (the names scene data uses) and its argument-less operations. The scene loader,
 // button bindings, callLater and copies all go through it.
-#include "engine/scene/Component.h"
-#include "engine/scene/FieldCodec.h"
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +9,9 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace hd {
 
@@ -37,7 +37,7 @@ struct TypeInfo {
 
 template <typename T>
 class TypeBuilder {
-public:
+ public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <typename V>
@@ -63,12 +63,12 @@ public:
     return *this;
   }
 
-private:
+ private:
   TypeInfo& info_;
 };
 
 class Registry {
-public:
+ public:
   static Registry& global();
 
   // Registers T under `name`; registering the same type again returns the existing
@@ -84,7 +84,7 @@ public:
   [[nodiscard]] const TypeInfo* find(std::type_index type) const;
   [[nodiscard]] std::vector<std::string> names() const;
 
-private:
+ private:
   TypeInfo& slot(const std::string& name, std::type_index type);
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;

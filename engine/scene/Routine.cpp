@@ -1,8 +1,8 @@
 #include "engine/scene/Routine.h"
 
-#include "engine/core/Log.h"
-
 #include <exception>
+
+#include "engine/core/Log.h"
 
 namespace hd {
 

@@ -7,13 +7,13 @@
 // for a copy of a template. Keys starting with "//" are comments. References:
 // "@Root/Child" (an object of the same file), "@Root/Child#Type" (one of its
 // components), "clip:", "material:", "sprite:", "template:" + name.
-#include "engine/scene/Entity.h"
-#include "engine/scene/FieldCodec.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/scene/Entity.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace hd {
 

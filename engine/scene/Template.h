@@ -1,18 +1,18 @@
 #pragma once
 // One object tree from content, kept as a prototype that spawn copies. The prototype is
 // never part of a world and receives no hooks.
-#include "engine/assets/Asset.h"
-#include "engine/scene/Entity.h"
-
 #include <memory>
 #include <string_view>
+
+#include "engine/assets/Asset.h"
+#include "engine/scene/Entity.h"
 
 namespace hd {
 
 class Assets;
 
 class Template : public Asset {
-public:
+ public:
   static constexpr const char* kPrefix = "template";
 
   std::unique_ptr<Entity> root;

@@ -1,7 +1,6 @@
 #include "engine/store/DataFolder.h"
 
 #include <fmt/format.h>
-
 #include <pwd.h>
 #include <unistd.h>
 

@@ -1,13 +1,13 @@
 #pragma once
 // Easing: how a tween's progress (0 to 1 in time) maps to the share of the change done.
 // Named curves, a curve given as keys in data, or any function.
-#include "engine/math/Vec3.h"
-#include "engine/scene/FieldCodec.h"
-
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+#include "engine/math/Vec3.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace hd {
 
@@ -16,16 +16,36 @@ namespace hd {
 enum class Ease {
   Unset = 0,
   Linear = 1,
-  InSine, OutSine, InOutSine,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InQuint, OutQuint, InOutQuint,
-  InExpo, OutExpo, InOutExpo,
-  InCirc, OutCirc, InOutCirc,
-  InElastic, OutElastic, InOutElastic,
-  InBack, OutBack, InOutBack,
-  InBounce, OutBounce, InOutBounce,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBack,
+  OutBack,
+  InOutBack,
+  InBounce,
+  OutBounce,
+  InOutBounce,
 };
 
 // t is clamped to [0, 1]; every curve gives exactly 0 at 0 and 1 at 1. Back and
@@ -36,7 +56,7 @@ enum class Ease {
 // overshooting between keys (monotone cubic). Before the first key and after the last
 // the curve holds their values. No keys: the straight line.
 class EaseCurve {
-public:
+ public:
   EaseCurve() = default;
   explicit EaseCurve(std::vector<Vec2> keys);
 
@@ -44,14 +64,14 @@ public:
   [[nodiscard]] bool empty() const { return keys_.empty(); }
   [[nodiscard]] float evaluate(float t) const;
 
-private:
+ private:
   std::vector<Vec2> keys_;
   std::vector<float> slopes_;  // one tangent per key
 };
 
 // What a tween is eased with: a named curve, a key curve or a function.
 class Easing {
-public:
+ public:
   // Implicit on purpose: `def.ease = Ease::OutQuad`, `= curve`, `= [](float t) {...}`.
   Easing(Ease ease = Ease::Linear) : ease_(ease) {}
   Easing(EaseCurve curve);
@@ -64,7 +84,7 @@ public:
   // from distance to time without a search.
   [[nodiscard]] bool isLinear() const;
 
-private:
+ private:
   Ease ease_ = Ease::Linear;
   std::shared_ptr<const EaseCurve> curve_;
   std::function<float(float)> fn_;

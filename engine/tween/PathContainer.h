@@ -1,17 +1,17 @@
 #pragma once
 // The waypoints of one path in a scene: the container's child entities, in order,
 // active or not. Level data draws a path by placing children under a container.
+#include <vector>
+
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
-
-#include <vector>
 
 namespace hd {
 
 class Entity;
 
 class PathContainer : public Component {
-public:
+ public:
   [[nodiscard]] int waypointCount() const;
   // In world space, or in the container's local space (the child's local position).
   // An index outside the waypoints is logged and gives the container's own position.

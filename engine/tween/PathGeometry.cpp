@@ -73,8 +73,10 @@ PathGeometry::Located PathGeometry::locate(float dist, int* hint) const {
   };
   int k = hint ? *hint : -1;
   if (!contains(k)) {
-    if (contains(k + 1)) ++k;
-    else if (contains(k - 1)) --k;
+    if (contains(k + 1))
+      ++k;
+    else if (contains(k - 1))
+      --k;
     else {
       auto it = std::upper_bound(cum_.begin(), cum_.end(), dist);
       k = std::clamp(static_cast<int>(it - cum_.begin()) - 1, 0, samples - 1);

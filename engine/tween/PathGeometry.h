@@ -2,9 +2,9 @@
 // The shape of a path through a list of points and the table that turns a distance
 // along it into a place on it. A path motion moves by distance, so equal times cover
 // equal lengths of the curve whatever the spacing of the points.
-#include "engine/math/Vec3.h"
-
 #include <vector>
+
+#include "engine/math/Vec3.h"
 
 namespace hd {
 
@@ -12,7 +12,7 @@ namespace hd {
 enum class PathType { Linear = 0, CatmullRom = 1 };
 
 class PathGeometry {
-public:
+ public:
   // Samples per span of a curved path in the length table. Between samples the curve's
   // speed is modelled as a parabola through its values at the two ends and the middle,
   // which keeps travel even through tight bends.
@@ -46,7 +46,7 @@ public:
   };
   [[nodiscard]] Place placeAt(float distance) const;
 
-private:
+ private:
   // p(u) = a + u (b + u (c + u d)) for u in [0, 1] from points_[i] to points_[i + 1].
   struct Span {
     Vec3 a, b, c, d;

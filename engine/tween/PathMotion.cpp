@@ -1,11 +1,11 @@
 #include "engine/tween/PathMotion.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "engine/tween/PathMotionState.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace hd {
 
@@ -163,7 +163,8 @@ Vec3 PathMotionState::travelDirection(float distance, Vec3 position) {
 
 bool PathMotionState::orientationFor(Vec3 d, Quat& out) const {
   switch (orientation_) {
-    case PathOrientation::None: return false;
+    case PathOrientation::None:
+      return false;
     case PathOrientation::Full3D:
       if (d.lengthSquared() < 1e-12f) return false;
       out = Quat::lookRotation(d, Vec3::up());
@@ -200,8 +201,10 @@ void PathMotionState::applyPose(float distance) {
         if (hasAxis(lockRotation_, Axis::Z)) want.z = now.z;
         q = Quat::euler(want);
       }
-      if (local_) t.setLocalRotation(q);
-      else t.setRotation(q);
+      if (local_)
+        t.setLocalRotation(q);
+      else
+        t.setRotation(q);
     }
   }
 
@@ -211,8 +214,10 @@ void PathMotionState::applyPose(float distance) {
     if (hasAxis(lockPosition_, Axis::Y)) p.y = now.y;
     if (hasAxis(lockPosition_, Axis::Z)) p.z = now.z;
   }
-  if (local_) t.setLocalPosition(p);
-  else t.setPosition(p);
+  if (local_)
+    t.setLocalPosition(p);
+  else
+    t.setPosition(p);
 }
 
 }  // namespace detail

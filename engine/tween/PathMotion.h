@@ -5,13 +5,13 @@
 //
 // The enums keep the numbers scene data uses for the same settings, so a component
 // can store them as its own fields and hand them over unchanged.
+#include <functional>
+#include <vector>
+
 #include "engine/math/Vec3.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/PathGeometry.h"
 #include "engine/tween/Tween.h"
-
-#include <functional>
-#include <vector>
 
 namespace hd {
 
@@ -36,7 +36,9 @@ enum class TweenLoop { Restart = 0, Yoyo = 1 };
 
 // A set of axes, stored in data as the sum of X = 1, Y = 2, Z = 4.
 enum class Axis : unsigned { None = 0, X = 1, Y = 2, Z = 4, All = 7 };
-constexpr Axis operator|(Axis a, Axis b) { return static_cast<Axis>(static_cast<unsigned>(a) | static_cast<unsigned>(b)); }
+constexpr Axis operator|(Axis a, Axis b) {
+  return static_cast<Axis>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
 constexpr bool hasAxis(Axis set, Axis a) { return (static_cast<unsigned>(set) & static_cast<unsigned>(a)) != 0; }
 
 struct PathMotionDef {
@@ -91,7 +93,7 @@ struct PathMotionDef {
 };
 
 class PathMotion : public Tween {
-public:
+ public:
   PathMotion() = default;
   using Tween::Tween;
 

@@ -12,7 +12,7 @@ class Entity;
 namespace detail {
 
 class PathMotionState : public TweenState {
-public:
+ public:
   // `def` has been checked: at least one finite point, a usable speed or duration.
   // Puts the object on the start of the path at once.
   PathMotionState(Entity& target, PathMotionDef def);
@@ -25,10 +25,10 @@ public:
   float pathDistance = 0;  // where the object stands, in the path's own order
   bool backward = false;
 
-protected:
+ protected:
   void stepBy(double dt) override;
 
-private:
+ private:
   // Reports every point up to `runDistance` (distance covered in this run); false
   // when a callback ended the motion.
   bool reportUpTo(float runDistance);

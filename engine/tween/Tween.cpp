@@ -1,11 +1,11 @@
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "engine/tween/TweenState.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace hd {
 

@@ -2,10 +2,10 @@
 // A handle to a running tween. Cheap to copy; every call on a handle whose tween has
 // ended (completed, killed, or its target destroyed) does nothing, so a handle can be
 // kept in a component across frames without checks. A default handle is "none".
-#include "engine/tween/Ease.h"
-
 #include <functional>
 #include <memory>
+
+#include "engine/tween/Ease.h"
 
 namespace hd {
 
@@ -14,7 +14,7 @@ class TweenState;
 }
 
 class Tween {
-public:
+ public:
   Tween() = default;
   explicit Tween(std::weak_ptr<detail::TweenState> state) : state_(std::move(state)) {}
 
@@ -44,7 +44,7 @@ public:
   Tween& ease(Easing easing);
   Tween& onComplete(std::function<void()> callback);
 
-protected:
+ protected:
   [[nodiscard]] std::shared_ptr<detail::TweenState> live() const;
   std::weak_ptr<detail::TweenState> state_;
 };

@@ -1,10 +1,10 @@
 #pragma once
 // What the tween system keeps for one tween. Handles (Tween, PathMotion) point at it
 // weakly; only the system owns it. Not for game code.
+#include <functional>
+
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
-
-#include <functional>
 
 namespace hd {
 
@@ -17,7 +17,7 @@ namespace detail {
 inline constexpr double kTimeTolerance = 1e-7;
 
 class TweenState {
-public:
+ public:
   TweenState(Object& target, Entity* targetEntity) : target_(&target), entity_(targetEntity) {}
   virtual ~TweenState() = default;
   TweenState(const TweenState&) = delete;
@@ -39,7 +39,7 @@ public:
   Easing ease;
   std::function<void()> onComplete;
 
-protected:
+ protected:
   // Moves on by `dt` seconds of the tween's own time (never negative).
   virtual void stepBy(double dt) = 0;
   // The tween's last run ended: ends it, then fires onComplete.
@@ -48,7 +48,7 @@ protected:
   Ref<Object> target_;
   Ref<Entity> entity_;
 
-private:
+ private:
   bool finished_ = false;
 };
 

@@ -1,15 +1,15 @@
 #include "engine/tween/TweenSystem.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/tween/PathMotionState.h"
 #include "engine/tween/TweenState.h"
 #include "engine/ui/CanvasGroup.h"
-
-#include <algorithm>
-#include <cmath>
-#include <functional>
 
 namespace hd {
 
@@ -18,14 +18,14 @@ namespace {
 // A value moved from wherever it stands when the tween begins to `to`.
 template <typename T>
 class ValueTweenState : public detail::TweenState {
-public:
+ public:
   ValueTweenState(Object& target, Entity* entity, std::function<T()> get, std::function<void(T)> set, T to,
                   double duration)
       : TweenState(target, entity), get_(std::move(get)), set_(std::move(set)), to_(to), duration_(duration) {
     ease = Ease::OutQuad;
   }
 
-protected:
+ protected:
   void stepBy(double dt) override {
     if (!begun_) {
       begun_ = true;
@@ -40,7 +40,7 @@ protected:
     set_(from_ + (to_ - from_) * ease(static_cast<float>(elapsed_ / duration_)));
   }
 
-private:
+ private:
   std::function<T()> get_;
   std::function<void(T)> set_;
   T from_{}, to_;

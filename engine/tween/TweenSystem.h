@@ -36,13 +36,13 @@
 // destroyed. Callbacks may kill tweens and start new ones; a tween started during the
 // tweens phase first moves in the next frame, one started earlier in the frame moves
 // in this one.
+#include <memory>
+#include <vector>
+
 #include "engine/math/Vec3.h"
 #include "engine/scene/FrameSystem.h"
 #include "engine/tween/PathMotion.h"
 #include "engine/tween/Tween.h"
-
-#include <memory>
-#include <vector>
 
 namespace hd {
 
@@ -58,7 +58,7 @@ class TweenState;
 }
 
 class TweenSystem : public FrameSystem {
-public:
+ public:
   // The world's tween system, attached on first use.
   static TweenSystem& of(World& world);
   // Unscaled tweens run on the real time of `time`.
@@ -84,7 +84,7 @@ public:
 
   void step(float delta) override;
 
-private:
+ private:
   template <typename S>
   std::shared_ptr<S> keep(std::shared_ptr<S> state);
 

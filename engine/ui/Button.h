@@ -1,12 +1,12 @@
 #pragma once
 // A pressable control. Scene data binds clicks to operations of components by name
 // ({ "target": "@Canvas/Menu#MainMenuScript", "op": "btnPlay" }); code may add listeners.
-#include "engine/scene/Component.h"
-#include "engine/scene/FieldCodec.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace hd {
 
@@ -22,7 +22,7 @@ struct FieldCodec<ClickBinding> {
 };
 
 class Button : public Component {
-public:
+ public:
   bool interactable = true;
   std::vector<ClickBinding> onClick;
 

@@ -6,7 +6,7 @@
 namespace hd {
 
 class CanvasGroup : public Component {
-public:
+ public:
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;

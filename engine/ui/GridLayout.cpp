@@ -1,9 +1,9 @@
 #include "engine/ui/GridLayout.h"
 
-#include "engine/ui/UiLayout.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/ui/UiLayout.h"
 
 namespace hd {
 

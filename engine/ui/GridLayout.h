@@ -11,7 +11,7 @@ namespace hd {
 struct UiBox;
 
 class GridLayout : public Component {
-public:
+ public:
   Vec2 cellSize{200, 150};
   Vec2 spacing{16, 16};
   int columns = 0;  // 0: as many as fit the width, at least one

@@ -7,7 +7,7 @@
 namespace hd {
 
 class Image : public Component {
-public:
+ public:
   Ref<Sprite> sprite;
   Color color{1, 1, 1, 1};
   float fillAmount = 1.0f;

@@ -1,14 +1,14 @@
 #pragma once
 // A line of text. Rich text may carry inline pictures: "<sprite name=Coin> 120".
+#include <string>
+
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
-
-#include <string>
 
 namespace hd {
 
 class Label : public Component {
-public:
+ public:
   std::string text;
   float fontSize = 36;
   Color color{1, 1, 1, 1};

@@ -7,7 +7,7 @@
 namespace hd {
 
 class ShowHide : public Component {
-public:
+ public:
   void Show() { entity().setActive(true); }
   void Hide() { entity().setActive(false); }
   void Toggle() { entity().setActive(!entity().activeSelf()); }

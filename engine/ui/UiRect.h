@@ -7,7 +7,7 @@
 namespace hd {
 
 class UiRect : public Component {
-public:
+ public:
   Vec2 anchor{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 offset{0, 0};
@@ -17,7 +17,7 @@ public:
 
 // The root of a UI tree, laid out on a portrait reference resolution.
 class Canvas : public Component {
-public:
+ public:
   Vec2 referenceSize{720, 1280};
   int sortOrder = 0;
 };

@@ -13,7 +13,7 @@
 namespace hd {
 
 class WebForm {
-public:
+ public:
   WebForm& add(std::string name, std::string value) {
     fields_.emplace_back(std::move(name), std::move(value));
     return *this;
@@ -26,7 +26,7 @@ public:
   // every other byte (UTF-8 included) becomes %XX.
   [[nodiscard]] static std::string escape(std::string_view text);
 
-private:
+ private:
   std::vector<std::pair<std::string, std::string>> fields_;
 };
 

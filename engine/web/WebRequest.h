@@ -45,15 +45,16 @@ class WebRequest {
   [[nodiscard]] static WebRequest get(World& world, std::string url, std::size_t maxBytes);
   // A picture download: PNG or JPEG, decoded within `limits` into texture() off the main
   // thread when the download completes (isDone() turns true only after the decode).
-  [[nodiscard]] static WebRequest getTexture(World& world, std::string url, std::size_t maxBytes, const PictureLimits& limits = {});
+  [[nodiscard]] static WebRequest getTexture(World& world, std::string url, std::size_t maxBytes,
+                                             const PictureLimits& limits = {});
 
- // No request: reads as done with a network error.
- WebRequest();
- ~WebRequest();
- WebRequest(WebRequest&&) noexcept;
- WebRequest& operator=(WebRequest&&) noexcept;
- WebRequest(const WebRequest&) = delete;
- WebRequest& operator=(const WebRequest&) = delete;
+  // No request: reads as done with a network error.
+  WebRequest();
+  ~WebRequest();
+  WebRequest(WebRequest&&) noexcept;
+  WebRequest& operator=(WebRequest&&) noexcept;
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
 
   [[nodiscard]] bool isDone() const;
   // Finished without a usable answer: a bad address, no connection, a broken or cut
@@ -77,10 +78,10 @@ class WebRequest {
   [[nodiscard]] std::shared_ptr<const Texture> texture() const;
   [[nodiscard]] const std::string& url() const;
 
- // Stops an unfinished request; it reads as done with a network error "aborted".
- void abort();
+  // Stops an unfinished request; it reads as done with a network error "aborted".
+  void abort();
 
- friend RoutineWait waitFor(const WebRequest& request);
+  friend RoutineWait waitFor(const WebRequest& request);
 
  private:
   explicit WebRequest(std::shared_ptr<detail::WebTransfer> state);

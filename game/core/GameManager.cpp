@@ -1,17 +1,18 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/core/GameEvents.h"
 #include "sdk/analytics/Analytics.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace hd {
 
 int StoredInt::saturatedSum(long long a, long long b) {
-  return static_cast<int>(std::clamp<long long>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int StoredInt::get() const { return world_.store().getInt(key_, fallback_); }

@@ -6,7 +6,7 @@
 namespace hd {
 
 class Level : public Component {
-public:
+ public:
   Color LightColor{1, 1, 1, 1};
   Color DarkColor{0.5f, 0.5f, 0.5f, 1};
   Color TreeColor{0.3f, 0.7f, 0.3f, 1};

@@ -7,14 +7,14 @@
 namespace hd {
 
 class Popup : public Component {
-public:
+ public:
   void OpenPopup();
   void ClosePopup();
 
-protected:
+ protected:
   void onStart() override;
 
-private:
+ private:
   AnimationController* controller();
   Ref<AnimationController> anim;
 };

@@ -1,12 +1,12 @@
 #include "game/garage/PlayerData.h"
 
-#include "engine/store/Store.h"
-
 #include <fmt/format.h>
 
 #include <cstdint>
 #include <limits>
 #include <optional>
+
+#include "engine/store/Store.h"
 
 namespace hd {
 
@@ -18,7 +18,7 @@ namespace {
 // member that does not takes the value of the same place in `base`, so one bad member
 // never costs the player the rest of the record.
 class Reader {
-public:
+ public:
   Reader(std::string& error, StoredRecordReading* lenient, const PlayerData* base)
       : error_(error), lenient_(lenient), base_(base) {}
 
@@ -33,7 +33,7 @@ public:
     if (const Json* m = member(j, "_ShopData")) shopData(*m, out._ShopData);
   }
 
-private:
+ private:
   void shopData(const Json& j, ShopData& out) {
     if (!object(j, "_ShopData")) return;
     const Json* cars = member(j, "Cars");

@@ -4,11 +4,11 @@
 // are the fields below in this order; the order is part of the stored format, so the
 // writer uses an ordered JSON object. Scene data gives the built-in catalogue in the
 // same shape.
-#include "engine/scene/FieldCodec.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/scene/FieldCodec.h"
 
 namespace hd {
 

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
-
-#include <string>
-#include <vector>
 
 namespace hd {
 
@@ -42,14 +40,16 @@ void PlayerDataManager::RetrivePlayerData() {
     std::string problems;
     for (const std::string& problem : reading.problems) problems += (problems.empty() ? "" : "; ") + problem;
     if (!reading.readable) {
-      Log::errorf("PlayerDataManager: the stored \"{}\" cannot be read ({}); the built-in catalogue is used and the "
-                  "text is kept as \"{}\"",
-                  kStoreKey, problems, backupKey_);
+      Log::errorf(
+          "PlayerDataManager: the stored \"{}\" cannot be read ({}); the built-in catalogue is used and the "
+          "text is kept as \"{}\"",
+          kStoreKey, problems, backupKey_);
       return;
     }
-    Log::errorf("PlayerDataManager: the stored \"{}\" is read in part ({}: the game's values are used there); the "
-                "text is kept as \"{}\"",
-                kStoreKey, problems, backupKey_);
+    Log::errorf(
+        "PlayerDataManager: the stored \"{}\" is read in part ({}: the game's values are used there); the "
+        "text is kept as \"{}\"",
+        kStoreKey, problems, backupKey_);
   }
 
   std::vector<CarData>& live = _PlayerData._ShopData.Cars;

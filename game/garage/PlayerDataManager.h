@@ -32,7 +32,7 @@ class PlayerDataManager : public Component, public CarChoice {
  protected:
   void onCreate() override;
 
-private:
+ private:
   // Where the stored text went when it was not read whole, until the next save.
   std::string backupKey_;
 };

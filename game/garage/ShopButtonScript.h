@@ -10,7 +10,7 @@ namespace hd {
 class ShopManager;
 
 class ShopButtonScript : public Component {
-public:
+ public:
   Ref<Image> displayImage;
   Color activeColor{1, 1, 1, 1};
   Color deactiveColor{0.25f, 0.25f, 0.28f, 1};
@@ -32,10 +32,10 @@ public:
   // A tap: puts this car on view and shows what the select/buy button would do.
   void OnClickThis();
 
-protected:
+ protected:
   void onStart() override;
 
-private:
+ private:
   [[nodiscard]] ShopManager* garage() const;
 };
 

@@ -1,8 +1,8 @@
 #include "game/player/CameraFollow.h"
 
-#include "engine/scene/Entity.h"
-
 #include <algorithm>
+
+#include "engine/scene/Entity.h"
 
 namespace hd {
 

@@ -7,13 +7,13 @@
 namespace hd {
 
 class CameraFollow : public Component {
-public:
+ public:
   Ref<Entity> playercar;
   float Speed = 0.1f;
   Vec3 offset{0, 10, -10};
   bool stop = false;
 
-protected:
+ protected:
   void onStart() override { stop = false; }
   void onAfterUpdate() override;
 };

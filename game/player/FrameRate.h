@@ -5,10 +5,10 @@
 namespace hd {
 
 class FrameRate : public Component {
-public:
+ public:
   int frameRateVal = 300;
 
-protected:
+ protected:
   void onCreate() override;
 };
 

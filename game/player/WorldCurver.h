@@ -5,14 +5,14 @@
 namespace hd {
 
 class WorldCurver : public Component {
-public:
+ public:
   float curveStrength = 0.01f;
 
-protected:
+ protected:
   void onEnable() override;
   void onUpdate() override;
 
-private:
+ private:
   int m_CurveStrengthID = -1;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 // One advertisement as the cross-promotion server describes it. Every member is text;
 // the picture paths are appended as they are to the server's base address.
-#include "engine/scene/FieldCodec.h"
-
 #include <string>
+
+#include "engine/scene/FieldCodec.h"
 
 namespace hd {
 

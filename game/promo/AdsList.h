@@ -1,10 +1,10 @@
 #pragma once
 // One cross-promotion advertisement ready to show, kept only in memory. The picture is
 // null when its download failed; the entry is kept all the same.
-#include "engine/web/Texture.h"
-
 #include <memory>
 #include <string>
+
+#include "engine/web/Texture.h"
 
 namespace hd {
 

@@ -21,8 +21,10 @@ bool readAllAdsText(std::string_view text, AllAds& out, std::string& error) {
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
     bool fits = false;
-    if (it->is_number_unsigned()) fits = it->get<std::uint64_t>() <= static_cast<std::uint64_t>(hi);
-    else if (it->is_number_integer()) fits = it->get<std::int64_t>() >= lo && it->get<std::int64_t>() <= hi;
+    if (it->is_number_unsigned())
+      fits = it->get<std::uint64_t>() <= static_cast<std::uint64_t>(hi);
+    else if (it->is_number_integer())
+      fits = it->get<std::int64_t>() >= lo && it->get<std::int64_t>() <= hi;
     if (!fits) {
       error = "status: expected a 32-bit whole number";
       return false;

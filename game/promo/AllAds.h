@@ -1,10 +1,10 @@
 #pragma once
 // The cross-promotion server's answer to the list request.
-#include "game/promo/AdsData.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/promo/AdsData.h"
 
 namespace hd {
 

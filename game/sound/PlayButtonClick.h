@@ -5,7 +5,7 @@
 namespace hd {
 
 class PlayButtonClick : public Component {
-protected:
+ protected:
   void onStart() override;
 };
 

@@ -1,11 +1,10 @@
 #include "sdk/analytics/Analytics.h"
 
-#include "engine/core/Log.h"
-
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
 
 namespace hd::sdk {
 
@@ -26,9 +25,9 @@ void AnalyticsService::recordToFile(const std::filesystem::path& file) {
   setRecorder([file](std::string_view service, std::string_view event) {
     std::ofstream out(file, std::ios::app);
     if (!out) return;  // analytics never disturbs the game
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     nlohmann::json line = {{"service", service}, {"event", event}, {"time", ms}};
     out << line.dump() << '\n';
   });

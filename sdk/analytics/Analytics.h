@@ -13,7 +13,7 @@
 namespace hd::sdk {
 
 class AnalyticsService {
-public:
+ public:
   using Recorder = std::function<void(std::string_view service, std::string_view event)>;
 
   explicit AnalyticsService(std::string serviceName) : name_(std::move(serviceName)) {}
@@ -27,7 +27,7 @@ public:
   // Records every event as one JSON line appended to `file`.
   static void recordToFile(const std::filesystem::path& file);
 
-private:
+ private:
   std::string name_;
 };
 
@@ -38,7 +38,7 @@ AnalyticsService& secondAnalytics();
 
 // Collects events in order while it lives.
 class AnalyticsCapture {
-public:
+ public:
   AnalyticsCapture();
   ~AnalyticsCapture();
   AnalyticsCapture(const AnalyticsCapture&) = delete;
@@ -52,7 +52,7 @@ public:
   [[nodiscard]] const std::vector<Event>& events() const { return events_; }
   [[nodiscard]] std::vector<std::string> names(std::string_view service) const;
 
-private:
+ private:
   std::vector<Event> events_;
 };
 

@@ -1,16 +1,16 @@
 #pragma once
 // What a test does with any simulated ad network: play the viewer of the ad on screen,
 // script whether loads find an ad, and decide when promised events come.
-#include "sdk/common/SimulatedAdNetwork.h"
-
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "sdk/common/SimulatedAdNetwork.h"
+
 namespace hd::sdk {
 
 class AdDriver {
-public:
+ public:
   explicit AdDriver(SimulatedAdNetwork& network) : network_(&network) {}
 
   [[nodiscard]] AdOverlay* overlay() const { return network_->overlay(); }
@@ -34,7 +34,7 @@ public:
   [[nodiscard]] const std::vector<std::string>& calls() const { return network_->calls(); }
   void clearCalls() { network_->clearCalls(); }
 
-private:
+ private:
   SimulatedAdNetwork* network_;
 };
 

@@ -3,10 +3,10 @@
 // takes to answer, what it answers when it has none, and how a shown ad plays. Read
 // from the settings "<prefix>.<field>" when the network is first used in a world; a
 // test driver may change it afterwards.
-#include "sdk/common/Viewer.h"
-
 #include <string>
 #include <string_view>
+
+#include "sdk/common/Viewer.h"
 
 namespace hd {
 class Settings;

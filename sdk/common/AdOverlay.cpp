@@ -19,7 +19,8 @@ std::optional<Viewer> parseViewer(std::string_view text) {
   return std::nullopt;
 }
 
-AdOverlay::AdOverlay(Details details, Listener listener) : details_(std::move(details)), listener_(std::move(listener)) {
+AdOverlay::AdOverlay(Details details, Listener listener)
+    : details_(std::move(details)), listener_(std::move(listener)) {
   details_.seconds = std::max(0.0, details_.seconds);
   details_.closeAfterSeconds = std::clamp(details_.closeAfterSeconds, 0.0, details_.seconds);
   overlays().push_back(this);

@@ -2,15 +2,15 @@
 // A shown ad as the front end draws it: a full-screen overlay with a countdown and a
 // close control. The ad network that opened it advances it in real time and hears what
 // the viewer does; the drawing is the front end's, which asks `AdOverlay::current()`.
-#include "sdk/common/Viewer.h"
-
 #include <functional>
 #include <string>
+
+#include "sdk/common/Viewer.h"
 
 namespace hd::sdk {
 
 class AdOverlay {
-public:
+ public:
   enum class Kind { Interstitial, Rewarded };
 
   struct Details {
@@ -53,7 +53,7 @@ public:
   // The screen goes away without a close; the listener hears nothing.
   void abandon() { open_ = false; }
 
-private:
+ private:
   void end();
 
   Details details_;

@@ -7,18 +7,18 @@
 //
 // Unsubscribing drops every handler of that component and method and no other.
 // Handlers whose component is gone are dropped and never run.
-#include "sdk/common/Handler.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "sdk/common/Handler.h"
+
 namespace hd::sdk {
 
 template <typename... Args>
 class Event {
-public:
+ public:
   template <typename T, typename M>
   void subscribe(T& owner, M method) {
     subscribe(Handler<Args...>(owner, method));
@@ -63,7 +63,7 @@ public:
     }
   }
 
-private:
+ private:
   struct Entry {
     std::uint64_t id;
     Handler<Args...> handler;

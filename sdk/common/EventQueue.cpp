@@ -1,8 +1,8 @@
 #include "sdk/common/EventQueue.h"
 
-#include "engine/core/Time.h"
-
 #include <algorithm>
+
+#include "engine/core/Time.h"
 
 namespace hd::sdk {
 

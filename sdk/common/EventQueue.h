@@ -15,25 +15,25 @@ class Time;
 namespace hd::sdk {
 
 class EventQueue {
-public:
- // Frames are counted on the clock of the world the queue serves.
- explicit EventQueue(const Time& time) : time_(time) {}
+ public:
+  // Frames are counted on the clock of the world the queue serves.
+  explicit EventQueue(const Time& time) : time_(time) {}
 
- // `tag` groups deliveries that can be cancelled together (those of one ad object).
- void post(double delaySeconds, std::function<void()> delivery, const void* tag = nullptr);
- // Moves the clock on and runs what is due, the earliest due first, posting order
- // among equals.
- void advance(double realSeconds);
- // Runs everything pending now, in due order, whatever its delay. Deliveries that
- // these post wait for the frame loop.
- void flush();
- void cancel(const void* tag);
- void clear() { pending_.clear(); }
+  // `tag` groups deliveries that can be cancelled together (those of one ad object).
+  void post(double delaySeconds, std::function<void()> delivery, const void* tag = nullptr);
+  // Moves the clock on and runs what is due, the earliest due first, posting order
+  // among equals.
+  void advance(double realSeconds);
+  // Runs everything pending now, in due order, whatever its delay. Deliveries that
+  // these post wait for the frame loop.
+  void flush();
+  void cancel(const void* tag);
+  void clear() { pending_.clear(); }
 
- [[nodiscard]] std::size_t size() const { return pending_.size(); }
- [[nodiscard]] bool empty() const { return pending_.empty(); }
+  [[nodiscard]] std::size_t size() const { return pending_.size(); }
+  [[nodiscard]] bool empty() const { return pending_.empty(); }
 
-private:
+ private:
   struct Pending {
     std::uint64_t seq;
     double remaining;

@@ -14,16 +14,16 @@ class Settings;
 namespace hd::sdk {
 
 class FillDice {
-public:
+ public:
   // The seed is the setting "sdk.seed" mixed with the network's name.
- FillDice(const Settings& from, std::string_view network);
+  FillDice(const Settings& from, std::string_view network);
 
- // True with chance `fillRate`; a scripted answer first, when there is one.
- bool roll(double fillRate);
- void script(bool filled) { scripted_.push_back(filled); }
- [[nodiscard]] std::size_t scripted() const { return scripted_.size(); }
+  // True with chance `fillRate`; a scripted answer first, when there is one.
+  bool roll(double fillRate);
+  void script(bool filled) { scripted_.push_back(filled); }
+  [[nodiscard]] std::size_t scripted() const { return scripted_.size(); }
 
-private:
+ private:
   std::mt19937_64 engine_;
   std::deque<bool> scripted_;
 };

@@ -3,15 +3,15 @@
 // so the SDK never calls into a component that is gone or on its way out at the end of
 // the frame, and, when it is a member function, which one, so that unsubscribing can
 // drop exactly the handlers of one component and method.
-#include "engine/core/Ref.h"
-#include "engine/scene/Component.h"
-
 #include <array>
 #include <cstring>
 #include <functional>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
 
 namespace hd::sdk {
 
@@ -40,7 +40,7 @@ struct MethodKey {
 
 template <typename... Args>
 class Handler {
-public:
+ public:
   Handler() = default;
 
   // A callback without an owner, for code that outlives every scene (tests, tools).
@@ -75,7 +75,7 @@ public:
     return true;
   }
 
-private:
+ private:
   Ref<Component> owner_;
   bool owned_ = false;
   detail::MethodKey key_;

@@ -1,12 +1,12 @@
 #include "sdk/common/SdkSettings.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Settings.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 
 namespace hd::sdk::settings {
 

@@ -3,12 +3,12 @@
 // frame loop runs on the main thread in real time, and a log of every call the game
 // made, in order, for tests. Each service is a module of the world it serves, attached
 // the first time the game asks for it, so a new world starts with a fresh service.
-#include "engine/scene/FrameSystem.h"
-#include "sdk/common/EventQueue.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/scene/FrameSystem.h"
+#include "sdk/common/EventQueue.h"
 
 namespace hd {
 class Time;
@@ -17,7 +17,7 @@ class Time;
 namespace hd::sdk {
 
 class SimulatedService : public FrameSystem {
-public:
+ public:
   // The delta the phase passes is ignored: services count real time.
   void step(float) override;
 
@@ -35,15 +35,15 @@ public:
   // Delivers everything promised now, whatever its delay.
   void deliverNow() { queue_.flush(); }
 
-protected:
- SimulatedService(std::string name, const Time& time) : name_(std::move(name)), time_(time), queue_(time) {}
+ protected:
+  SimulatedService(std::string name, const Time& time) : name_(std::move(name)), time_(time), queue_(time) {}
 
- void record(std::string call) { calls_.push_back(std::move(call)); }
- void cancel(const void* tag) { queue_.cancel(tag); }
- // One frame of real time; the default runs what is due.
- virtual void advance(double realSeconds) { queue_.advance(realSeconds); }
+  void record(std::string call) { calls_.push_back(std::move(call)); }
+  void cancel(const void* tag) { queue_.cancel(tag); }
+  // One frame of real time; the default runs what is due.
+  virtual void advance(double realSeconds) { queue_.advance(realSeconds); }
 
-private:
+ private:
   std::string name_;
   const Time& time_;
   EventQueue queue_;

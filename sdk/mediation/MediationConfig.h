@@ -1,10 +1,10 @@
 #pragma once
 // Settings of the simulated mediation network, keys "sdk.mediation.<field>", on top of
 // those every ad network has.
-#include "sdk/common/AdNetworkConfig.h"
-
 #include <cstdint>
 #include <string>
+
+#include "sdk/common/AdNetworkConfig.h"
 
 namespace hd::sdk {
 

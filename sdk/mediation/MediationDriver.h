@@ -1,10 +1,10 @@
 #pragma once
 // Test control of the simulated mediation network of a world: the viewer, the fills,
 // the network's state, and events raised as the service would raise them.
+#include <functional>
+
 #include "sdk/common/AdDriver.h"
 #include "sdk/mediation/SimulatedMediation.h"
-
-#include <functional>
 
 namespace hd {
 class World;
@@ -13,7 +13,7 @@ class World;
 namespace hd::sdk {
 
 class MediationDriver : public AdDriver {
-public:
+ public:
   // Attaches the simulated network to `world` when the game has not used it yet.
   explicit MediationDriver(World& world);
 
@@ -27,7 +27,7 @@ public:
   //   driver.raise([](auto& e) { e.rewardedVideoAdRewarded.emit({"Default", "Coins", 10}); });
   void raise(std::function<void(MediationEvents&)> raiseEvents, double delaySeconds = 0);
 
-private:
+ private:
   SimulatedMediation* network_;
 };
 

@@ -1,8 +1,8 @@
 #include "sdk/mediation/SimulatedMediation.h"
 
-#include "engine/core/Log.h"
-
 #include <fmt/format.h>
+
+#include "engine/core/Log.h"
 
 namespace hd::sdk {
 

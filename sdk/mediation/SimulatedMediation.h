@@ -15,35 +15,35 @@
 namespace hd::sdk {
 
 class SimulatedMediation : public SimulatedAdNetwork, public MediationSdk {
-public:
- SimulatedMediation(World& world, MediationConfig config);
+ public:
+  SimulatedMediation(World& world, MediationConfig config);
 
- void setClientSideCallbacks(bool enabled) override;
- std::string advertiserId() override;
- void init(std::string_view appKey) override;
- void validateIntegration() override;
- void loadInterstitial() override;
- bool isInterstitialReady() override;
- void showInterstitial(std::string_view placement) override;
- bool isRewardedVideoAvailable() override;
- void showRewardedVideo(std::string_view placement) override;
- void onApplicationPause(bool paused) override;
+  void setClientSideCallbacks(bool enabled) override;
+  std::string advertiserId() override;
+  void init(std::string_view appKey) override;
+  void validateIntegration() override;
+  void loadInterstitial() override;
+  bool isInterstitialReady() override;
+  void showInterstitial(std::string_view placement) override;
+  bool isRewardedVideoAvailable() override;
+  void showRewardedVideo(std::string_view placement) override;
+  void onApplicationPause(bool paused) override;
 
- AdNetworkConfig& adConfig() override { return config_; }
- [[nodiscard]] MediationConfig& config() { return config_; }
+  AdNetworkConfig& adConfig() override { return config_; }
+  [[nodiscard]] MediationConfig& config() { return config_; }
 
- [[nodiscard]] bool initialised() const { return initialised_; }
- [[nodiscard]] const std::string& appKey() const { return appKey_; }
- [[nodiscard]] bool clientSideCallbacks() const { return clientSide_; }
- [[nodiscard]] bool rewardedAvailable() const { return rewardedAvailable_; }
- [[nodiscard]] bool interstitialReady() const { return interstitialReady_; }
+  [[nodiscard]] bool initialised() const { return initialised_; }
+  [[nodiscard]] const std::string& appKey() const { return appKey_; }
+  [[nodiscard]] bool clientSideCallbacks() const { return clientSide_; }
+  [[nodiscard]] bool rewardedAvailable() const { return rewardedAvailable_; }
+  [[nodiscard]] bool interstitialReady() const { return interstitialReady_; }
 
- // Test controls: make a video available (or not) from the next frame, reported like
- // a fetch; make an interstitial ready at once, without an event.
- void setRewardedAvailable(bool available);
- void setInterstitialReady(bool ready);
+  // Test controls: make a video available (or not) from the next frame, reported like
+  // a fetch; make an interstitial ready at once, without an event.
+  void setRewardedAvailable(bool available);
+  void setInterstitialReady(bool ready);
 
-private:
+ private:
   void fetchRewarded(double delaySeconds);
   void changeAvailability(bool available);
   void fail(Event<MediationError>& event, int code, std::string text);

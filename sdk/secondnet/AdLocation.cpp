@@ -7,7 +7,7 @@ namespace hd::sdk {
 
 // Locations are never freed, so a reference to one stays good for the whole run.
 class LocationTable {
-public:
+ public:
   LocationTable() {
     add("Level Complete");
     add("Game Over");
@@ -20,7 +20,7 @@ public:
     return add(name);
   }
 
-private:
+ private:
   const AdLocation& add(std::string_view name) {
     list_.push_back(std::unique_ptr<AdLocation>(new AdLocation(std::string(name))));
     return *list_.back();

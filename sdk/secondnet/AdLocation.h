@@ -8,7 +8,7 @@
 namespace hd::sdk {
 
 class AdLocation {
-public:
+ public:
   static const AdLocation& levelComplete();    // "Level Complete"
   static const AdLocation& gameOver();         // "Game Over"
   static const AdLocation& defaultLocation();  // "Default"
@@ -21,7 +21,7 @@ public:
   AdLocation(const AdLocation&) = delete;
   AdLocation& operator=(const AdLocation&) = delete;
 
-private:
+ private:
   friend class LocationTable;
   explicit AdLocation(std::string name) : name_(std::move(name)) {}
   std::string name_;

@@ -1,8 +1,8 @@
 #include "sdk/secondnet/SecondNetDriver.h"
 
-#include "engine/scene/World.h"
-
 #include <cassert>
+
+#include "engine/scene/World.h"
 
 namespace hd::sdk {
 

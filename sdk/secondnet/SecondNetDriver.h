@@ -1,10 +1,10 @@
 #pragma once
 // Test control of the simulated second network of a world: the viewer, the fills, what
 // is cached where, and events raised as the service would raise them.
+#include <functional>
+
 #include "sdk/common/AdDriver.h"
 #include "sdk/secondnet/SimulatedSecondNet.h"
-
-#include <functional>
 
 namespace hd {
 class World;
@@ -13,7 +13,7 @@ class World;
 namespace hd::sdk {
 
 class SecondNetDriver : public AdDriver {
-public:
+ public:
   // Attaches the simulated network to `world` when the game has not used it yet.
   explicit SecondNetDriver(World& world);
 
@@ -28,7 +28,7 @@ public:
   // Raises events from the frame loop after `delaySeconds` of real time.
   void raise(std::function<void(SecondNetEvents&)> raiseEvents, double delaySeconds = 0);
 
-private:
+ private:
   SimulatedSecondNet* network_;
 };
 

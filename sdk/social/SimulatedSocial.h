@@ -5,18 +5,17 @@
 // cancelled); dialogs (invitation, share) are sent or cancelled by the dialogs
 // setting, and hide the game while they are up. Graph queries know "me" and
 // "me/friends" with their fields; anything else answers an error.
+#include <nlohmann/json.hpp>
+#include <optional>
+
 #include "sdk/common/SimulatedService.h"
 #include "sdk/social/SocialConfig.h"
 #include "sdk/social/SocialSdk.h"
 
-#include <nlohmann/json.hpp>
-
-#include <optional>
-
 namespace hd::sdk {
 
 class SimulatedSocial : public SimulatedService, public SocialSdk {
-public:
+ public:
   using Json = nlohmann::ordered_json;
 
   SimulatedSocial(World& world, SocialConfig config);
@@ -42,7 +41,7 @@ public:
   // Someone logged in on an earlier run, with these permissions.
   void setLoggedIn(bool loggedIn, std::vector<std::string> permissions = {"public_profile", "user_friends"});
 
-private:
+ private:
   [[nodiscard]] SocialResult answerQuery(const std::string& query, HttpMethod method) const;
   // A field of the test user; null when it is left out, nothing when it is unknown.
   [[nodiscard]] std::optional<Json> profileField(const std::string& field) const;

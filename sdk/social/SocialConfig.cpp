@@ -1,9 +1,9 @@
 #include "sdk/social/SocialConfig.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "sdk/common/SdkSettings.h"
-
-#include <algorithm>
 
 namespace hd::sdk {
 

@@ -1,8 +1,8 @@
 #include "sdk/social/SocialDriver.h"
 
-#include "engine/scene/World.h"
-
 #include <cassert>
+
+#include "engine/scene/World.h"
 
 namespace hd::sdk {
 

@@ -10,7 +10,7 @@ class World;
 namespace hd::sdk {
 
 class SocialDriver {
-public:
+ public:
   // Attaches the simulated network to `world` when the game has not used it yet.
   explicit SocialDriver(World& world);
 
@@ -32,7 +32,7 @@ public:
   void deliverNow() { network_->deliverNow(); }
   [[nodiscard]] std::size_t pending() const { return network_->pending(); }
 
-private:
+ private:
   SimulatedSocial* network_;
 };
 

@@ -5,7 +5,7 @@
 namespace hd::sdk {
 
 class InterstitialAd final : public SocialAd {
-public:
+ public:
   // Made by the SDK: SocialAdsSdk::createInterstitialAd.
   InterstitialAd(std::string placementId, int serial, std::shared_ptr<SocialAdsLink> link)
       : SocialAd(Kind::Interstitial, std::move(placementId), serial, std::move(link)) {}

@@ -8,7 +8,7 @@
 namespace hd::sdk {
 
 class RewardedAd final : public SocialAd {
-public:
+ public:
   // Made by the SDK: SocialAdsSdk::createRewardedAd.
   RewardedAd(std::string placementId, RewardData rewardData, int serial, std::shared_ptr<SocialAdsLink> link)
       : SocialAd(Kind::Rewarded, std::move(placementId), serial, std::move(link)), rewardData_(std::move(rewardData)) {}
@@ -22,10 +22,10 @@ public:
   void deliverReward(bool validated) { run(validated ? validated_ : notValidated_); }
   void deliverScreenDestroyed() { run(screenDestroyed_); }
 
-protected:
+ protected:
   void dropCallbacks() override;
 
-private:
+ private:
   RewardData rewardData_;
   Callback validated_, notValidated_, screenDestroyed_;
 };

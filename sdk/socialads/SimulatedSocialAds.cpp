@@ -1,8 +1,8 @@
 #include "sdk/socialads/SimulatedSocialAds.h"
 
-#include "engine/core/Log.h"
-
 #include <fmt/format.h>
+
+#include "engine/core/Log.h"
 
 namespace hd::sdk {
 

@@ -6,39 +6,39 @@
 // to an early release. A closed rewarded video's screen is destroyed right after its
 // close (a release in the closed callback silences that). Releasing an ad drops what
 // it still had coming and takes it off the screen.
+#include <memory>
+#include <vector>
+
 #include "sdk/common/SimulatedAdNetwork.h"
 #include "sdk/socialads/SocialAdsConfig.h"
 #include "sdk/socialads/SocialAdsSdk.h"
 
-#include <memory>
-#include <vector>
-
 namespace hd::sdk {
 
 class SimulatedSocialAds : public SimulatedAdNetwork, public SocialAdsSdk {
-public:
- SimulatedSocialAds(World& world, SocialAdsConfig config);
+ public:
+  SimulatedSocialAds(World& world, SocialAdsConfig config);
 
- std::shared_ptr<RewardedAd> createRewardedAd(std::string_view placementId, const RewardData& rewardData) override;
- std::shared_ptr<InterstitialAd> createInterstitialAd(std::string_view placementId) override;
+  std::shared_ptr<RewardedAd> createRewardedAd(std::string_view placementId, const RewardData& rewardData) override;
+  std::shared_ptr<InterstitialAd> createInterstitialAd(std::string_view placementId) override;
 
- AdNetworkConfig& adConfig() override { return config_; }
- [[nodiscard]] SocialAdsConfig& config() { return config_; }
+  AdNetworkConfig& adConfig() override { return config_; }
+  [[nodiscard]] SocialAdsConfig& config() { return config_; }
 
- // The ad objects made so far that someone still holds, oldest first.
- [[nodiscard]] std::vector<std::shared_ptr<SocialAd>> ads() const;
- // The ad on screen, or null.
- [[nodiscard]] std::shared_ptr<SocialAd> onScreen() const;
- // The screen of the ad on screen goes away without a close.
- bool destroyScreen();
+  // The ad objects made so far that someone still holds, oldest first.
+  [[nodiscard]] std::vector<std::shared_ptr<SocialAd>> ads() const;
+  // The ad on screen, or null.
+  [[nodiscard]] std::shared_ptr<SocialAd> onScreen() const;
+  // The screen of the ad on screen goes away without a close.
+  bool destroyScreen();
 
-protected:
+ protected:
   void loadAd(SocialAd& ad) override;
   bool showAd(SocialAd& ad) override;
   void releaseAd(SocialAd& ad) override;
   void noteCall(const SocialAd& ad, std::string_view operation) override;
 
-private:
+ private:
   void close(const std::shared_ptr<SocialAd>& ad);
 
   SocialAdsConfig config_;

@@ -1,11 +1,11 @@
 #include "sdk/socialads/SocialAd.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
 #include "sdk/socialads/SocialAdsSdk.h"
-
-#include <fmt/format.h>
 
 namespace hd::sdk {
 

@@ -6,12 +6,12 @@
 // object exists (and is not being destroyed): pass the component whose members the
 // callbacks use. An ad that was never registered, or has been released, never calls
 // back. The object stays with its owner after `release`, but does nothing any more.
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
-
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 namespace hd::sdk {
 
@@ -22,7 +22,7 @@ struct SocialAdsLink {
 };
 
 class SocialAd : public std::enable_shared_from_this<SocialAd> {
-public:
+ public:
   enum class Kind { Rewarded, Interstitial };
   enum class State { Created, Loading, Loaded, Failed, Showing, Closed, Released };
   using Callback = std::function<void()>;
@@ -60,7 +60,7 @@ public:
   void deliverClicked();
   void deliverClosed();
 
-protected:
+ protected:
   SocialAd(Kind kind, std::string placementId, int serial, std::shared_ptr<SocialAdsLink> link);
 
   // Runs `cb` when the ad may call back now.
@@ -73,7 +73,7 @@ protected:
   virtual void dropCallbacks();
   [[nodiscard]] SocialAdsSdk* sdk() const { return link_ ? link_->sdk : nullptr; }
 
-private:
+ private:
   [[nodiscard]] bool mayCallBack();
 
   Kind kind_;

@@ -11,7 +11,7 @@ class World;
 namespace hd::sdk {
 
 class SocialAdsDriver : public AdDriver {
-public:
+ public:
   // Attaches the simulated network to `world` when the game has not used it yet.
   explicit SocialAdsDriver(World& world);
 
@@ -25,7 +25,7 @@ public:
   // The screen of the ad on screen goes away without a close.
   bool destroyScreen() { return network_->destroyScreen(); }
 
-private:
+ private:
   SimulatedSocialAds* network_;
 };
 

@@ -1,15 +1,14 @@
 // The autoplay player against the shipped levels: every template listed in the game
 // scene is won, by the pointer and the buttons alone, within a bound of game time.
-#include "app/autoplay/AutoplayRun.h"
-#include "support/GameScene.h"
-
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "app/autoplay/AutoplayRun.h"
+#include "support/GameScene.h"
 
 namespace hd::test {
 namespace {

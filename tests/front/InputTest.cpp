@@ -94,9 +94,11 @@ TEST_F(InputTest, EscapeClicksTheButtonsTheSettingsName) {
   tw->world().settings().set("resumeButton", "");
   tw->world().settings().set("pauseButton", "");
   layout.build(tw->world(), {720, 1280});
-  EXPECT_EQ(front::pressBack(tw->world(), layout, front::MenuButtons::fromSettings(tw->world().settings())), front::MenuPress::None);
+  EXPECT_EQ(front::pressBack(tw->world(), layout, front::MenuButtons::fromSettings(tw->world().settings())),
+            front::MenuPress::None);
   tw->world().settings().set("pauseButton", "PlayButton");
-  EXPECT_EQ(front::pressBack(tw->world(), layout, front::MenuButtons::fromSettings(tw->world().settings())), front::MenuPress::Paused);
+  EXPECT_EQ(front::pressBack(tw->world(), layout, front::MenuButtons::fromSettings(tw->world().settings())),
+            front::MenuPress::Paused);
   EXPECT_TRUE(GameManager::of(tw->world()).isGameStart);
 }
 

@@ -1,13 +1,13 @@
 // Sprites cut at run time from a picture in memory (the downloaded advertisements) are
 // drawn from that picture, the right way up, and only their rectangle of it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "engine/assets/Sprite.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "front/FrontFixture.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace hd;
 using namespace hd::test;

@@ -11,8 +11,7 @@
 
 namespace hd::test {
 
-GameScene::GameScene(int level, std::unique_ptr<Store> store)
-    : tw_(TestWorld::withShippedContent(std::move(store))) {
+GameScene::GameScene(int level, std::unique_ptr<Store> store) : tw_(TestWorld::withShippedContent(std::move(store))) {
   if (level > 0) GameManager::of(world()).playerLevel = level;
   std::string error;
   // A scene that does not load fails the test here with its errors, not later with a

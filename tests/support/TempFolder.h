@@ -11,7 +11,7 @@
 namespace hd::test {
 
 class TempFolder {
-public:
+ public:
   TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "holdrive-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
@@ -27,7 +27,7 @@ public:
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
   [[nodiscard]] std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
-private:
+ private:
   std::filesystem::path path_;
 };
 

@@ -2,20 +2,20 @@
 // A world for tests: a content folder of its own (files written by the test, or the
 // shipped content), a memory store, a seeded random source with a queue, the fixed
 // headless step, a captured log and captured analytics.
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/scene/World.h"
-#include "sdk/analytics/Analytics.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/World.h"
+#include "sdk/analytics/Analytics.h"
+
 namespace hd::test {
 
 class TestWorld {
-public:
+ public:
   // An empty content folder of its own, removed afterwards.
   TestWorld();
   // The game's shipped content, on `store` (a memory store when none is given).
@@ -36,7 +36,7 @@ public:
   // Steps until `seconds` of game time have passed at the fixed delta.
   void stepSeconds(double seconds);
 
-private:
+ private:
   TestWorld(std::filesystem::path contentDir, bool owned, std::unique_ptr<Store> store = nullptr);
   std::filesystem::path contentDir_;
   bool ownsContent_;

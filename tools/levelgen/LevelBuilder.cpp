@@ -887,7 +887,8 @@ struct Writer {
     const double len = lay.plan.length();
     int trees = 0, landmarks = 0, buildings = 0;
     const int treeGoal = static_cast<int>(len / 5 * theme.treeDensity);
-    const int landmarkGoal = theme.landmarks.empty() ? 0 : std::max(3, static_cast<int>(len / 45 * theme.landmarkDensity));
+    const int landmarkGoal =
+        theme.landmarks.empty() ? 0 : std::max(3, static_cast<int>(len / 45 * theme.landmarkDensity));
     const int buildingGoal = theme.boxBuildings ? std::max(3, static_cast<int>(len / 60 * theme.landmarkDensity)) : 0;
     const int treeKinds = static_cast<int>(theme.trees.size());
     for (int tries = 0; tries < treeGoal * 6 && trees < treeGoal; ++tries) {

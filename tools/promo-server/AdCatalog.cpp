@@ -1,8 +1,8 @@
 #include "AdCatalog.h"
 
-#include "SafePath.h"
-
 #include <fstream>
+
+#include "SafePath.h"
 
 namespace promo {
 

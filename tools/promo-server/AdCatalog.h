@@ -8,18 +8,16 @@
 // Picture paths are relative to the folder; the answer sends them from the server root
 // ("/pictures/x-portrait.png") so the game can append them to its base address. "art"
 // only guides the picture generator and is never sent.
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace promo {
 
 // The members of one advertisement in the answer, in the order they are sent.
-inline constexpr const char* kAdFields[] = {"Name",          "PortraitAdsImage",   "PortraitAdsImage2",
-                                            "LandscapeAdsImage", "LandscapeAdsImage2", "AndroidURL",
-                                            "IosURL"};
+inline constexpr const char* kAdFields[] = {
+    "Name", "PortraitAdsImage", "PortraitAdsImage2", "LandscapeAdsImage", "LandscapeAdsImage2", "AndroidURL", "IosURL"};
 inline constexpr const char* kPictureFields[] = {"PortraitAdsImage", "PortraitAdsImage2", "LandscapeAdsImage",
                                                  "LandscapeAdsImage2"};
 

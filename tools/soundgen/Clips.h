@@ -2,9 +2,9 @@
 // The game's sound effects as recipes. Each renders one mono clip at kSampleRate with
 // its own fixed seed; the file name is the clip's name plus ".wav", the name scene data
 // refers to as "clip:NAME".
-#include "Dsp.h"
-
 #include <span>
+
+#include "Dsp.h"
 
 namespace soundgen {
 

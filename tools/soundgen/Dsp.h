@@ -24,7 +24,7 @@ using Signal = std::vector<double>;
 // splitmix64: tiny, fast and the same everywhere, unlike the standard distributions whose
 // output differs between library versions.
 class Noise {
-public:
+ public:
   explicit Noise(std::uint64_t seed) : state_(seed) {}
   // Uniform in [-1, 1).
   double white() {
@@ -37,14 +37,14 @@ public:
   // Uniform in [lo, hi).
   double range(double lo, double hi) { return lo + (white() + 1.0) * 0.5 * (hi - lo); }
 
-private:
+ private:
   std::uint64_t state_;
 };
 
 // A second-order filter (the usual cookbook forms), transposed direct form II so the
 // coefficients can change every sample without blowing up.
 class Biquad {
-public:
+ public:
   void lowpass(double hz, double q);
   void highpass(double hz, double q);
   // Unit gain at the centre frequency.
@@ -58,7 +58,7 @@ public:
   }
   void reset() { z1_ = z2_ = 0; }
 
-private:
+ private:
   void set(double b0, double b1, double b2, double a0, double a1, double a2);
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
   double z1_ = 0, z2_ = 0;

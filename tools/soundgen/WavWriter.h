@@ -1,10 +1,10 @@
 #pragma once
 // Writes a mono signal as a plain 16-bit PCM WAV file: the canonical 44-byte header and
 // nothing else, which every player and our own engine read.
-#include "Dsp.h"
-
 #include <filesystem>
 #include <string>
+
+#include "Dsp.h"
 
 namespace soundgen {
 

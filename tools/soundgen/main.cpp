@@ -1,17 +1,16 @@
 // soundgen: renders the game's sound effects into a folder, together with clips.json,
 // the list of clips with their lengths. Same build, same bytes: every recipe has a
 // fixed seed.
-#include "Clips.h"
-#include "WavWriter.h"
-
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <system_error>
+
+#include "Clips.h"
+#include "WavWriter.h"
 
 namespace {
 

@@ -1,8 +1,3 @@
-#include "engine/app/App.h"
-
-#include "engine/core/Log.h"
-#include "engine/core/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 
 using namespace hd;
 
@@ -21,7 +20,7 @@ namespace fs = std::filesystem;
 // A folder with a stand-in for the system's opener first on the PATH: it writes the
 // arguments it was given, one a line, to a file, and does nothing else.
 class FakeOpener {
-public:
+ public:
   FakeOpener() {
     std::string pattern = (fs::temp_directory_path() / "holdrive-opener-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -52,16 +51,16 @@ public:
   }
   fs::path dir, record;
 
-private:
+ private:
   std::string oldPath_;
 };
 
 class AppLinks : public ::testing::Test {
-protected:
- void SetUp() override { log.clear(); }
- LogCapture log;
- Settings settings;
- App app{settings};
+ protected:
+  void SetUp() override { log.clear(); }
+  LogCapture log;
+  Settings settings;
+  App app{settings};
 };
 
 TEST_F(AppLinks, HeadlessALinkIsRecordedAndNoOpenerStarts) {

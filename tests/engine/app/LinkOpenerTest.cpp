@@ -1,8 +1,8 @@
-#include "engine/app/LinkOpener.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/app/LinkOpener.h"
 
 using namespace hd;
 
@@ -24,21 +24,15 @@ TEST_P(LinkCheck, OnlyWebPagesAndTheStoresOwnPagesPass) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinkCheck,
     ::testing::Values(Link{"https", "https://store.example.com/apps/details?id=com.holdrive.game&hl=en", true},
-                      Link{"http", "http://example.com", true},
-                      Link{"schemeInCapitals", "HTTPS://EXAMPLE.COM/", true},
+                      Link{"http", "http://example.com", true}, Link{"schemeInCapitals", "HTTPS://EXAMPLE.COM/", true},
                       Link{"store", "market://details?id=com.holdrive.game", true},
-                      Link{"storeInCapitals", "Market://details?id=x", true},
-                      Link{"empty", "", false},
-                      Link{"file", "file:///etc/passwd", false},
-                      Link{"script", "javascript:alert(1)", false},
+                      Link{"storeInCapitals", "Market://details?id=x", true}, Link{"empty", "", false},
+                      Link{"file", "file:///etc/passwd", false}, Link{"script", "javascript:alert(1)", false},
                       Link{"otherScheme", "ftp://example.com/a", false},
                       Link{"lookalikeScheme", "https-evil://example.com", false},
-                      Link{"noScheme", "example.com/page", false},
-                      Link{"anOption", "--help", false},
-                      Link{"noHost", "https://", false},
-                      Link{"emptyHost", "https:///etc/passwd", false},
-                      Link{"noSlashes", "http:example.com", false},
-                      Link{"emptyStorePage", "market:", false},
+                      Link{"noScheme", "example.com/page", false}, Link{"anOption", "--help", false},
+                      Link{"noHost", "https://", false}, Link{"emptyHost", "https:///etc/passwd", false},
+                      Link{"noSlashes", "http:example.com", false}, Link{"emptyStorePage", "market:", false},
                       Link{"space", "https://example.com/a b", false},
                       Link{"lineBreak", "https://example.com/\nrm", false},
                       Link{"nonAscii", "https://ex\xc3\xa4mple.com/", false},

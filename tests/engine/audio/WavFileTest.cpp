@@ -1,19 +1,18 @@
 // The WAV reader against the clips the game ships and against files built byte by byte
 // to be wrong in the ways real files are wrong.
-#include "engine/audio/WavFile.h"
-
-#include "support/TempFolder.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/audio/WavFile.h"
+#include "support/TempFolder.h"
 
 namespace hd {
 namespace {
@@ -87,7 +86,7 @@ TEST(WavFileTest, ShippedClipsHaveHeadroomAndCleanEdges) {
 
 // Builds a WAV file byte by byte, so each case can get one thing wrong.
 class Bytes {
-public:
+ public:
   Bytes& tag(const char (&t)[5]) {
     data.insert(data.end(), t, t + 4);
     return *this;
@@ -128,7 +127,7 @@ std::vector<unsigned char> makeWav(const Layout& l) {
   b.u16(l.extensible ? 0xFFFE : l.formatCode).u16(l.channels).u32(l.sampleRate);
   b.u32(l.sampleRate * blockAlign).u16(blockAlign).u16(l.bits);
   if (l.extensible) {
-    b.u16(22).u16(l.bits).u32(0);                          // size of the extension, valid bits, channel mask
+    b.u16(22).u16(l.bits).u32(0);  // size of the extension, valid bits, channel mask
     b.u16(l.formatCode).u16(0x0000).u32(0x00100000).u32(0xAA000080).u32(0x719B3800);  // sub-format GUID
   }
   if (l.chunkBeforeData) b.tag("LIST").u32(5).fill(5).fill(1, 0);  // odd size, so a pad byte follows
@@ -141,7 +140,7 @@ std::vector<unsigned char> text(const std::string& s) { return {s.begin(), s.end
 struct Case {
   const char* name;
   std::vector<unsigned char> bytes;
-  std::size_t frames;        // when it parses
+  std::size_t frames;         // when it parses
   const char* errorContains;  // when it must not
 };
 
@@ -177,27 +176,27 @@ std::vector<unsigned char> cut(std::vector<unsigned char> v, std::size_t n) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WavFileCases,
-    testing::Values(
-        Case{"canonical", makeWav({}), 100, nullptr},
-        Case{"unknown_chunk_before_data", makeWav({.chunkBeforeData = true}), 100, nullptr},
-        Case{"stereo", makeWav({.channels = 2, .dataBytes = 400}), 100, nullptr},
-        Case{"extensible_pcm", makeWav({.extensible = true}), 100, nullptr},
-        Case{"eight_bit", makeWav({.bits = 8, .dataBytes = 50}), 50, nullptr},
-        Case{"empty_data", makeWav({.dataBytes = 0}), 0, nullptr},
-        Case{"truncated_samples", makeWav({.dataBytes = 100, .declaredDataBytes = 200}), 0, "truncated"},
-        Case{"truncated_header", cut(makeWav({}), 30), 0, "truncated"},
-        Case{"huge_chunk_size", makeWav({.dataBytes = 100, .declaredDataBytes = 0xFFFFFFFF}), 0, "truncated"},
-        Case{"riff_only", cut(makeWav({}), 12), 0, "no 'fmt ' chunk"},
-        Case{"no_data_chunk", makeWav({.withData = false}), 0, "no 'data' chunk"},
-        Case{"float_samples", makeWav({.formatCode = 3, .bits = 32, .dataBytes = 400}), 0, "not PCM"},
-        Case{"extensible_float", makeWav({.formatCode = 3, .bits = 32, .extensible = true, .dataBytes = 400}), 0,
-             "not PCM"},
-        Case{"partial_frame", makeWav({.dataBytes = 201}), 0, "partial frame"},
-        Case{"zero_rate", makeWav({.sampleRate = 0}), 0, "sample rate"},
-        Case{"no_channels", makeWav({.channels = 0}), 0, "no channels"},
-        Case{"not_a_wav", text("ID3 this is an mp3, honestly, with enough bytes to look like a header"), 0,
-             "not a RIFF/WAVE file"},
-        Case{"empty_file", {}, 0, "too short"}),
+    testing::Values(Case{"canonical", makeWav({}), 100, nullptr},
+                    Case{"unknown_chunk_before_data", makeWav({.chunkBeforeData = true}), 100, nullptr},
+                    Case{"stereo", makeWav({.channels = 2, .dataBytes = 400}), 100, nullptr},
+                    Case{"extensible_pcm", makeWav({.extensible = true}), 100, nullptr},
+                    Case{"eight_bit", makeWav({.bits = 8, .dataBytes = 50}), 50, nullptr},
+                    Case{"empty_data", makeWav({.dataBytes = 0}), 0, nullptr},
+                    Case{"truncated_samples", makeWav({.dataBytes = 100, .declaredDataBytes = 200}), 0, "truncated"},
+                    Case{"truncated_header", cut(makeWav({}), 30), 0, "truncated"},
+                    Case{"huge_chunk_size", makeWav({.dataBytes = 100, .declaredDataBytes = 0xFFFFFFFF}), 0,
+                         "truncated"},
+                    Case{"riff_only", cut(makeWav({}), 12), 0, "no 'fmt ' chunk"},
+                    Case{"no_data_chunk", makeWav({.withData = false}), 0, "no 'data' chunk"},
+                    Case{"float_samples", makeWav({.formatCode = 3, .bits = 32, .dataBytes = 400}), 0, "not PCM"},
+                    Case{"extensible_float",
+                         makeWav({.formatCode = 3, .bits = 32, .extensible = true, .dataBytes = 400}), 0, "not PCM"},
+                    Case{"partial_frame", makeWav({.dataBytes = 201}), 0, "partial frame"},
+                    Case{"zero_rate", makeWav({.sampleRate = 0}), 0, "sample rate"},
+                    Case{"no_channels", makeWav({.channels = 0}), 0, "no channels"},
+                    Case{"not_a_wav", text("ID3 this is an mp3, honestly, with enough bytes to look like a header"), 0,
+                         "not a RIFF/WAVE file"},
+                    Case{"empty_file", {}, 0, "too short"}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 TEST(WavFileTest, MissingFileIsAnErrorNotACrash) {
@@ -215,8 +214,8 @@ TEST(WavFileTest, SamplesComeBackAsWritten) {
   b.u32(static_cast<std::uint32_t>(written.size() * 2));
   for (auto s : written) b.u16(static_cast<std::uint16_t>(s));
   const auto file = folder / "ramp.wav";
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(b.data.data()),
-                                              static_cast<std::streamsize>(b.data.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data.data()), static_cast<std::streamsize>(b.data.size()));
 
   std::string error;
   auto samples = readWavSamples(file, error);
@@ -225,8 +224,8 @@ TEST(WavFileTest, SamplesComeBackAsWritten) {
 
   const auto eightBit = folder / "eight.wav";
   auto bytes = makeWav({.bits = 8, .dataBytes = 10});
-  std::ofstream(eightBit, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(eightBit, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   EXPECT_FALSE(readWavSamples(eightBit, error));
   EXPECT_NE(error.find("16-bit"), std::string::npos) << error;
 }

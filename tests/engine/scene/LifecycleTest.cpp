@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "Probe.h"
 #include "engine/core/Time.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -11,7 +11,7 @@ using Lines = std::vector<std::string>;
 namespace {
 
 class LifecycleTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     registerProbes();
     tw.write("scenes/index.json", R"({"scenes": ["main", "other"]})");

@@ -1,13 +1,13 @@
 #pragma once
 // A component that writes every hook it receives to a shared journal, so tests can
 // assert on the exact lifecycle order.
+#include <string>
+#include <vector>
+
 #include "engine/scene/Entity.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/World.h"
-
-#include <string>
-#include <vector>
 
 namespace hd::test {
 
@@ -17,7 +17,7 @@ inline std::vector<std::string>& journal() {
 }
 
 class Probe : public Component {
-public:
+ public:
   int value = 0;
   Ref<Entity> target;
   Ref<Probe> peer;
@@ -30,7 +30,7 @@ public:
   }
   void note(const std::string& what) const { journal().push_back(entity().name + "." + what); }
 
-protected:
+ protected:
   void onCreate() override { note("create"); }
   void onEnable() override { note("enable"); }
   void onDisable() override { note("disable"); }
@@ -39,18 +39,18 @@ protected:
   void onAfterUpdate() override { note("after"); }
   void onDestroy() override { note("destroy"); }
 
-public:
+ public:
   void onCollisionBegin(Contact&) override { note("collision"); }
 };
 
 // A manager that keeps the first of its kind across scene loads, as the game's
 // managers do: a later copy removes itself while it is being created.
 class KeptManager : public Component {
-public:
+ public:
   static inline Ref<KeptManager> instance;
   int loads = 0;
 
-protected:
+ protected:
   void onCreate() override {
     if (instance) {
       journal().push_back("copy.create");

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "Probe.h"
 #include "engine/core/Time.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -10,7 +10,7 @@ using namespace hd::test;
 namespace {
 
 class Waiter : public Component {
-public:
+ public:
   std::vector<std::string> steps;
   Routine Run() {
     steps.push_back("begin");
@@ -25,7 +25,7 @@ public:
 };
 
 class RoutineTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     registerProbes();
     Registry::global().add<Waiter>("Waiter").op("Mark", &Waiter::Mark);

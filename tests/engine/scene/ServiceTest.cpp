@@ -1,6 +1,6 @@
-#include "support/TestWorld.h"
-
 #include <gtest/gtest.h>
+
+#include "support/TestWorld.h"
 
 namespace hd {
 namespace {

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "Probe.h"
 #include "engine/scene/Template.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -10,7 +10,7 @@ using namespace hd::test;
 namespace {
 
 class SpawnTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     registerProbes();
     tw.write("templates/Car.json", R"({"name": "Car", "tag": "Vehicle", "components": [

@@ -1,13 +1,12 @@
-#include "engine/store/DataFolder.h"
-
-#include "support/TempFolder.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+
+#include "engine/store/DataFolder.h"
+#include "support/TempFolder.h"
 
 namespace hd {
 namespace {
@@ -16,7 +15,7 @@ namespace fs = std::filesystem;
 
 // Sets or clears an environment variable for one test and puts it back afterwards.
 class ScopedEnv {
-public:
+ public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
     if (value)
@@ -33,7 +32,7 @@ public:
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+ private:
   const char* name_;
   std::optional<std::string> old_;
 };

@@ -1,10 +1,9 @@
-#include "engine/tween/Ease.h"
-
-#include "engine/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/tween/Ease.h"
 
 using namespace hd;
 

@@ -1,9 +1,8 @@
-#include "engine/tween/PathContainer.h"
+#include <gtest/gtest.h>
 
+#include "engine/tween/PathContainer.h"
 #include "engine/tween/TweenSystem.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -24,7 +23,7 @@ constexpr const char* kScene = R"({"objects": [
 ]})";
 
 class PathContainerTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tw.write("scenes/path.json", kScene);
     tw.load("path");

@@ -1,9 +1,9 @@
-#include "engine/tween/PathGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "engine/tween/PathGeometry.h"
 
 using namespace hd;
 
@@ -22,7 +22,8 @@ TEST(PathGeometry, LengthsFollowTheShape) {
   const std::vector<Vec3> l = {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}};
   EXPECT_FLOAT_EQ(PathGeometry(l, PathType::Linear, false).length(), 7);
   EXPECT_FLOAT_EQ(PathGeometry(l, PathType::Linear, true).length(), 12) << "closed: back to the start";
-  EXPECT_NEAR(PathGeometry({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {5, 0, 0}}, PathType::CatmullRom, false).length(), 5, 1e-4f)
+  EXPECT_NEAR(PathGeometry({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {5, 0, 0}}, PathType::CatmullRom, false).length(), 5,
+              1e-4f)
       << "a curve through points on a line is the line";
   const float r = 10;
   EXPECT_NEAR(PathGeometry(circle(8, r), PathType::CatmullRom, true).length(), 2 * 3.14159265f * r, 0.06f * r)

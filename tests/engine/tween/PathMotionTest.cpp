@@ -1,14 +1,13 @@
-#include "engine/tween/PathMotion.h"
-
-#include "engine/core/Time.h"
-#include "engine/tween/TweenSystem.h"
-#include "support/TestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/tween/PathMotion.h"
+#include "engine/tween/TweenSystem.h"
+#include "support/TestWorld.h"
 
 using namespace hd;
 using namespace hd::test;
@@ -22,7 +21,7 @@ constexpr float kDt = 1.0f / 300.0f;  // the test world's frame
 const std::vector<Vec3> kWiggle = {{0, 0, 0}, {1, 0, 0}, {1, 0, 10}, {12, 0, 12}, {13, 0, 2}};
 
 class PathMotionTest : public ::testing::Test {
-protected:
+ protected:
   TestWorld tw;
   TweenSystem& tweens = TweenSystem::of(tw.world());
   Entity& car = tw->createEntity("Car");
@@ -66,7 +65,8 @@ TEST_F(PathMotionTest, ASpeedBasedMotionCoversEqualArcLengthInEqualTime) {
     }
     ASSERT_GT(windows.size(), 20u);
     for (std::size_t i = 0; i < windows.size(); ++i)
-      EXPECT_NEAR(windows[i], 0.6f, 0.6f * 0.01f) << "window " << i << (type == PathType::Linear ? " linear" : " curve");
+      EXPECT_NEAR(windows[i], 0.6f, 0.6f * 0.01f)
+          << "window " << i << (type == PathType::Linear ? " linear" : " curve");
     const float total = static_cast<float>(windows.size()) * 0.6f + window;
     EXPECT_NEAR(total, length, length * 0.002f);
   }
@@ -254,7 +254,7 @@ TEST_F(PathMotionTest, OrientationModes) {
   struct Case {
     const char* name;
     PathOrientation mode;
-    Vec3 to;                       // a straight path from the origin
+    Vec3 to;                          // a straight path from the origin
     Vec3 (Transform::*axis)() const;  // the object's axis that must point along it
   };
   const Case cases[] = {

@@ -1,12 +1,11 @@
-#include "engine/tween/TweenSystem.h"
-
-#include "engine/core/Time.h"
-#include "engine/ui/CanvasGroup.h"
-#include "support/TestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "support/TestWorld.h"
 
 using namespace hd;
 using namespace hd::test;
@@ -49,7 +48,7 @@ TEST(TweenTutorial, ACarDrivesThroughThreePoints) {
 }
 
 class ValueTweenTest : public ::testing::Test {
-protected:
+ protected:
   TestWorld tw;
   TweenSystem& tweens = TweenSystem::of(tw.world());
   Entity& panel = tw->createEntity("Toast");

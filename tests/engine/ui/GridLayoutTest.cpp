@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/UiLayout.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::test;
@@ -13,7 +13,7 @@ namespace {
 // A list 660 wide with cells of 200 × 150 and gaps of 20 × 10: three to a row, the
 // rows centred, 10 spare units on either side.
 class GridLayoutTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tw.write("scenes/main.json", R"({"objects": [
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

@@ -1,6 +1,6 @@
-#include "engine/web/WebForm.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/web/WebForm.h"
 
 using hd::WebForm;
 

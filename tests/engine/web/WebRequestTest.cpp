@@ -245,7 +245,7 @@ TEST_F(WebRequestTest, RoutineResumesInTheFrameTheRequestFinishesWhileFramesGoOn
   auto& fetcher = e.add<Fetcher>();
   auto& counter = e.add<FrameCounter>();
   fetcher.url = http.url("/ok");
-  tw.step();          // the counter starts updating
+  tw.step();               // the counter starts updating
   tw->time().setScale(0);  // network time is real time: a paused game still gets its answer
   fetcher.startRoutine(fetcher.Fetch());
   const long before = counter.updates;

@@ -2,24 +2,24 @@
 // Helpers of the web tests: a small HTTP server on a free loopback port inside the test,
 // the real promotion server as a child process, and a frame loop that keeps stepping
 // while a request runs.
-#include "engine/web/WebRequest.h"
-#include "support/TestWorld.h"
-
+#include <fcntl.h>
 #include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include "engine/web/WebRequest.h"
+#include "support/TestWorld.h"
 
 extern char** environ;
 
@@ -41,7 +41,7 @@ inline int stepUntilDone(TestWorld& tw, const WebRequest& request,
 
 // An HTTP server for one test; routes are added before start().
 class TestHttpServer {
-public:
+ public:
   httplib::Server server;
 
   void start() {
@@ -61,7 +61,7 @@ public:
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
 
-private:
+ private:
   int port_ = -1;
   std::thread thread_;
 };
@@ -71,7 +71,7 @@ inline std::filesystem::path shippedAdsDir() { return sourceDir() / "tools" / "p
 
 // The built promo-server as a child process; its first output line names the port.
 class PromoServerProcess {
-public:
+ public:
   explicit PromoServerProcess(std::vector<std::string> args) {
     const std::string binary = std::string(HOLDRIVE_BINARY_DIR) + "/tools/promo-server/promo-server";
     char pattern[] = "/tmp/holdrive-promo-XXXXXX";
@@ -108,7 +108,7 @@ public:
   [[nodiscard]] int exitCode() const { return exitCode_; }
   [[nodiscard]] std::string output() const { return read("out") + read("err"); }
 
-private:
+ private:
   std::string read(const char* name) const {
     std::ifstream in(logDir_ / name);
     std::stringstream s;

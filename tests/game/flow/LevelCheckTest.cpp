@@ -1,5 +1,12 @@
 // Every level the game lists must load with its references resolved and hold what the
 // flow controller builds on; the checker names what a broken one lacks.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/assets/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Template.h"
@@ -7,13 +14,6 @@
 #include "game/flow/LevelCheck.h"
 #include "support/GameScene.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <functional>
-#include <string>
-#include <vector>
 
 using namespace hd;
 
@@ -91,8 +91,8 @@ TEST_P(BrokenLevel, IsNamedWithTheReason) {
   test::TestWorld tw;
   const bool withLevel = b.what != "noLevel";
   tw.write("levels/Broken.json", std::string(R"({"name": "Broken", "components": [)") +
-                                     (withLevel ? R"({"type": "Level"})" : "") + R"(], "children": [)" +
-                                     b.children + "]}");
+                                     (withLevel ? R"({"type": "Level"})" : "") + R"(], "children": [)" + b.children +
+                                     "]}");
   Template* level = tw.world().assets().get<Template>("Broken");
   ASSERT_NE(level, nullptr) << tw.world().assets().lastError();
   const std::string reason = checkLevelTemplate(*level->root);
@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenLevel,
     ::testing::Values(Broken{"noLevel", "", "no Level component"},
                       Broken{"noPath", kFinish, "0 path containers for the player"},
-                      Broken{"twoPaths", std::string(kPath) + "," + kPath + "," + kFinish, "2 path containers for the player"},
+                      Broken{"twoPaths", std::string(kPath) + "," + kPath + "," + kFinish,
+                             "2 path containers for the player"},
                       Broken{"noFinish", kPath, "0 finish points"},
                       Broken{"pathAway",
                              R"({"name": "Path", "components": [{"type": "PathContainer"}], "children": [

@@ -92,8 +92,8 @@ class CorvantaAdsTest : public ::testing::Test {
  protected:
   // A new run of the game whose settings point at `baseUrl` (plus `moreSettings`), on a
   // screen held as `orientation`; its first frame has run.
-  void startGame(const std::string& baseUrl, std::size_t listMaxBytes,
-                 const nlohmann::json& moreSettings, App::Orientation orientation = App::Orientation::Portrait) {
+  void startGame(const std::string& baseUrl, std::size_t listMaxBytes, const nlohmann::json& moreSettings,
+                 App::Orientation orientation = App::Orientation::Portrait) {
     tw.reset();  // one world, and one log capture, at a time
     tw = std::make_unique<TestWorld>();
     nlohmann::json settings{{"adsServerBaseUrl", baseUrl},

@@ -1,9 +1,8 @@
-#include "sdk/common/AdNetworkConfig.h"
+#include <gtest/gtest.h>
 
 #include "engine/core/Settings.h"
+#include "sdk/common/AdNetworkConfig.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace hd;
 using namespace hd::sdk;

@@ -1,10 +1,10 @@
-#include "sdk/common/AdOverlay.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "sdk/common/AdOverlay.h"
 
 using namespace hd::sdk;
 

@@ -1,12 +1,11 @@
-#include "sdk/common/EventQueue.h"
-
-#include "engine/core/Time.h"
-#include "support/TestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/core/Time.h"
+#include "sdk/common/EventQueue.h"
+#include "support/TestWorld.h"
 
 using namespace hd;
 using namespace hd::sdk;
@@ -15,7 +14,7 @@ namespace {
 
 // The queue as the frame loop drives it: once a frame, after the world's clock moved.
 class EventQueueTest : public ::testing::Test {
-protected:
+ protected:
   void frame() {
     tw.step();
     queue.advance(tw->time().unscaledDelta());

@@ -1,11 +1,10 @@
-#include "sdk/common/Event.h"
-
-#include "support/TestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "sdk/common/Event.h"
+#include "support/TestWorld.h"
 
 using namespace hd;
 using namespace hd::sdk;
@@ -15,7 +14,7 @@ namespace {
 std::vector<std::string> heard;
 
 class Ears : public Component {
-public:
+ public:
   std::string name;
   void left(int v) { heard.push_back(name + ".left " + std::to_string(v)); }
   void right(int v) { heard.push_back(name + ".right " + std::to_string(v)); }
@@ -25,7 +24,7 @@ public:
 class LoudEars : public Ears {};
 
 class EventTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { heard.clear(); }
   Ears& ears(const std::string& name) {
     auto& e = tw->createEntity(name).add<Ears>();

@@ -1,15 +1,14 @@
-#include "sdk/mediation/SimulatedMediation.h"
-
-#include "engine/core/Time.h"
-#include "sdk/mediation/MediationDriver.h"
-#include "support/TestWorld.h"
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "engine/core/Time.h"
+#include "sdk/mediation/MediationDriver.h"
+#include "sdk/mediation/SimulatedMediation.h"
+#include "support/TestWorld.h"
 
 using namespace hd;
 using namespace hd::sdk;
@@ -18,7 +17,7 @@ namespace {
 
 // Listens to all fifteen events while enabled, as the game's controller does.
 class Listener : public Component {
-public:
+ public:
   std::vector<std::string> heard;
 
   void opened() { heard.push_back("opened"); }
@@ -41,7 +40,7 @@ public:
   void interstitialOpened() { heard.push_back("interstitial opened"); }
   void interstitialClosed() { heard.push_back("interstitial closed"); }
 
-protected:
+ protected:
   void onEnable() override {
     each([this](auto& event, auto method) { event.subscribe(*this, method); });
   }
@@ -49,7 +48,7 @@ protected:
     each([this](auto& event, auto method) { event.unsubscribe(*this, method); });
   }
 
-private:
+ private:
   template <typename F>
   void each(F f) {
     auto& e = MediationSdk::of(world()).events();
@@ -72,7 +71,7 @@ private:
 };
 
 class SimulatedMediationTest : public ::testing::Test {
-protected:
+ protected:
   SimulatedMediationTest() : driver(tw.world()) {
     driver.config().viewer = Viewer::Person;
     listener = &tw->createEntity("Ads").add<Listener>();

@@ -1,6 +1,6 @@
-#include "sdk/secondnet/AdLocation.h"
-
 #include <gtest/gtest.h>
+
+#include "sdk/secondnet/AdLocation.h"
 
 using hd::sdk::AdLocation;
 

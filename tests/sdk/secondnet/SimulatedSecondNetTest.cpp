@@ -1,13 +1,12 @@
-#include "sdk/secondnet/SimulatedSecondNet.h"
-
-#include "sdk/secondnet/SecondNetDriver.h"
-#include "support/TestWorld.h"
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "sdk/secondnet/SecondNetDriver.h"
+#include "sdk/secondnet/SimulatedSecondNet.h"
+#include "support/TestWorld.h"
 
 using namespace hd;
 using namespace hd::sdk;
@@ -15,7 +14,7 @@ using namespace hd::sdk;
 namespace {
 
 class Listener : public Component {
-public:
+ public:
   std::vector<std::string> heard;
   void rewardedFailed(const AdLocation& l, int code) { heard.push_back(fmt::format("failed {} {}", l.name(), code)); }
   void cached(const AdLocation& l) { heard.push_back("cached " + l.name()); }
@@ -26,7 +25,7 @@ public:
   }
   void interstitialClosed(const AdLocation& l) { heard.push_back("interstitial closed " + l.name()); }
 
-protected:
+ protected:
   void onStart() override {
     auto& e = SecondNetSdk::of(world()).events();
     e.didFailToLoadRewardedVideo.subscribe(*this, &Listener::rewardedFailed);
@@ -39,7 +38,7 @@ protected:
 };
 
 class SimulatedSecondNetTest : public ::testing::Test {
-protected:
+ protected:
   SimulatedSecondNetTest() : driver(tw.world()) {
     driver.config().viewer = Viewer::Person;
     listener = &tw->createEntity("Ads").add<Listener>();

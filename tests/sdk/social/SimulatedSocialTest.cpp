@@ -1,14 +1,13 @@
-#include "sdk/social/SimulatedSocial.h"
-
-#include "engine/core/Settings.h"
-#include "sdk/social/SocialDriver.h"
-#include "support/TestWorld.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/core/Settings.h"
+#include "sdk/social/SimulatedSocial.h"
+#include "sdk/social/SocialDriver.h"
+#include "support/TestWorld.h"
 
 using namespace hd;
 using namespace hd::sdk;
@@ -17,7 +16,7 @@ using Json = nlohmann::json;
 namespace {
 
 class Manager : public Component {
-public:
+ public:
   std::vector<std::string> heard;
   std::vector<SocialResult> results;
 
@@ -30,7 +29,7 @@ public:
 };
 
 class SimulatedSocialTest : public ::testing::Test {
-protected:
+ protected:
   SimulatedSocialTest() : driver(tw.world()) { manager = &tw->createEntity("Social").add<Manager>(); }
   SocialSdk& sdk() { return SocialSdk::of(tw.world()); }
   Handler<SocialResult> answer() { return {*manager, &Manager::answered}; }

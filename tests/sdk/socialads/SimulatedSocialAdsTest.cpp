@@ -1,14 +1,13 @@
-#include "sdk/socialads/SimulatedSocialAds.h"
-
-#include "engine/core/Time.h"
-#include "sdk/socialads/SocialAdsDriver.h"
-#include "support/TestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Time.h"
+#include "sdk/socialads/SimulatedSocialAds.h"
+#include "sdk/socialads/SocialAdsDriver.h"
+#include "support/TestWorld.h"
 
 using namespace hd;
 using namespace hd::sdk;
@@ -35,7 +34,7 @@ void listen(SocialAd& ad, const std::string& name) {
 }
 
 class SimulatedSocialAdsTest : public ::testing::Test {
-protected:
+ protected:
   SimulatedSocialAdsTest() : driver(tw.world()) {
     journal.clear();
     driver.config().viewer = Viewer::Person;
