@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/web/PictureWorker.h"
+#include "engine/web/RecordedAnswer.h"
 #include "engine/web/WebTransfer.h"
 
 namespace hd {
@@ -136,28 +137,10 @@ void WebSystem::playBack(std::vector<WebAnswer> answers) {
 }
 
 void WebSystem::completed(const detail::WebTransfer& t) {
-  if (!impl_->recorder) return;
-  WebAnswer a;
-  a.frame = impl_->time ? impl_->time->frame() : 0;
-  a.method = t.method;
-  a.url = t.url;
-  a.outcome = t.failure == detail::WebTransfer::Failure::None      ? WebAnswer::Outcome::Ok
-              : t.failure == detail::WebTransfer::Failure::Network ? WebAnswer::Outcome::Network
-                                                                   : WebAnswer::Outcome::Http;
-  a.responseCode = t.responseCode;
-  a.error = t.error;
-  a.picture = t.wantsTexture;
-  if (t.wantsTexture && t.texture) {
-    a.width = t.texture->width;
-    a.height = t.texture->height;
-  } else if (!t.wantsTexture) {
-    a.body = t.body;
-  }
-  impl_->recorder(a);
+  if (impl_->recorder) impl_->recorder(detail::recordedAnswer(t, impl_->time ? impl_->time->frame() : 0));
 }
 
 void WebSystem::deliverPlayedBack() {
-  using Failure = detail::WebTransfer::Failure;
   const long now = impl_->time ? impl_->time->frame() : 0;
   auto waiting = std::move(impl_->waiting);
   impl_->waiting.clear();
@@ -168,36 +151,7 @@ void WebSystem::deliverPlayedBack() {
       continue;
     }
     t->system = nullptr;
-    t->responseCode = a.responseCode;
-    if (a.outcome != WebAnswer::Outcome::Ok) {
-      // The recorded text already names the method and the address.
-      t->body = a.body;
-      t->failure = a.outcome == WebAnswer::Outcome::Http ? Failure::Http : Failure::Network;
-      t->error = a.error;
-      t->phase = detail::WebTransfer::Phase::Done;
-      continue;
-    }
-    if (!t->wantsTexture) {
-      t->body = a.body;
-      t->succeed();
-      continue;
-    }
-    // The recorded size within the request's own limits, as a download would be.
-    const PictureLimits& limits = t->pictureLimits;
-    const auto w = static_cast<std::size_t>(std::max(a.width, 0)), h = static_cast<std::size_t>(std::max(a.height, 0));
-    if (w == 0 || h == 0 || w > static_cast<std::size_t>(limits.maxSide) ||
-        h > static_cast<std::size_t>(limits.maxSide) || w * h > limits.maxPixels ||
-        (limits.fitWidth > 0 && w > static_cast<std::size_t>(limits.fitWidth)) ||
-        (limits.fitHeight > 0 && h > static_cast<std::size_t>(limits.fitHeight))) {
-      t->fail(Failure::Network, fmt::format("picture of {}x{} pixels is larger than allowed", w, h));
-      continue;
-    }
-    auto blank = std::make_shared<Texture>();
-    blank->width = static_cast<int>(w);
-    blank->height = static_cast<int>(h);
-    blank->pixels.assign(w * h * 4, 0x80);
-    t->texture = std::move(blank);
-    t->succeed();
+    detail::finishWithRecordedAnswer(*t, a);
   }
 }
 
