@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -84,6 +85,37 @@ TEST(DesktopModule, AScreenshotLoadsTheModuleOverTheProgramsEngine) {
   log << std::ifstream(tmp / "data" / "holdrive.log").rdbuf();
   EXPECT_NE(log.str().find("window open: "), std::string::npos) << log.str();
   EXPECT_NE(log.str().find("screenshot of frame 3 written to"), std::string::npos) << log.str();
+}
+
+// The strong (not inline, not template) symbols an ELF file defines for others to use.
+std::set<std::string> strongSymbols(const std::string& file) {
+  std::set<std::string> names;
+  FILE* pipe = popen(("nm -D --defined-only --format=posix " + file).c_str(), "r");
+  if (!pipe) return names;
+  std::array<char, 4096> line{};
+  while (std::fgets(line.data(), static_cast<int>(line.size()), pipe)) {
+    std::istringstream fields(line.data());
+    std::string name, type;
+    fields >> name >> type;
+    if (type == "T" || type == "D" || type == "B" || type == "R") names.insert(name);
+  }
+  pclose(pipe);
+  for (const char* linker : {"_edata", "_end", "__bss_start", "_init", "_fini"}) names.erase(linker);
+  return names;
+}
+
+// Engine, game or runner code linked into the module as well would bring second copies of
+// their process-wide state and run their static initialisers twice: the module defines
+// nothing the program defines, and takes it from the program instead.
+TEST(DesktopModule, TheModuleDefinesNothingTheProgramDefines) {
+  const auto program = strongSymbols(kGame);
+  const auto module = strongSymbols(std::string(HOLDRIVE_BINARY_DIR) + "/app/holdrive-desktop.so");
+  ASSERT_TRUE(module.contains("holdrive_desktop_front"));
+  ASSERT_TRUE(program.contains("main"));
+  std::string both;
+  for (const auto& name : module)
+    if (program.contains(name)) both += name + " ";
+  EXPECT_EQ(both, "");
 }
 
 // The game beside no module, or beside a file that is not one: a run that draws stops
