@@ -145,6 +145,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv, CommandLine& out
   cli.add_option("--benchmark-frames", benchmarkFrames,
                  "Time N frames of the first level (or --level K) at 720x1280; with --autoplay, one attempt")
       ->type_name("N");
+  cli.add_flag("--mapped-libraries", out.mappedLibraries, "List the shared libraries mapped at the end of the run")
+      ->group("");
 
   ParseResult result;
   const auto fail = [&](std::string message) {

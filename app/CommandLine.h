@@ -10,6 +10,8 @@ namespace hd {
 struct CommandLine {
   RunOptions run;
   DesktopOptions desktop;
+  // Hidden, for the tests: list the shared libraries mapped when the run ends.
+  bool mappedLibraries = false;
 };
 
 struct ParseResult {

@@ -5,22 +5,18 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "app/ContentFolder.h"
+#include "app/DesktopLoader.h"
 #include "app/GameSession.h"
 #include "app/autoplay/AutoplayRun.h"
-#include "app/desktop/PictureSinks.h"
-#include "app/desktop/WindowRun.h"
 #include "app/replay/ReplayRun.h"
 #include "app/run/HeadlessSink.h"
 #include "app/run/Runner.h"
 #include "app/run/ScriptedHold.h"
-#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "engine/front/Desktop.h"
 
 namespace hd {
 
@@ -87,54 +83,6 @@ int replayRun(RunOptions options) {
   return code;
 }
 
-// The window, or the offscreen picture of a screenshot or benchmark; null with `error`
-// set when there is no display or OpenGL.
-std::unique_ptr<front::Desktop> openDesktop(World& world, const DesktopOptions& d, std::string& error) {
-  front::DesktopConfig config;
-  if (d.offscreen()) {
-    config.offscreenWidth = d.width;
-    config.offscreenHeight = d.height;
-    config.audio = false;
-  }
-  return front::Desktop::open(world, config, error);
-}
-
-// The window, the screenshot or the benchmark, in the desktop opened for them.
-int desktopRun(World& world, front::Desktop* desktop, const RunOptions& options, const DesktopOptions& d) {
-  // A picture or a timing of the autoplay player's attempt goes on past its outcome
-  // to the frame it ends on.
-  AutoplaySource player(1, 300, {}, false);
-  if (!d.screenshot.empty()) {
-    const int frames = std::max(1, options.frames);
-    ScriptedHold script(options.holdFrom, options.holdTo, options.clicks);
-    ScreenshotSink sink(*desktop, frames, d.screenshot);
-    InputSource& source = options.autoplay ? static_cast<InputSource&>(player) : script;
-    return Runner(world, source, sink, {frames, options.play && !options.autoplay}).run();
-  }
-  if (d.benchmarkFrames > 0) {
-    // The game steps the headless delta (--dt, 1/300 s: the game's own frame rate), so
-    // the frames timed are the frames a player gets. Play is pressed after the first
-    // frame; then the pointer is held all the way (or as --hold says), or the autoplay
-    // player drives.
-    const bool scriptedHold = options.holdTo >= options.holdFrom;
-    ScriptedHold script(scriptedHold ? options.holdFrom : 2, scriptedHold ? options.holdTo : d.benchmarkFrames);
-    BenchmarkSink sink(*desktop, d.benchmarkFrames, d.width, d.height, options.autoplay,
-                       options.autoplay ? ", the autoplay player driving" : "");
-    InputSource& source = options.autoplay ? static_cast<InputSource&>(player) : script;
-    return Runner(world, source, sink, {d.benchmarkFrames, !options.autoplay}).run();
-  }
-
-  // The window: play may be pressed for the player, --frames ends the run early;
-  // otherwise it runs until the window is closed, and a player at the window may leave
-  // for the store (scripted frames never do).
-  const bool paced = options.frames <= 0;
-  if (paced) world.app().setOpensLinks(true);
-  PersonAtWindow person(*desktop);
-  WindowSink window(*desktop, paced);
-  Runner(world, person, window, {options.frames, options.play}).run();
-  return 0;
-}
-
 }  // namespace
 
 int runGame(RunOptions options, const DesktopOptions& desktop) {
@@ -147,26 +95,34 @@ int runGame(RunOptions options, const DesktopOptions& desktop) {
     if (!options.recordFile.empty()) options.webLog = std::make_shared<std::vector<WebAnswer>>();
   }
 
+  // A run that draws needs the desktop module; without it the run stops here, before
+  // the store is opened. Headless runs never load it.
+  const bool draws = !options.headless || desktop.offscreen();
+  std::string error;
+  std::unique_ptr<DesktopFront> front;
+  if (draws && !(front = loadDesktopFront(error))) {
+    std::fprintf(stderr, "holdrive: %s\n", error.c_str());
+    return 1;
+  }
   // The desktop opens before the first scene, so that in a window a person watches the
   // ads from the first one on; without a window the ads close themselves as before.
-  std::unique_ptr<front::Desktop> front;
+  bool open = false;
   std::string frontError;
   const auto openFront = [&](World& w) {
-    if (options.headless && !desktop.offscreen()) return;
-    front = openDesktop(w, desktop, frontError);
-    if (front && !desktop.offscreen()) w.settings().set("sdk.viewer", "person");
+    if (!front) return;
+    open = front->open(w, desktop, frontError);
+    if (open && !desktop.offscreen()) w.settings().set("sdk.viewer", "person");
   };
-  std::string error;
   auto session = GameSession::start(options, error, openFront);
   if (!session) {
     std::fprintf(stderr, "holdrive: %s\n", error.c_str());
     return 1;
   }
   World& world = session->world();
-  if (!options.headless || desktop.offscreen()) {
-    if (front) {
-      const int code = desktopRun(world, front.get(), options, desktop);
-      front.reset();  // the window goes before the world it draws
+  if (draws) {
+    if (open) {
+      const int code = front->run(world, options, desktop);
+      front->close();  // the window goes before the world it draws
       return code;
     }
     if (desktop.offscreen()) {

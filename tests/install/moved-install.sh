@@ -19,6 +19,11 @@ grep -qx 'LEVEL_COMPLETED_1' <<<"$out" || { echo "moved-install: the first level
   { echo "moved-install: standard output carried more than the outcome and the summary" >&2; exit 1; }
 [ -s "$work/data/holdrive.log" ] || { echo "moved-install: no engine log in the data folder" >&2; exit 1; }
 
+# The moved tree draws with its own desktop module (found from bin/ by a relative path).
+"$game" --screenshot "$work/shot.png" --frames 30 --data-dir "$work/data" ||
+  { echo "moved-install: the moved game could not draw a screenshot" >&2; exit 1; }
+[ -s "$work/shot.png" ] || { echo "moved-install: the moved game wrote no screenshot" >&2; exit 1; }
+
 # A window run prints nothing at all: the promotion list, the pictures and the social
 # answers are the log's business.
 if [ -n "${DISPLAY:-}" ]; then
