@@ -10,7 +10,22 @@ namespace hd {
 
 namespace {
 
-bool shown(const Entity& panel) {
+void collect(Entity& e, std::vector<Ref<Entity>>& out) {
+  if (e.isBeingDestroyed()) return;
+  if (e.tag == tags::OutcomePanel) out.emplace_back(&e);
+  for (const auto& child : e.children()) collect(*child, out);
+}
+
+}  // namespace
+
+std::vector<Ref<Entity>> findOutcomePanels(const World& world) {
+  std::vector<Ref<Entity>> out;
+  for (const auto& root : world.roots()) collect(*root, out);
+  return out;
+}
+
+bool outcomePanelShown(const Entity& panel) {
+  if (!panel.activeInHierarchy() || panel.isBeingDestroyed()) return false;
   const auto* group = panel.get<CanvasGroup>();
   if (!group || group->alpha > 0) return true;
   // At alpha 0 the panel may be in its opening delay (the crashed panel waits a beat)
@@ -19,22 +34,6 @@ bool shown(const Entity& panel) {
   if (!animator) return false;
   for (const AnimState& state : animator->states)
     if (state.name == animator->currentState()) return state.fades && state.alpha.y > 0;
-  return false;
-}
-
-bool upIn(const Entity& e) {
-  if (!e.activeInHierarchy() || e.isBeingDestroyed()) return false;
-  if (e.tag == tags::OutcomePanel && shown(e)) return true;
-  for (const auto& child : e.children())
-    if (upIn(*child)) return true;
-  return false;
-}
-
-}  // namespace
-
-bool outcomePanelUp(World& world) {
-  for (const auto& root : world.roots())
-    if (upIn(*root)) return true;
   return false;
 }
 

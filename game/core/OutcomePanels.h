@@ -1,12 +1,20 @@
 #pragma once
-// Whether the player is looking at an outcome panel: an entity tagged
-// tags::OutcomePanel that is active and is shown, or about to be. A panel with a canvas
-// group counts from the moment its animator plays a state that fades it in, through its
-// opening delay, until it has faded out again; one without a group counts while active.
+// The outcome panels: entities tagged tags::OutcomePanel (level complete, crashed), and
+// whether the player is looking at one. A panel counts while it is active and shown, or
+// about to be: with a canvas group, from the moment its animator plays a state that
+// fades it in, through its opening delay, until it has faded out again; without one,
+// while it is active.
+#include <vector>
+
+#include "engine/core/Ref.h"
+
 namespace hd {
 
+class Entity;
 class World;
 
-[[nodiscard]] bool outcomePanelUp(World& world);
+// Every tagged entity of the world, active or not, in tree order.
+[[nodiscard]] std::vector<Ref<Entity>> findOutcomePanels(const World& world);
+[[nodiscard]] bool outcomePanelShown(const Entity& panel);
 
 }  // namespace hd

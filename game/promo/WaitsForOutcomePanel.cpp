@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
 #include "game/core/OutcomePanels.h"
 
 namespace hd {
@@ -10,7 +11,7 @@ namespace hd {
 void WaitsForOutcomePanel::onCreate() { setEnabled(holding()); }
 
 void WaitsForOutcomePanel::play(std::string_view state) {
-  if (!outcomePanelUp(world())) {
+  if (!panelUp()) {
     drop();
     playNow(state);
     return;
@@ -26,10 +27,20 @@ void WaitsForOutcomePanel::drop() {
 }
 
 void WaitsForOutcomePanel::onUpdate() {
-  if (!holding() || outcomePanelUp(world())) return;
+  if (!holding() || panelUp()) return;
   const std::string state = std::move(held_);
   drop();
   playNow(state);
+}
+
+bool WaitsForOutcomePanel::panelUp() {
+  if (panelsOfLoad_ != world().sceneLoads()) {
+    panels_ = findOutcomePanels(world());
+    panelsOfLoad_ = world().sceneLoads();
+  }
+  for (const Ref<Entity>& panel : panels_)
+    if (panel && outcomePanelShown(*panel)) return true;
+  return false;
 }
 
 void WaitsForOutcomePanel::playNow(std::string_view state) {

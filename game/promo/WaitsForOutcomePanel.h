@@ -9,6 +9,7 @@
 // game and a recording plays the same.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/Component.h"
 
@@ -30,7 +31,13 @@ class WaitsForOutcomePanel : public Component {
 
  private:
   void playNow(std::string_view state);
+  [[nodiscard]] bool panelUp();
+
   std::string held_;
+  // The outcome panels belong to the scene, so they are looked for once per load
+  // rather than in the whole tree every frame.
+  std::vector<Ref<Entity>> panels_;
+  int panelsOfLoad_ = -1;
 };
 
 }  // namespace hd

@@ -183,7 +183,7 @@ TEST_F(GarageTest, LockedCarsShowALockAndPriceAndTheBuyButtonGreysWhenShort) {
 
 // The buy button's look follows the car on view and the balance at once, with no
 // frame stepped in between.
-TEST_F(GarageTest, TheBuyButtonLookFollowsTheCarOnViewAndTheBalanceAtOnce) {
+TEST_F(GarageTest, TheBuyButtonFollowsTheCarOnViewAndTheBalanceAtOnce) {
   GameManager::of(world()).Coins = 0;
   open();
   Image& buy = *shop().SelectButton->get<Image>();
