@@ -9,14 +9,13 @@
 #include "game/ads/SocialAds.h"
 #include "game/core/FinishPointSc.h"
 #include "game/core/PathFollower.h"
+#include "game/core/PriceButtonLook.h"
 #include "game/flow/LandScript.h"
 #include "game/flow/Level.h"
 #include "game/flow/MainMenuScript.h"
 #include "game/flow/ObjectShake.h"
 #include "game/flow/Popup.h"
 #include "game/flow/PopupClosesOnPlay.h"
-#include "game/flow/SkipButtonLook.h"
-#include "game/garage/BuyButtonLook.h"
 #include "game/garage/CarLockLook.h"
 #include "game/garage/PlayerDataManager.h"
 #include "game/garage/ShopButtonScript.h"
@@ -35,6 +34,7 @@
 #include "game/player/PlayerCar.h"
 #include "game/player/WorldCurver.h"
 #include "game/promo/CorvantaAdsManager.h"
+#include "game/promo/WaitsForOutcomePanel.h"
 #include "game/social/SocialManager.h"
 #include "game/sound/EngineSound.h"
 #include "game/sound/OutcomeMute.h"
@@ -77,6 +77,7 @@ void registerGameComponents() {
       .field("HomeReardBtn", &MainMenuScript::HomeReardBtn)
       .field("toastView", &MainMenuScript::toastView)
       .field("skipCoinPrice", &MainMenuScript::skipCoinPrice)
+      .field("skipButtonLook", &MainMenuScript::skipButtonLook)
       .op("btnPlay", &MainMenuScript::btnPlay)
       .op("HudPanel", &MainMenuScript::HudPanel)
       .op("GameOverPanelActive", &MainMenuScript::GameOverPanelActive)
@@ -238,17 +239,13 @@ void registerGameComponents() {
       .field("topVolume", &EngineSound::topVolume)
       .field("response", &EngineSound::response);
   r.add<PopupClosesOnPlay>("PopupClosesOnPlay");
-  r.add<SkipButtonLook>("SkipButtonLook")
-      .field("flow", &SkipButtonLook::flow)
-      .field("label", &SkipButtonLook::label)
-      .field("text", &SkipButtonLook::text)
-      .field("disabledColor", &SkipButtonLook::disabledColor);
+  r.add<PriceButtonLook>("PriceButtonLook")
+      .field("label", &PriceButtonLook::label)
+      .field("text", &PriceButtonLook::text)
+      .field("disabledColor", &PriceButtonLook::disabledColor);
   r.add<CarLockLook>("CarLockLook")
       .field("lockIcon", &CarLockLook::lockIcon)
       .field("priceText", &CarLockLook::priceText);
-  r.add<BuyButtonLook>("BuyButtonLook")
-      .field("shop", &BuyButtonLook::shop)
-      .field("disabledColor", &BuyButtonLook::disabledColor);
 
   // garage/
   r.add<PlayerDataManager>("PlayerDataManager")
@@ -307,6 +304,7 @@ void registerGameComponents() {
       .op("OnAdsClick", &CorvantaAdsManager::OnAdsClick)
       .op("OnCloseAds", &CorvantaAdsManager::OnCloseAds)
       .op("getAds", &CorvantaAdsManager::getAds);
+  r.add<WaitsForOutcomePanel>("WaitsForOutcomePanel");
   r.add<SocialManager>("SocialManager")
       .field("shareTitle", &SocialManager::shareTitle)
       .field("shareDescription", &SocialManager::shareDescription)

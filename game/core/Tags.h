@@ -11,5 +11,8 @@ inline constexpr const char* Wall = "Wall";
 inline constexpr const char* AlertOn = "AlertOn";
 inline constexpr const char* AlertOff = "AlertOff";
 inline constexpr const char* endmove = "endmove";
+// The panels that tell the attempt's outcome (level complete, crashed): nothing of
+// ours opens over them while one is up.
+inline constexpr const char* OutcomePanel = "OutcomePanel";
 
 }  // namespace hd::tags

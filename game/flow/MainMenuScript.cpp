@@ -13,6 +13,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerVehicle.h"
+#include "game/core/PriceButtonLook.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelCheck.h"
 #include "game/flow/ObjectShake.h"
@@ -157,7 +158,13 @@ void MainMenuScript::HudPanel() {
 
 void MainMenuScript::GameOverPanelActive() {
   setActive(hudpanel, false);
+  showGameOverPanel();
+}
+
+void MainMenuScript::showGameOverPanel() {
   setActive(gameoverpanel, true);
+  // Read as the panel opens, so the button offers what SkipLevelCoins will charge.
+  if (skipButtonLook) skipButtonLook->setPrice(skipCoinPrice);
 }
 
 void MainMenuScript::OnPauseGameButton() { world().time().setScale(0); }
@@ -205,7 +212,7 @@ void MainMenuScript::skipLevel() { onNextLevel(); }
 void MainMenuScript::LevelFailed() {
   if (virtualCamera)
     if (auto* shake = virtualCamera->get<ObjectShake>()) shake->Shake();
-  setActive(gameoverpanel, true);
+  showGameOverPanel();
   GameManager::of(world()).isGameOver = true;
   GameEvents::of(world()).levelFailed.emit();
   GameManager::LogEvent("LEVEL_FAILED_" + std::to_string(GameManager::of(world()).displayPlayerLevel.get()));

@@ -18,6 +18,7 @@
 namespace hd {
 
 class PlayerCar;
+class PriceButtonLook;
 
 class MainMenuScript : public Component, public LevelFlow {
  public:
@@ -42,6 +43,8 @@ class MainMenuScript : public Component, public LevelFlow {
   Ref<Entity> rewaredAdbtn, SkipLevelAdBtn, HomeReardBtn;
   Ref<CanvasGroup> toastView;
   int skipCoinPrice = 50;
+  // The crashed panel's coin-skip button, told skipCoinPrice whenever the panel opens.
+  Ref<PriceButtonLook> skipButtonLook;
 
   // Start-up
   void RstoreLevelWithVersion();
@@ -97,6 +100,7 @@ class MainMenuScript : public Component, public LevelFlow {
 
  private:
   void onCoinsChanged(int);
+  void showGameOverPanel();
   void recolour(const Entity& level);
   double nextNoticeAt_ = 0;
   void showOwnAd();

@@ -8,6 +8,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelFlow.h"
+#include "game/core/PriceButtonLook.h"
 #include "game/garage/PlayerDataManager.h"
 #include "game/garage/ShopButtonScript.h"
 
@@ -42,6 +43,7 @@ void ShopManager::onEnable() {
     Spawn3dCar();
   }
   UpdateCoinsText();
+  showPriceOnView();
 }
 
 void ShopManager::checkLists() {
@@ -118,7 +120,15 @@ void ShopManager::updateColor() {
   for (const auto& button : itemButtons)
     if (button)
       if (auto* script = button->get<ShopButtonScript>()) script->SetColorState();
+  showPriceOnView();
   saveRecord(world());
+}
+
+void ShopManager::showPriceOnView() {
+  PriceButtonLook* look = SelectButton ? SelectButton->get<PriceButtonLook>() : nullptr;
+  if (!look) return;
+  const CarData* c = car(selectionIndex);
+  look->setPrice(c && !c->IsUnlocked ? std::optional<int>(c->Price) : std::nullopt);
 }
 
 void ShopManager::UpdateCoinsText() {

@@ -54,6 +54,9 @@ class ShopManager : public Component {
   void onCoinsChanged(int) { UpdateCoinsText(); }
   // The select/buy button: chooses an owned car, or buys the car on view.
   void BuyCar();
+  // Tells the select/buy button's look what the car on view costs: its price while it
+  // is locked, nothing once owned. Every recolour does it, as does every showing.
+  void showPriceOnView();
 
   // How many cars the garage can show: those that have a catalogue entry, a picture
   // and a preview model alike.

@@ -11,6 +11,7 @@
 #include "engine/web/WebForm.h"
 #include "engine/web/WebRequest.h"
 #include "game/promo/AllAds.h"
+#include "game/promo/WaitsForOutcomePanel.h"
 
 namespace hd {
 
@@ -196,7 +197,12 @@ void CorvantaAdsManager::showAds() {
     Log::error("CorvantaAdsManager: the dialog has no animator; it cannot open");
     return;
   }
-  animator->play("ShowAds");
+  // Everything above is the moment itself and happens now; only the opening may wait
+  // for the outcome panel to go.
+  if (auto* presenter = _AdsDialog->get<WaitsForOutcomePanel>())
+    presenter->play("ShowAds");
+  else
+    animator->play("ShowAds");
 }
 
 void CorvantaAdsManager::OnAdsClick() {
@@ -208,6 +214,12 @@ void CorvantaAdsManager::OnAdsClick() {
 }
 
 void CorvantaAdsManager::OnCloseAds() {
+  // A dialog still waiting to open has nothing on screen to fade out.
+  if (auto* presenter = _AdsDialog ? _AdsDialog->get<WaitsForOutcomePanel>() : nullptr)
+    if (presenter->holding()) {
+      presenter->drop();
+      return;
+    }
   auto* animator = _AdsDialog ? _AdsDialog->get<AnimationController>() : nullptr;
   if (!animator) {
     Log::error("CorvantaAdsManager: the dialog has no animator; it cannot close");

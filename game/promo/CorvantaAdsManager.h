@@ -51,10 +51,13 @@ class CorvantaAdsManager : public Component, public CrossPromotion {
 
   // Opens the dialog with one ready advertisement chosen at random. Returns without
   // opening it while ShowAds is false, while no advertisement is ready, or when the
-  // chosen one has no picture: an empty dialog would only be a box to close.
+  // chosen one has no picture: an empty dialog would only be a box to close. The choice
+  // is made at the call; the dialog's WaitsForOutcomePanel, when it has one, holds the
+  // opening itself while a level-complete or crashed panel is up.
   void showAds() override;
   // The tap on the advertisement: its store page, if the link is a safe one.
   void OnAdsClick();
+  // Fades the dialog out, or forgets an opening still waiting.
   void OnCloseAds();
   // Fetches the list again; its advertisements go after those already kept.
   void getAds();

@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/core/PriceButtonLook.h"
 #include "game/garage/PlayerDataManager.h"
 #include "game/garage/ShopButtonScript.h"
 #include "game/garage/ShopManager.h"
@@ -178,6 +179,27 @@ TEST_F(GarageTest, LockedCarsShowALockAndPriceAndTheBuyButtonGreysWhenShort) {
   EXPECT_FALSE(lockOf(1)) << "bought: the lock goes at once";
   EXPECT_EQ(priceOf(1), "");
   EXPECT_EQ(buy.color, normal);
+}
+
+// The buy button's look follows the car on view and the balance at once, with no
+// frame stepped in between.
+TEST_F(GarageTest, TheBuyButtonFollowsTheCarOnViewAndTheBalanceAtOnce) {
+  GameManager::of(world()).Coins = 0;
+  open();
+  Image& buy = *shop().SelectButton->get<Image>();
+  const Color normal = buy.color;
+  const Color greyed = shop().SelectButton->get<PriceButtonLook>()->disabledColor;
+  EXPECT_EQ(buy.color, normal) << "the driven car is owned";
+  tap(1);
+  EXPECT_EQ(buy.color, greyed);
+  tap(0);
+  EXPECT_EQ(buy.color, normal) << "an owned car costs nothing";
+  tap(2);
+  GameManager::of(world()).Coins = car(2).Price;
+  EXPECT_EQ(buy.color, normal);
+  pressSelect();
+  EXPECT_EQ(GameManager::of(world()).Coins, 0);
+  EXPECT_EQ(buy.color, normal) << "bought with the last coin: owned now";
 }
 
 TEST_F(GarageTest, OnlyATapOnAnotherCarSaves) {
