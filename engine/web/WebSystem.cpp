@@ -86,6 +86,11 @@ struct WebSystem::Impl {
   std::vector<std::pair<std::shared_ptr<detail::WebTransfer>, std::size_t>> waiting;  // for their recorded frame
 };
 
+// A request the recorded run made but never saw answered (it was still open when the
+// recording ended) stays open on playback too: failing it instead would hand the game a
+// network error the recorded run never had.
+constexpr std::size_t kNeverAnswered = static_cast<std::size_t>(-1);
+
 WebSystem::WebSystem() : impl_(std::make_unique<Impl>()) {
   static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (curlReady) impl_->multi = curl_multi_init();
@@ -145,13 +150,12 @@ void WebSystem::deliverPlayedBack() {
   auto waiting = std::move(impl_->waiting);
   impl_->waiting.clear();
   for (auto& [t, index] : waiting) {
-    const WebAnswer& a = impl_->answers[index];
-    if (a.frame > now) {
+    if (index == kNeverAnswered || impl_->answers[index].frame > now) {
       impl_->waiting.emplace_back(std::move(t), index);
       continue;
     }
     t->system = nullptr;
-    detail::finishWithRecordedAnswer(*t, a);
+    detail::finishWithRecordedAnswer(*t, impl_->answers[index]);
   }
 }
 
@@ -170,7 +174,9 @@ void WebSystem::start(const std::shared_ptr<detail::WebTransfer>& transfer) {
       impl_->waiting.emplace_back(transfer, i);
       return;
     }
-    return refuse("no answer left in the recording for this request");
+    t.system = this;
+    impl_->waiting.emplace_back(transfer, kNeverAnswered);
+    return;
   }
   if (!hasWebScheme(t.url)) return refuse("only http and https addresses are allowed");
   CURL* easy = impl_->multi ? curl_easy_init() : nullptr;

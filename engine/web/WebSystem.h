@@ -36,7 +36,7 @@ class WebSystem : public FrameSystem {
   void recordAnswers(std::function<void(const WebAnswer&)> sink);
   // From now on no request reaches the network: each gets the first unused answer
   // recorded for its method and address, on the frame it was recorded on, and one
-  // with no answer left fails with a network error.
+  // with no answer left stays open, as it was when the recording ended.
   void playBack(std::vector<WebAnswer> answers);
 
   // Requests running or waiting for their picture decode.

@@ -326,13 +326,16 @@ TEST_F(WebRequestTest, PlayedBackAnswersStandInForTheNetwork) {
   http.server.stop();
   WebRequest againText = WebRequest::get(tw.world(), http.url("/ok"), 1 << 20);
   WebRequest againPicture = WebRequest::getTexture(tw.world(), http.url("/picture"), 1 << 20);
-  WebRequest unknown = WebRequest::get(tw.world(), http.url("/ok"), 1 << 20);  // answered once only
-  tw.step();
+  // Answered once only: the second was still open when the recording ended, and stays so.
+  WebRequest unknown = WebRequest::get(tw.world(), http.url("/ok"), 1 << 20);
+  for (int i = 0; i < 3; ++i) tw.step();
   ASSERT_TRUE(againText.succeeded()) << againText.error();
   EXPECT_EQ(againText.text(), "hello");
   ASSERT_TRUE(againPicture.succeeded()) << againPicture.error();
   EXPECT_EQ(againPicture.texture()->width, 270);
   EXPECT_EQ(againPicture.texture()->height, 480);
-  EXPECT_TRUE(unknown.isNetworkError());
-  EXPECT_NE(unknown.error().find("no answer left in the recording"), std::string::npos) << unknown.error();
+  EXPECT_FALSE(unknown.isDone());
+  unknown.abort();
+  EXPECT_TRUE(unknown.isDone());
+  EXPECT_EQ(WebSystem::of(tw.world()).activeCount(), 0u);
 }
