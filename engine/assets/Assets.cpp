@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FreeMemory.h"
 #include "engine/core/Log.h"
 
 namespace hd {
@@ -53,7 +54,7 @@ Asset* Assets::fetch(const Kind& kind, std::string_view name, bool recent) {
     e->kept = true;
   }
   Asset* asset = e->asset.get();
-  if (recent) touch(*e);
+  if (recent && touch(*e)) returnFreeMemory();
   return asset;
 }
 
@@ -70,17 +71,20 @@ void Assets::put(const Kind& kind, std::string name, std::unique_ptr<Asset> asse
   e.key = &it->first;
 }
 
-void Assets::touch(Entry& e) {
-  if (auto at = std::find(recent_.begin(), recent_.end(), &e); at != recent_.end())
+bool Assets::touch(Entry& e) {
+  if (auto at = std::find(recent_.begin(), recent_.end(), &e); at != recent_.end()) {
     recent_.erase(at);
-  else
-    ++e.users;
+    recent_.insert(recent_.begin(), &e);
+    return false;
+  }
+  ++e.users;
   recent_.insert(recent_.begin(), &e);
   while (recent_.size() > kRecentCapacity) {
     Entry* oldest = recent_.back();
     recent_.pop_back();
     release(*oldest);
   }
+  return true;
 }
 
 void Assets::release(Entry& e) {

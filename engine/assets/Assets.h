@@ -109,7 +109,9 @@ class Assets {
 
   Asset* fetch(const Kind& kind, std::string_view name, bool recent);
   void put(const Kind& kind, std::string name, std::unique_ptr<Asset> asset);
-  void touch(Entry& e);
+  // Puts `e` first among the recent; true when it was not among them (so it was just
+  // loaded, and the oldest may have been let go).
+  bool touch(Entry& e);
   void release(Entry& e);
 
   std::filesystem::path contentDir_;
