@@ -23,6 +23,9 @@ Asset* Assets::fetch(const Kind& kind, std::string_view name, bool recent) {
       lastError_ = std::string(kind.prefix) + " '" + id.second + "' refers to itself";
       return nullptr;
     }
+    // Room is made before the read, not after: the level let go and the one being read
+    // are never in memory together.
+    if (recent) makeRoom(recentCapacity_ - 1);
     loading_.insert(id);
     std::vector<Entry*> uses;
     std::vector<Entry*>* outer = std::exchange(loadingUses_, &uses);
@@ -79,12 +82,16 @@ bool Assets::touch(Entry& e) {
   }
   ++e.users;
   recent_.insert(recent_.begin(), &e);
-  while (recent_.size() > kRecentCapacity) {
+  makeRoom(recentCapacity_);
+  return true;
+}
+
+void Assets::makeRoom(std::size_t keep) {
+  while (recent_.size() > keep) {
     Entry* oldest = recent_.back();
     recent_.pop_back();
     release(*oldest);
   }
-  return true;
 }
 
 void Assets::release(Entry& e) {

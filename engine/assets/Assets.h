@@ -6,7 +6,7 @@
 // Two ways to hold one. `get` keeps it for the life of the store: scenes, the small
 // shared templates and everything code asks for by name. `getRecent` keeps it only
 // while it is among the few most recently asked for that way, which is how sixty level
-// templates and their road meshes cost the memory of two. An asset type opts in to
+// templates and their road meshes cost the memory of one. An asset type opts in to
 // being let go with `static constexpr bool kMayBeLetGo = true`; any other type (a
 // material the game recolours, a clip) is kept once loaded, however it was asked for.
 // While an asset loads, what it resolves counts as used by it; one that is let go lets
@@ -29,11 +29,15 @@ namespace hd {
 
 class Assets {
  public:
-  // The level in play and the one before it: a retry finds its level built, and the
-  // level being torn down while the next is built still has its meshes.
-  static constexpr std::size_t kRecentCapacity = 2;
+  // The game asks for its level templates this way, one at a time: the level in play is
+  // what a retry builds again, and a scene load has torn the previous level down before
+  // the next is read, so one is all that stays. A template let go takes with it the
+  // meshes only it used, so whoever asks for an older one must not still be showing a
+  // copy of the newest.
+  static constexpr std::size_t kDefaultRecentCapacity = 1;
 
-  explicit Assets(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+  explicit Assets(std::filesystem::path contentDir, std::size_t recentCapacity = kDefaultRecentCapacity)
+      : contentDir_(std::move(contentDir)), recentCapacity_(recentCapacity < 1 ? 1 : recentCapacity) {}
   Assets(const Assets&) = delete;
   Assets& operator=(const Assets&) = delete;
 
@@ -46,7 +50,7 @@ class Assets {
     return static_cast<T*>(fetch(kindOf<T>(), name, false));
   }
 
-  // The same, kept only while among the `kRecentCapacity` assets most recently asked
+  // The same, kept only while among the `recentCapacity` assets most recently asked
   // for this way. A name that failed is not read again: the same error comes back.
   template <typename T>
   T* getRecent(std::string_view name) {
@@ -112,9 +116,11 @@ class Assets {
   // Puts `e` first among the recent; true when it was not among them (so it was just
   // loaded, and the oldest may have been let go).
   bool touch(Entry& e);
+  void makeRoom(std::size_t keep);  // lets go of the oldest recent until `keep` are left
   void release(Entry& e);
 
   std::filesystem::path contentDir_;
+  std::size_t recentCapacity_;
   std::unordered_map<std::type_index, Bucket> buckets_;
   std::vector<Entry*> recent_;                                 // most recent first
   std::vector<Entry*>* loadingUses_ = nullptr;                 // the uses of the asset loading now

@@ -29,8 +29,7 @@ TEST(AssetsRecent, OnlyTheMostRecentStayWithWhatOnlyTheyUse) {
   }
   tw.write("meshes/Shared.json", kTriangle);
   tw.write("templates/Prop.json", R"({"name": "Prop", "components": [{"type": "MeshView", "mesh": "mesh:Shared"}]})");
-  Assets& assets = tw->assets();
-  static_assert(Assets::kRecentCapacity == 2, "the steps below count on two");
+  Assets assets(tw.contentDir(), 2);  // two, to see which one goes
 
   const Ref<Template> a = assets.getRecent<Template>("A");
   ASSERT_TRUE(a) << assets.lastError();
@@ -62,6 +61,17 @@ struct BadLevel {
 };
 
 class AssetsRecentFailure : public ::testing::TestWithParam<BadLevel> {};
+
+TEST(AssetsRecent, TheGameKeepsOneLevel) {
+  TestWorld tw;
+  for (const std::string n : {"A", "B"}) tw.write("levels/" + n + ".json", level(n));
+  Assets& assets = tw->assets();
+  ASSERT_NE(assets.getRecent<Template>("A"), nullptr);
+  EXPECT_EQ(assets.getRecent<Template>("A"), assets.getRecent<Template>("A"));
+  ASSERT_NE(assets.getRecent<Template>("B"), nullptr);
+  EXPECT_FALSE(assets.holds<Template>("A"));
+  EXPECT_FALSE(assets.holds<Mesh>("RoadA"));
+}
 
 TEST_P(AssetsRecentFailure, SaysWhyNamingTheFileAndIsNotReadAgain) {
   TestWorld tw;

@@ -1,5 +1,5 @@
 // Level templates are read when a level is built, not with the scene, and only the
-// last two built stay in memory with their road meshes.
+// level in play stays in memory with its road mesh.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,7 +25,7 @@ TEST(LevelLoading, TheSceneReadsOnlyTheLevelItBuilds) {
     EXPECT_FALSE(assets.holds<Template>(other)) << other;
 }
 
-TEST(LevelLoading, PlayingOnKeepsTheLastTwoLevelsAndTheirRoads) {
+TEST(LevelLoading, PlayingOnKeepsOnlyTheLevelInPlayAndItsRoad) {
   GameScene g(8);
   for (int i = 0; i < 2; ++i) {
     g.flow().onNextLevel();
@@ -34,17 +34,18 @@ TEST(LevelLoading, PlayingOnKeepsTheLastTwoLevelsAndTheirRoads) {
   ASSERT_EQ(GameManager::of(g.world()).playerLevel, 10);
   ASSERT_EQ(g.flow().currentLevel()->name, "Level10");
   const Assets& assets = g.world().assets();
-  for (const char* held : {"Level09", "Level10"}) EXPECT_TRUE(assets.holds<Template>(held)) << held;
-  for (const char* held : {"Level09Road", "Level10Road", "box"}) EXPECT_TRUE(assets.holds<Mesh>(held)) << held;
-  EXPECT_FALSE(assets.holds<Template>("Level08"));
-  EXPECT_FALSE(assets.holds<Mesh>("Level08Road"));
+  EXPECT_TRUE(assets.holds<Template>("Level10"));
+  for (const char* held : {"Level10Road", "box"}) EXPECT_TRUE(assets.holds<Mesh>(held)) << held;
+  for (const char* gone : {"Level08", "Level09"}) EXPECT_FALSE(assets.holds<Template>(gone)) << gone;
+  for (const char* gone : {"Level08Road", "Level09Road"}) EXPECT_FALSE(assets.holds<Mesh>(gone)) << gone;
   EXPECT_TRUE(assets.holds<Template>("LevelFinish")) << "the scene keeps what it names itself";
 
   // A retry builds the level again from the template in memory.
+  const Ref<Template> level10 = g.flow().Levels[9].get();
   g.flow().onRetry();
   g.tw().step(2);
   EXPECT_EQ(g.flow().currentLevel()->name, "Level10");
-  EXPECT_TRUE(assets.holds<Template>("Level09"));
+  EXPECT_TRUE(level10) << "not read again";
 }
 
 // A level file that cannot be read counts as not playable: it is named in the log with
