@@ -118,6 +118,10 @@ void MainMenuScript::LoadCurrentLevel() {
       Log::errorf("level template {} ({}) {}; trying the next one", at + 1, handle.empty() ? "none" : handle.name(),
                   why);
   }
+  if (!level) {
+    Log::errorf("none of the {} level templates can be played", count);
+    return;
+  }
   Entity* built = world().spawn(*level, levelContent.get(), {0, 0, 0}, Quat::identity());
   currentLevel_ = built;
   if (!built) return;

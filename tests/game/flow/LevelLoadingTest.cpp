@@ -64,4 +64,18 @@ TEST(LevelLoading, AMissingLevelFileIsNamedAndTheNextOneBuilt) {
   EXPECT_NE(g.car().finishobj.get(), nullptr) << "the car is placed on the level built";
 }
 
+// With no level file readable there is nothing to build: the flow says so and stays
+// on the home screen instead of building nothing into the world.
+TEST(LevelLoading, NoReadableLevelLeavesTheFlowOnTheMenu) {
+  GameScene g(1);
+  for (TemplateHandle& handle : g.flow().Levels) handle = TemplateHandle(handle.name() + "_Gone", g.world().assets());
+  g.flow().LoadCurrentLevel();
+  g.tw().step();
+  EXPECT_TRUE(g.tw().log().contains("none of the " + std::to_string(g.flow().Levels.size()) +
+                                    " level templates can be played"));
+  EXPECT_EQ(g.flow().currentLevel(), nullptr);
+  EXPECT_TRUE(g.flow().mainPanle->activeSelf());
+  EXPECT_EQ(GameManager::of(g.world()).playerLevel, 1);
+}
+
 }  // namespace
