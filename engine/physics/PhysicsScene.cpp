@@ -117,6 +117,11 @@ btDefaultCollisionConstructionInfo collisionSetup() {
   // directions costs a bounded amount; it only runs for overlaps deeper than the
   // collision margins, which bodies resting on each other do not reach.
   info.m_useEpaPenetrationAlgorithm = 0;
+  // Bullet's pools start at 4096 contact manifolds and pair algorithms, 4.4 MB written
+  // in full when the world is made; a level touches a few dozen pairs at once. Past the
+  // pool Bullet allocates from the heap, so a busier level only costs a little speed.
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
   return info;
 }
 }  // namespace

@@ -32,6 +32,8 @@ struct SubMesh {
 class Mesh : public Asset {
  public:
   static constexpr const char* kPrefix = "mesh";
+  // Content never changes a mesh, so one no longer used can be read again from its file.
+  static constexpr bool kMayBeLetGo = true;
 
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside

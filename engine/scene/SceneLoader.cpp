@@ -1,6 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/assets/Assets.h"
@@ -197,13 +198,24 @@ LoadedObjects loadObjects(const Json& objects, const std::string& file, Assets& 
 }
 
 bool readJsonFile(const std::filesystem::path& file, Json& out, std::string& error) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = file.string() + ": cannot be read";
     return false;
   }
+  // Parsed from memory: the parser reading the stream a character at a time costs half
+  // as much again as reading the file whole first.
+  std::string text;
+  in.seekg(0, std::ios::end);
+  if (const auto size = in.tellg(); size > 0) text.reserve(static_cast<std::size_t>(size));
+  in.seekg(0, std::ios::beg);
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = file.string() + ": cannot be read";
+    return false;
+  }
   try {
-    out = Json::parse(in);
+    out = Json::parse(text);
   } catch (const std::exception& e) {
     error = file.string() + ": " + e.what();
     return false;
@@ -225,7 +237,9 @@ std::unique_ptr<Template> Template::load(Assets& assets, std::string_view name, 
   }
   Json j;
   if (!readJsonFile(file, j, error)) return nullptr;
-  auto loaded = loadObjects(Json::array({j}), file.string(), assets);
+  Json one = Json::array();
+  one.push_back(std::move(j));  // moved, not copied: a level's tree is large
+  auto loaded = loadObjects(one, file.string(), assets);
   if (!loaded.errors.empty() || loaded.roots.size() != 1) {
     error = joinErrors(loaded.errors);
     return nullptr;

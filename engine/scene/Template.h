@@ -14,6 +14,8 @@ class Assets;
 class Template : public Asset {
  public:
   static constexpr const char* kPrefix = "template";
+  // Read-only once built, so one no longer asked for can be read again from its file.
+  static constexpr bool kMayBeLetGo = true;
 
   std::unique_ptr<Entity> root;
 

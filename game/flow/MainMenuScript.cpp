@@ -89,29 +89,34 @@ void MainMenuScript::LoadCurrentLevel() {
     GameManager::of(world()).playerLevel = totalLastApkLevel + 1;
 
   int position = GameManager::of(world()).playerLevel;
-  if (position < 1 || position > count || !Levels[static_cast<std::size_t>(position - 1)]) {
+  if (position < 1 || position > count || Levels[static_cast<std::size_t>(position - 1)].empty()) {
     // The fallback names no template (too few of them shipped): build the last one
     // rather than leave the player without a level. The stored value stays as it is.
-    if (count == 0 || !Levels.back()) {
+    if (count == 0 || Levels.back().empty()) {
       Log::errorf("no level template to build: {} templates listed", count);
       return;
     }
     Log::errorf("level template {} does not exist ({} listed); building the last one", position, count);
     position = count;
   }
-  // A template that lacks what a level needs is named with the reason and passed over
-  // for the next one that has it, so one bad content file never strands the player.
-  // The stored progress is left as it is.
-  static const std::string kMissing = "is missing";
+  // A template that cannot be read or lacks what a level needs is named with the reason
+  // and passed over for the next one that has it, so one bad content file never strands
+  // the player. The stored progress is left as it is.
   const Template* level = nullptr;
   for (int tried = 0; tried < count && !level; ++tried) {
     const int at = (position - 1 + tried) % count;
-    const Template* candidate = Levels[static_cast<std::size_t>(at)].get();
-    const std::string& why = candidate ? world().service<LevelChecks>().of(*candidate) : kMissing;
+    const TemplateHandle& handle = Levels[static_cast<std::size_t>(at)];
+    std::string why;
+    const Template* candidate = handle.empty() ? nullptr : handle.get(&why);
+    if (candidate)
+      why = world().service<LevelChecks>().of(*candidate);
+    else
+      why = handle.empty() ? "is missing" : "cannot be built: " + why;
     if (why.empty())
       level = candidate;
     else
-      Log::errorf("level template {} ({}) {}; trying the next one", at + 1, candidate ? candidate->name : "none", why);
+      Log::errorf("level template {} ({}) {}; trying the next one", at + 1, handle.empty() ? "none" : handle.name(),
+                  why);
   }
   if (!level) {
     Log::errorf("none of the {} level templates can be played", count);

@@ -9,6 +9,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/TemplateHandle.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -30,7 +31,8 @@ class MainMenuScript : public Component, public LevelFlow {
   Ref<Entity> hudpanel, gameoverpanel, levlcompltepanel, mainPanle, settingPanle;
   Ref<Entity> rateUsPopup;
   Ref<PlayerCar> pc;
-  std::vector<Ref<Template>> Levels;
+  // Read when first built, not with the scene: the count and names cost nothing.
+  std::vector<TemplateHandle> Levels;
   Ref<Entity> levelContent;
   Ref<Label> LevelText;
   Ref<Material> lightMat, darkMat, treeMat, grassMat;

@@ -154,14 +154,14 @@ TEST(LevelCheckAtLoad, ABrokenTemplateIsNamedAndTheNextOneBuilt) {
   bad.name = "NoFinish";
   bad.root = std::move(loaded.roots.front());
   ASSERT_GE(g.flow().Levels.size(), 3u);
-  const Ref<Template> third = g.flow().Levels[2];
+  const std::string third = g.flow().Levels[2]->root->name;
   g.flow().Levels[1] = &bad;
 
   g.flow().LoadCurrentLevel();
   g.tw().step();
   EXPECT_TRUE(g.tw().log().contains("level template 2 (NoFinish) has 0 finish points")) << "the reason is logged";
   ASSERT_NE(g.flow().currentLevel(), nullptr);
-  EXPECT_EQ(g.flow().currentLevel()->name, third->root->name);
+  EXPECT_EQ(g.flow().currentLevel()->name, third);
   EXPECT_NE(g.car().finishobj.get(), nullptr);
   g.flow().Levels[1] = nullptr;  // before `bad` goes
 }
