@@ -381,8 +381,12 @@ void AutoPlayer::timeWindow(bool hold, float dt) {
     for (std::size_t i = 0; i < hazards_.size() && !covered; ++i) {
       const Hazard& h = hazards_[i];
       if (!h.active || h.still || h.gate || h.velocity.lengthSquared() < 1.0f) continue;
-      for (float s = windowFrom_; s <= windowTo_ && !covered; s += 1.0f)
-        covered = overlapInPlan(carBoxAt(s), h.box, 0.0f);
+      // Most of a busy level's traffic is nowhere near the stretch.
+      const float r = windowReach_.radius + h.box.reach.x + h.box.reach.z;
+      const float dx = h.box.center.x - windowReach_.center.x, dz = h.box.center.z - windowReach_.center.z;
+      if (dx * dx + dz * dz >= r * r) continue;
+      for (std::size_t k = 0; k < windowBoxes_.size() && !covered; ++k)
+        covered = overlapInPlan(windowBoxes_[k], h.box, 0.0f);
     }
     // The window opens when the last vehicle has left the stretch and closes when the
     // next one comes onto it.
@@ -400,6 +404,16 @@ void AutoPlayer::timeWindow(bool hold, float dt) {
     windowTo_ = goUntil_;
     windowAt_ = 0;
     windowOpenedAt_ = -1;
+    // The car's boxes along the stretch stay the same while it is timed: worked out once.
+    windowBoxes_.clear();
+    for (float s = windowFrom_; s <= windowTo_; s += 1.0f) windowBoxes_.push_back(carBoxAt(s));
+    windowReach_ = {};
+    for (const Box& b : windowBoxes_) windowReach_.center = windowReach_.center + b.center;
+    windowReach_.center = windowReach_.center / static_cast<float>(windowBoxes_.size());
+    for (const Box& b : windowBoxes_)
+      windowReach_.radius = std::max(
+          windowReach_.radius,
+          std::hypot(b.center.x - windowReach_.center.x, b.center.z - windowReach_.center.z) + b.reach.x + b.reach.z);
   }
 }
 

@@ -107,6 +107,8 @@ class AutoPlayer {
   // The window being timed: seconds since setting off (-1: none) across [from, to],
   // and when the stretch was first wholly clear after that (-1: not yet).
   float windowAt_ = -1, windowFrom_ = 0, windowTo_ = 0, windowOpenedAt_ = -1;
+  std::vector<Box> windowBoxes_;  // the car's box every metre of that stretch
+  Chunk windowReach_{};           // a circle around all of them
   // Where the standing decision to go was made for: a place to wait on.
   float goUntil_ = 0;
   Vec3 carHalf_{1.1f, 0.8f, 2.2f};

@@ -41,6 +41,11 @@ bool levelOnScreen(World& world) {
 
 }  // namespace
 
+double difficultyFigure(double stopsPerAttempt, double waitingShare, double narrowestWindow) {
+  const double look = AutoPlayer::kWindowLook;
+  return stopsPerAttempt / 10 + 2 * waitingShare + std::clamp(look - narrowestWindow, 0.0, look) / look;
+}
+
 std::string describeAttempt(const AttemptResult& a) {
   char buf[256];
   std::snprintf(buf, sizeof buf, "level %d  template %s  %s  coins %d  %.2f s  stops %d", a.shownLevel,
@@ -204,12 +209,15 @@ int runAutoplay(World& world, const RunOptions& options) {
     }
     std::printf(
         "difficulty (autoplay): template, attempts, wins, stops, seconds waiting of seconds played, stops an attempt, "
-        "share waiting, narrowest safe window (s)\n");
+        "share waiting, narrowest safe window (s), difficulty (stops an attempt / 10 + 2 x share waiting + (3 s - "
+        "narrowest window) / 3 s)\n");
     for (const auto& name : order) {
       const Row& r = rows[name];
-      std::printf("  %-28s %3d %3d %4d  %7.2f of %7.2f  %5.1f  %4.0f %%  %4.2f\n", name.c_str(), r.attempts, r.wins,
-                  r.stops, r.waiting, r.seconds, static_cast<double>(r.stops) / r.attempts,
-                  r.seconds > 0 ? 100 * r.waiting / r.seconds : 0.0, r.window);
+      const double stops = static_cast<double>(r.stops) / r.attempts;
+      const double share = r.seconds > 0 ? r.waiting / r.seconds : 0.0;
+      std::printf("  %-28s %3d %3d %4d  %7.2f of %7.2f  %5.1f  %4.0f %%  %4.2f  %4.2f\n", name.c_str(), r.attempts,
+                  r.wins, r.stops, r.waiting, r.seconds, stops, 100 * share, r.window,
+                  difficultyFigure(stops, share, r.window));
     }
   }
 

@@ -74,6 +74,13 @@ AutoplayResult playAutomatically(World& world, int attempts, Recording* record =
                                  double maxAttemptSeconds = 300,
                                  const std::function<void(const AttemptResult&)>& onAttempt = {});
 
+// One figure for how hard a template played, in the report and the levels' trend test:
+// stops an attempt over 10, plus twice the share of the time spent waiting, plus how far
+// the narrowest safe window falls short of AutoPlayer::kWindowLook, as a share of it.
+// Each term runs from 0 to about 1 over the shipped levels, so none of the three swamps
+// the others.
+double difficultyFigure(double stopsPerAttempt, double waitingShare, double narrowestWindow);
+
 // One line per attempt: shown level, template, outcome, coins, seconds, stops.
 std::string describeAttempt(const AttemptResult& a);
 

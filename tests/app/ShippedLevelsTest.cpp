@@ -1,7 +1,8 @@
 // The shipped levels as a whole: the autoplay player wins every one of them whatever
 // the random source draws (take-off points, gate times), the generated ones get harder
-// with their number apart from the named breathers, and none of the generated ones is
-// won by holding the whole way.
+// with their number apart from the named breathers (longer, more stops, more of the time
+// spent waiting, narrower windows), and none of the generated ones is won by holding
+// the whole way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,7 +104,7 @@ TEST(ShippedLevels, GeneratedLevelsGetHarderApartFromTheBreathers) {
   const auto levels = shippedLevels();
   for (const auto& a : attempts) ASSERT_EQ(a.outcome, "complete") << describeAttempt(a);
   ASSERT_EQ(attempts.size(), levels.size());
-  std::vector<double> number, seconds, stops, narrowness;
+  std::vector<double> number, seconds, stops, narrowness, waiting, figure;
   int breathers = 0;
   for (std::size_t i = 0; i < levels.size(); ++i) {
     if (!levels[i].generated) continue;
@@ -116,12 +117,17 @@ TEST(ShippedLevels, GeneratedLevelsGetHarderApartFromTheBreathers) {
     seconds.push_back(a.seconds);
     stops.push_back(a.stops + 0.001 * static_cast<double>(i));  // ties broken by place
     narrowness.push_back(-a.narrowestWindow + 0.0001 * static_cast<double>(i));
+    const double share = a.seconds > 0 ? a.waitingSeconds / a.seconds : 0;
+    waiting.push_back(share);
+    figure.push_back(difficultyFigure(a.stops, share, a.narrowestWindow));
   }
   ASSERT_GT(number.size(), 20u);
   EXPECT_GT(breathers, 0) << "the rules name breathers; none was found in the level files";
   EXPECT_GE(rankCorrelation(number, seconds), 0.8);
   EXPECT_GE(rankCorrelation(number, stops), 0.6);
   EXPECT_GE(rankCorrelation(number, narrowness), 0.5);
+  EXPECT_GE(rankCorrelation(number, waiting), 0.6);
+  EXPECT_GE(rankCorrelation(number, figure), 0.8);
   // From about 8 seconds at the first generated level to half a minute or more at the end.
   EXPECT_GE(attempts[kFirstGenerated - 1].seconds, 6.0);
   EXPECT_LE(attempts[kFirstGenerated - 1].seconds, 11.0);

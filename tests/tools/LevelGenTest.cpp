@@ -19,6 +19,7 @@ namespace {
 const fs::path kTool = fs::path(HOLDRIVE_BINARY_DIR) / "tools/levelgen/levelgen";
 const fs::path kLevels = fs::path(HOLDRIVE_CONTENT_DIR) / "levels";
 const fs::path kMeshes = fs::path(HOLDRIVE_CONTENT_DIR) / "meshes";
+const fs::path kRules = fs::path(HOLDRIVE_CONTENT_DIR) / ".." / "tools/levelgen/rules.json";
 
 std::string slurp(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -95,6 +96,50 @@ TEST_F(LevelGen, BadRulesAreRefusedWithTheKey) {
         << rules;
     EXPECT_NE(slurp(log).find(key), std::string::npos) << rules << ": " << slurp(log);
   }
+}
+
+// Degrees off the start heading (+z, turning toward +x) from one point to the next.
+double headingBetween(const nlohmann::json& a, const nlohmann::json& b) {
+  const double dx = b[0].get<double>() - a[0].get<double>(), dz = b[2].get<double>() - a[2].get<double>();
+  return std::atan2(dx, dz) * 180 / std::numbers::pi;
+}
+
+// The path and every hazard across it keep within the rules' maxHeading of the start
+// heading, the second bend of an S-curve included: in the shipped set and in a set from
+// another seed, which draws other bends.
+TEST_F(LevelGen, EveryLevelKeepsWithinTheLargestHeading) {
+  auto rules = nlohmann::json::parse(slurp(kRules));
+  const double maxHeading = rules.at("geometry").at("maxHeading").get<double>() + 0.05;  // rounding of the files
+  rules["setSeed"] = 777;
+  std::ofstream(dir_ / "rules.json") << rules.dump();
+  ASSERT_EQ(run("--rules " + (dir_ / "rules.json").string() + " --out-dir " + (dir_ / "levels").string() +
+                " --mesh-dir " + (dir_ / "meshes").string()),
+            0);
+  int levels = 0;
+  for (const fs::path& folder : {kLevels, dir_ / "levels"})
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const auto level = nlohmann::json::parse(slurp(entry.path()));
+      if (level.value("// made by", "").find("levelgen") == std::string::npos) continue;
+      ++levels;
+      const std::string file = folder.parent_path().filename().string() + "/" + entry.path().filename().string();
+      for (const auto& child : level.at("children")) {
+        const std::string name = child.at("name");
+        if (name == "Path") {
+          const auto& points = child.at("children");
+          for (std::size_t i = 1; i < points.size(); ++i) {
+            const double h = headingBetween(points[i - 1].at("position"), points[i].at("position"));
+            ASSERT_LE(std::abs(h), maxHeading)
+                << file << ": the path heads " << h << " degrees after " << points[i - 1].at("name");
+          }
+        } else if (name.find_first_of("0123456789") != std::string::npos &&
+                   (name.rfind("Road", 0) == 0 || name.rfind("Rail", 0) == 0 || name.rfind("Airfield", 0) == 0 ||
+                    name.rfind("Gate", 0) == 0)) {
+          const double h = child.at("rotation")[1].get<double>();
+          ASSERT_LE(std::abs(h), maxHeading) << file << ": " << name << " crosses at " << h << " degrees";
+        }
+      }
+    }
+  EXPECT_GT(levels, 100);
 }
 
 // The road's lines give way wherever another road, a track or a runway crosses it: no

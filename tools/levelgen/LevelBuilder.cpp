@@ -159,7 +159,10 @@ struct Segment {
   double halfDepth = 0;   // danger zone along the path, from its middle to where a car stops
   double halfLength = 0;  // how far it reaches to the sides
   std::vector<Lane> lanes;
-  double speed = 0;  // lanes and trains
+  double speed = 0;    // lanes and trains
+  double period = 0;   // a road's waves (a track's trains) follow each other this many seconds apart
+  double shutAt = 0;   // when, within a period, a wave starts to shut the crossing
+  double shutFor = 0;  // and for how long
   std::vector<TakeOff> takeOffs;
   Clearance clear;
   std::string name;
@@ -252,8 +255,12 @@ double dangerDepth(const Segment& seg) {
   return 5;
 }
 
-// Draws the traffic of a road until every lane together leaves the safe windows the
-// rules ask for; each failed draw thins the traffic a little.
+// Draws the traffic of a road. Its cars come in waves: while one goes by the road is
+// shut, between two it is open for a window a player can use. Every lane goes round
+// its cycle in the same time, a whole number of waves, so the waves of all lanes meet
+// at the crossing and stay together, and the road shuts for longer at harder levels
+// without ever keeping a player waiting past `maxWait`. A draw whose wait comes out
+// too long (long vehicles stretch a wave) is made again with shorter waves.
 void fillRoad(Segment& seg, const Rules& rules, int index, double t, Rng& rng) {
   const int lo = static_cast<int>(std::lround(rules.lanesMin.at(t)));
   const int hi = std::max(lo, static_cast<int>(std::lround(rules.lanesMax.at(t))));
@@ -262,10 +269,21 @@ void fillRoad(Segment& seg, const Rules& rules, int index, double t, Rng& rng) {
   seg.speed = rules.laneSpeed.at(t) * rng.range(0.85, 1.15);
   seg.halfLength = S + kWallBeyondStart + 20;
   const double window = rules.minClearWindow.at(t), maxWait = rules.maxWait.at(t);
-  double gapSeconds = rules.gapSeconds.at(t);
+  const double halfStrip = kCarHalfWidth + kMargin;
+  const double leastOpen = window * 1.2;
+  const double lap = (S + (S + kWallBeyondStart) - 1 - shapeOf(VehicleKind::car).front) / seg.speed;
+  const double closedDrawn = rules.closedSeconds.at(t) * rng.range(0.8, 1.2);
+  const double openDrawn = std::max(leastOpen, rules.openSeconds.at(t) * rng.range(0.85, 1.3));
+  const int waves = std::max(1, static_cast<int>(std::lround(lap / (closedDrawn + openDrawn))));
+  seg.period = lap / waves;
+  double closed = std::clamp(closedDrawn, 0.0, std::min(maxWait - window, seg.period - leastOpen));
+  const double firstAt = rng.range(0, seg.period);
   for (int attempt = 0; attempt < 40; ++attempt) {
     seg.lanes.clear();
-    std::vector<Stream> streams;
+    // The cars of a wave pass the crossing on a beat shared by every lane, the lanes in
+    // turn half a beat apart: the gap behind a car of one lane meets a car of the next,
+    // so a wave lets no one through between its cars.
+    double beat = 0;
     for (int i = 0; i < lanes; ++i) {
       Lane lane;
       lane.z = (i - (lanes - 1) / 2.0) * kLaneSpacing;
@@ -273,28 +291,38 @@ void fillRoad(Segment& seg, const Rules& rules, int index, double t, Rng& rng) {
       const double k = rng.unit();
       lane.kind = index < 12 || k < 0.7 ? VehicleKind::car : (k < 0.85 ? VehicleKind::truck : VehicleKind::bus);
       const VehicleShape shape = shapeOf(lane.kind);
-      // Each lane runs a little faster or slower than the road's speed.
-      const double speed = seg.speed * (lanes > 1 ? rng.range(0.8, 1.2) : 1.0);
       Stream& st = lane.stream;
       st.start = S;
       st.cycle = S + (S + kWallBeyondStart) - 1 - shape.front;
-      st.speed = speed;
+      st.speed = st.cycle / lap;
       st.back = shape.back;
       st.front = shape.front;
-      const double gap = gapSeconds * speed * rng.range(0.85, 1.2);
-      const int count = std::max(1, static_cast<int>(std::lround(st.cycle / gap)));
       // Cars of one lane keep a gap of a few lengths, so none ever closes on the next.
-      st.phases = spreadPhases(rng, st.cycle, count, shape.front - shape.back + 8, 0.35);
+      beat = std::max(beat, (shape.front - shape.back + 8) / st.speed);
+      seg.lanes.push_back(lane);
+    }
+    const double jitter = rng.range(1.0, 1.15);
+    beat *= jitter;
+    std::vector<Stream> streams;
+    for (std::size_t i = 0; i < seg.lanes.size(); ++i) {
+      Lane& lane = seg.lanes[i];
+      Stream& st = lane.stream;
+      // A wave of n shuts the lane for (n - 1) beats and the time one car covers the strip.
+      const double pass = (st.front - st.back + 2 * halfStrip) / st.speed;
+      const int perWave = 1 + std::max(0, static_cast<int>((closed - pass) / beat));
+      const double lag = static_cast<double>(i % 2) * beat / 2;
+      st.phases = wavePhases(st, perWave, beat * st.speed, seg.period, firstAt + lag, halfStrip);
       lane.horn = index >= rules.unlockHorn && rng.chance(rules.hornChance.at(t));
       lane.spareCar = lane.kind == VehicleKind::car && rng.chance(0.5);
       for (std::size_t c = 0; c < st.phases.size() + (lane.spareCar ? 1 : 0); ++c)
         lane.models.push_back(rng.between(0, 5));
       streams.push_back(st);
-      seg.lanes.push_back(lane);
     }
-    seg.clear = clearance(streams, window, kCarHalfWidth + kMargin);
+    seg.clear = clearance(streams, window, halfStrip);
+    seg.shutAt = firstAt;
+    seg.shutFor = closed;
     if (seg.clear.longestWait <= maxWait) return;
-    gapSeconds *= 1.08;
+    closed *= 0.9;
   }
   throw std::runtime_error("no safe traffic for a road of " + std::to_string(lanes) + " lanes");
 }
@@ -313,7 +341,12 @@ void fillRail(Segment& seg, const Rules& rules, double t, Rng& rng) {
   st.front = kTrainFront;
   st.phases = {rng.range(0, st.cycle)};
   seg.lanes = {track};
-  seg.clear = clearance({st}, rules.minClearWindow.at(t), kCarHalfWidth + kMargin);
+  const double halfStrip = kCarHalfWidth + kMargin;
+  seg.clear = clearance({st}, rules.minClearWindow.at(t), halfStrip);
+  seg.period = st.cycle / st.speed;
+  const double reach = st.start - halfStrip - st.front - st.phases.front();
+  seg.shutAt = std::fmod(reach / st.speed + seg.period, seg.period);
+  seg.shutFor = (st.front - st.back + 2 * halfStrip) / st.speed;
 }
 
 void fillAirfield(Segment& seg, double t, Rng& rng) {
@@ -349,6 +382,17 @@ bool corridorsApart(const PathPlan& plan, const Segment& u, const Segment& v) {
   return d > u.halfDepth + v.halfDepth + 4;
 }
 
+// A bend of less than this is left out: it would only bunch waypoints together.
+constexpr double kLeastBend = 0.05;
+
+// The turn a bend may make from `heading`: back toward the start heading when the drawn
+// one would lead too far off it, and cut short where even that passes the bound (the
+// back half of an S-curve turns further than its front half).
+double boundedTurn(double heading, double angle, double maxHeading) {
+  if (std::abs(heading + angle) > maxHeading) angle = -angle;
+  return std::clamp(heading + angle, -maxHeading, maxHeading) - heading;
+}
+
 // Lays the path out around the hazards. Bends are drawn freely first; a layout whose
 // hazard corridors would cross the path a second time or each other is drawn again,
 // and late attempts keep the path straight, where corridors run parallel.
@@ -381,12 +425,12 @@ Layout layOut(const Rules& rules, const std::vector<HazardKind>& kinds, int inde
       const double cruise = rules.cruise.at(t) * rng.range(0.6, 1.4);
       lay.plan.straight(cruise);
       if (bends && rng.chance(rules.bendChance.at(t))) {
-        const double heading = lay.plan.headingAtEnd();
         auto turn = [&](double angle) {
-          // Turn back toward the start heading when a bend would lead too far off it.
-          if (std::abs(heading + angle) > maxHeading) angle = -angle;
+          // The heading is read afresh for each bend: the second of an S-curve starts
+          // where the first one ended, not where the pair began.
+          angle = boundedTurn(lay.plan.headingAtEnd(), angle, maxHeading);
           const double radius = rng.range(35, 70);
-          lay.plan.bend(radius, angle);
+          if (std::abs(angle) > kLeastBend) lay.plan.bend(radius, angle);
           const double after = rng.range(4, 12);
           lay.plan.straight(after);
           return angle;
@@ -517,6 +561,59 @@ HoldProof proveHoldFails(Layout& lay, double span, double maxWait, double window
        }())
     if (passHits({p}, 0, 0) && (proof.firstCatch == 0 || p.from < proof.firstCatch)) proof.firstCatch = p.from;
   return proof;
+}
+
+// ---- meeting the careful player ----
+
+// How long the careful player takes from a stand across a danger zone: the start lag
+// and the speed ramp, then top speed.
+constexpr double kRampSeconds = 0.05;
+
+// Times the traffic against a careful player: one who presses play at once, drives at
+// top speed and stops short of a road or track until it is clear for the whole of its
+// danger zone. Where the rules' chance says so, a crossing's traffic (all its lanes
+// together, so its windows keep their lengths and the wait is checked again) is moved
+// on in its cycle so that the player arrives while a wave, or the train, shuts it.
+// Otherwise a player who once waited would often ride the same gap through the next
+// crossings, and how long a level keeps one waiting would not follow its difficulty.
+// Gates and aircraft are timed when the level runs: past one the guess of the arrival
+// is only a guess, which is still no worse than none.
+void meetThePlayer(Layout& lay, const Rules& rules, double t, Rng& rng) {
+  const double window = rules.minClearWindow.at(t), maxWait = rules.maxWait.at(t);
+  const double halfStrip = kCarHalfWidth + kMargin;
+  double clock = kStartLag, s = 0;
+  for (Segment& seg : lay.segments) {
+    const double stopAt = seg.s - seg.halfDepth;
+    clock += (stopAt - s) / kTopSpeed;
+    s = stopAt;
+    if (seg.kind != HazardKind::road && seg.kind != HazardKind::rail) continue;
+    if (rng.chance(rules.meetChance.at(t))) {
+      const double into = rng.range(0.1, 0.5) * seg.shutFor;
+      const double wanted = std::fmod(clock - into, seg.period);
+      const double shift = std::fmod(seg.shutAt - wanted + 2 * seg.period, seg.period);
+      Segment moved = seg;
+      shiftTraffic(moved, shift);
+      std::vector<Stream> streams;
+      for (const Lane& l : moved.lanes) streams.push_back(l.stream);
+      moved.clear = clearance(streams, window, halfStrip);
+      if (moved.kind == HazardKind::rail || moved.clear.longestWait <= maxWait) {
+        moved.shutAt = std::fmod(wanted + seg.period, seg.period);
+        seg = moved;
+      }
+    }
+    // Wait for the first moment the whole danger zone stays clear while crossing it.
+    const double crossing = kRampSeconds + 2 * seg.halfDepth / kTopSpeed;
+    auto clearFrom = [&](double at) {
+      for (double u = at; u <= at + crossing + 1e-9; u += 0.01)
+        for (const Lane& l : seg.lanes)
+          if (l.stream.blocked(u, halfStrip)) return false;
+      return true;
+    };
+    double go = clock;
+    while (go < clock + maxWait + window && !clearFrom(go)) go += 0.01;
+    clock = go + crossing;
+    s = seg.s + seg.halfDepth;
+  }
 }
 
 // ---- writing ----
@@ -697,7 +794,7 @@ struct Writer {
                                       {"RightStartPoint", vec3(S, 0, 0)},
                                       {"cars", ref(seg.name + "/" + laneName + "/Cars")},
                                       {"LaneSpeed", round3(lane.stream.speed)},
-                                      {"timeGape", round3(rules.gapSeconds.easy)}}});
+                                      {"timeGape", round3(seg.period)}}});
       Json cars = Json::array();
       const VehicleShape shape = shapeOf(lane.kind);
       const double dir = lane.fromLeft ? 1 : -1;
@@ -988,6 +1085,7 @@ BuiltLevel buildLevel(const Rules& rules, int index, std::uint64_t seed, LevelRe
     int tried = 0;
     lay = layOut(rules, kinds, index, t, rng, tried);
     attempts += tried;
+    meetThePlayer(lay, rules, t, rng);
     proof = proveHoldFails(lay, rules.holdProofSeconds, rules.maxWait.at(t), rules.minClearWindow.at(t));
     if (proof.caughtShare >= 1) break;
   }

@@ -118,7 +118,9 @@ Rules rulesFromJson(const Json& j) {
     read(d, "lanesMin", r.lanesMin);
     read(d, "lanesMax", r.lanesMax);
     read(d, "laneSpeed", r.laneSpeed);
-    read(d, "gapSeconds", r.gapSeconds);
+    read(d, "closedSeconds", r.closedSeconds);
+    read(d, "openSeconds", r.openSeconds);
+    read(d, "meetChance", r.meetChance);
     read(d, "trainSpeed", r.trainSpeed);
     read(d, "minClearWindow", r.minClearWindow);
     read(d, "maxWait", r.maxWait);

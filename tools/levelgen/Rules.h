@@ -48,8 +48,10 @@ struct Rules {
   Span segments{2, 7};  // hazard segments crossing the path
   Span lanesMin{1, 2};  // lanes of one road
   Span lanesMax{1, 4};
-  Span laneSpeed{12, 28};     // units per second
-  Span gapSeconds{4.5, 2.2};  // mean time between two cars of one lane at the crossing
+  Span laneSpeed{12, 28};      // units per second
+  Span closedSeconds{0.5, 3};  // a road stays shut this long while a wave of its cars goes by
+  Span openSeconds{3, 1.3};    // and open about this long between two waves
+  Span meetChance{0, 1};       // chance a crossing's traffic is timed to shut it as a careful player arrives
   Span trainSpeed{30, 55};
   Span minClearWindow{1.4, 0.8};  // seconds every road/track must be wholly clear ...
   Span maxWait{5, 8};             // ... at least once in every this many seconds

@@ -61,27 +61,17 @@ Clearance clearance(const std::vector<Stream>& streams, double window, double ha
   return c;
 }
 
-std::vector<double> spreadPhases(Rng& rng, double cycle, int count, double minGap, double jitter) {
+std::vector<double> wavePhases(const Stream& stream, int perWave, double spacing, double period, double firstAt,
+                               double halfStrip) {
   std::vector<double> phases;
-  if (count <= 0) return phases;
-  count = std::min(count, static_cast<int>(cycle / minGap));
-  if (count <= 0) return phases;
-  const double even = cycle / count;
-  std::vector<double> gaps(static_cast<std::size_t>(count));
-  double total = 0;
-  for (double& g : gaps) {
-    g = std::max(minGap, even * (1 + rng.range(-jitter, jitter)));
-    total += g;
-  }
-  // Scale the gaps back to the cycle while keeping each above the minimum.
-  const double spare = cycle - minGap * count;
-  const double drawnSpare = total - minGap * count;
-  for (double& g : gaps) g = minGap + (drawnSpare > 0 ? (g - minGap) * spare / drawnSpare : spare / count);
-  double at = rng.range(0, cycle);
-  for (double g : gaps) {
-    phases.push_back(std::fmod(at, cycle));
-    at += g;
-  }
+  const int waves = std::max(1, static_cast<int>(std::lround(stream.cycle / (stream.speed * period))));
+  // Travelled from the start point when a front reaches the strip.
+  const double reach = stream.start - halfStrip - stream.front;
+  for (int w = 0; w < waves; ++w)
+    for (int k = 0; k < perWave; ++k) {
+      const double ph = reach - stream.speed * (firstAt + w * period) - k * spacing;
+      phases.push_back(ph - stream.cycle * std::floor(ph / stream.cycle));
+    }
   return phases;
 }
 

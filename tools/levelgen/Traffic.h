@@ -5,8 +5,6 @@
 // falls wholly clear often enough for a careful player.
 #include <vector>
 
-#include "Rng.h"
-
 namespace levelgen {
 
 // One lane or track, measured along the direction its vehicles drive, with the
@@ -32,8 +30,10 @@ struct Clearance {
 Clearance clearance(const std::vector<Stream>& streams, double window, double halfStrip, double horizon = 90,
                     double dt = 0.01);
 
-// Spreads `count` vehicles over a stream's cycle with every gap at least `minGap` long,
-// each gap drawn within ±`jitter` of an even share.
-std::vector<double> spreadPhases(Rng& rng, double cycle, int count, double minGap, double jitter);
+// Vehicles that come in waves: `perWave` of them `spacing` apart, one wave every
+// `period` seconds (the stream's cycle must take a whole number of periods), the first
+// of the first wave reaching the strip |x| < halfStrip at `firstAt` seconds.
+std::vector<double> wavePhases(const Stream& stream, int perWave, double spacing, double period, double firstAt,
+                               double halfStrip);
 
 }  // namespace levelgen
