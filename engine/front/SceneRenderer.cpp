@@ -129,11 +129,42 @@ bool SceneRenderer::init(std::string& error) {
   return true;
 }
 
-int SceneRenderer::subdivisionFor(float extent) {
-  if (extent <= 2 * kSegmentLength) return 0;
+int SceneRenderer::subdivisionFor(float longestEdge) {
+  if (longestEdge <= 2 * kSegmentLength) return 0;
   int times = 0;
-  for (float pieces = 1; pieces * kSegmentLength < extent && times < 5; pieces *= 2) ++times;
+  for (float pieces = 1; pieces * kSegmentLength < longestEdge && times < 5; pieces *= 2) ++times;
   return times;
+}
+
+SceneRenderer::Edges SceneRenderer::edgesOf(const Mesh& mesh) {
+  Edges e;
+  const auto& v = mesh.vertices;
+  const auto& idx = mesh.indices;
+  for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::uint32_t a = idx[t + k], b = idx[t + (k + 1) % 3];
+      if (a >= v.size() || b >= v.size()) continue;
+      const Vec3 d = v[a].position - v[b].position;
+      e.span = {std::max(e.span.x, std::fabs(d.x)), std::max(e.span.y, std::fabs(d.y)),
+                std::max(e.span.z, std::fabs(d.z))};
+      e.longest = std::max(e.longest, d.length());
+    }
+  }
+  return e;
+}
+
+float SceneRenderer::Edges::longestScaled(Vec3 scale) const {
+  const Vec3 spanned{span.x * scale.x, span.y * scale.y, span.z * scale.z};
+  return std::min(spanned.length(), longest * std::max({scale.x, scale.y, scale.z}));
+}
+
+const SceneRenderer::Edges& SceneRenderer::cachedEdges(const Mesh& mesh) {
+  auto it = edges_.find(&mesh);
+  if (it != edges_.end() && it->second.source.get() == &mesh) return it->second.edges;
+  MeasuredEdges& slot = edges_[&mesh];
+  slot.source.reset(const_cast<Mesh*>(&mesh));
+  slot.edges = edgesOf(mesh);
+  return slot.edges;
 }
 
 const GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh, int variant) {
@@ -156,7 +187,7 @@ const GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh, int variant) {
   return *slot.gpu;
 }
 
-int SceneRenderer::variantFor(const Mesh& mesh, Vec3 extents) {
+int SceneRenderer::variantFor(const Mesh& mesh, Vec3 extents, float longestEdge) {
   // Boxes and planes (every road, the ground) get a grid cut only along their long
   // sides; anything else is cut evenly, which costs more corners but is rare for big
   // things.
@@ -170,7 +201,9 @@ int SceneRenderer::variantFor(const Mesh& mesh, Vec3 extents) {
     if (nx == 1 && ny == 1 && nz == 1) return 0;
     return kGridVariant | nx | (ny << 6) | (nz << 12);
   }
-  return subdivisionFor(std::max({extents.x, extents.y, extents.z}));
+  // A data mesh often comes cut already (a generated road has a corner every few
+  // units along its whole length): only edges longer than a segment need more.
+  return subdivisionFor(longestEdge);
 }
 
 void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& cam) {
@@ -211,7 +244,9 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& ca
       continue;
     }
 
-    const GpuMesh& gpu = gpuMesh(*mesh, variantFor(*mesh, {sx.length(), sy.length(), sz.length()}));
+    const Vec3 scale{world.column(0).length(), world.column(1).length(), world.column(2).length()};
+    const Vec3 extents{sx.length(), sy.length(), sz.length()};
+    const GpuMesh& gpu = gpuMesh(*mesh, variantFor(*mesh, extents, cachedEdges(*mesh).longestScaled(scale)));
     Item item{};
     item.mesh = &gpu;
     item.radius = radius;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -48,11 +49,21 @@ class SceneRenderer {
   [[nodiscard]] const SceneStats& stats() const { return stats_; }
 
   // How many times finer a mesh is cut so that the world curve bends it and the fog
-  // fades along it smoothly: long roads and ground planes get more corners, small props
-  // none. Public for tests.
-  [[nodiscard]] static int subdivisionFor(float extent);
-  // Which cut of `mesh` to draw at these world-space extents: 0 for the mesh as it is.
-  [[nodiscard]] static int variantFor(const Mesh& mesh, Vec3 extents);
+  // fades along it smoothly, from its longest edge in world units: long roads and
+  // ground planes get more corners, small props and meshes already cut fine none.
+  // Public for tests.
+  [[nodiscard]] static int subdivisionFor(float longestEdge);
+  // How long the edges of a mesh are in its own units: the longest, and the most any
+  // edge spans along x, y and z, which together bound the longest edge once scaled.
+  struct Edges {
+    Vec3 span;
+    float longest = 0;
+    [[nodiscard]] float longestScaled(Vec3 scale) const;
+  };
+  [[nodiscard]] static Edges edgesOf(const Mesh& mesh);
+  // Which cut of `mesh` to draw at these world-space extents, given its longest edge
+  // there: 0 for the mesh as it is.
+  [[nodiscard]] static int variantFor(const Mesh& mesh, Vec3 extents, float longestEdge);
 
  private:
   struct Item {
@@ -76,6 +87,7 @@ class SceneRenderer {
 
   void collect(Entity& e, const Mat4& parent, const CameraState& cam);
   const GpuMesh& gpuMesh(const Mesh& mesh, int variant);
+  const Edges& cachedEdges(const Mesh& mesh);
   void drawItems(bool transparent);
   void setFrameUniforms(Shader& shader, const CameraState& cam);
   void drawParticles(const CameraState& cam);
@@ -88,6 +100,11 @@ class SceneRenderer {
     std::unique_ptr<GpuMesh> gpu;
   };
   std::map<std::pair<const Mesh*, int>, Uploaded> meshes_;
+  struct MeasuredEdges {
+    Ref<Mesh> source;
+    Edges edges;
+  };
+  std::unordered_map<const Mesh*, MeasuredEdges> edges_;
   std::vector<std::unique_ptr<Mesh>> subdivided_;
   std::vector<Item> items_;
   std::vector<Item*> order_;
