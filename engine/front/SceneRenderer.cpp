@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <typeinfo>
 
 #include "engine/assets/Material.h"
 #include "engine/core/Log.h"
@@ -206,34 +207,75 @@ int SceneRenderer::variantFor(const Mesh& mesh, Vec3 extents, float longestEdge)
   return subdivisionFor(longestEdge);
 }
 
-void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& cam) {
+SceneRenderer::Kind SceneRenderer::kindOf(const Component& c) {
+  // Most components are the game's own and draw nothing: their type is looked up once,
+  // not cast five ways on every frame.
+  const std::type_info* type = &typeid(c);
+  if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+  Kind kind = Kind::None;
+  if (dynamic_cast<const Particles*>(&c))
+    kind = Kind::Particles;
+  else if (dynamic_cast<const BlobShadow*>(&c))
+    kind = Kind::Shadow;
+  else if (dynamic_cast<const DirectionalLight*>(&c))
+    kind = Kind::Light;
+  else if (dynamic_cast<const MeshView*>(&c))
+    kind = Kind::Mesh;
+  else if (dynamic_cast<const Camera*>(&c))
+    kind = Kind::Camera;
+  kinds_.emplace(type, kind);
+  return kind;
+}
+
+void SceneRenderer::collect(Entity& e, const Mat4& parent) {
   if (!e.activeSelf() || e.isBeingDestroyed()) return;
   const Transform& t = e.transform();
   const Mat4 world = parent * Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
   for (const auto& c : e.components()) {
     if (!c->enabled() || c->isBeingDestroyed()) continue;
-    if (auto* p = dynamic_cast<const Particles*>(c.get())) {
-      if (p->isAlive()) particlesFound_.push_back(p);
-      continue;
+    switch (kindOf(*c)) {
+      case Kind::None:
+        break;
+      case Kind::Particles: {
+        const auto* p = static_cast<const Particles*>(c.get());
+        if (p->isAlive()) particlesFound_.push_back(p);
+        break;
+      }
+      case Kind::Shadow:
+        shadowsFound_.push_back(static_cast<const BlobShadow*>(c.get()));
+        break;
+      case Kind::Light:
+        if (!light_) light_ = static_cast<const DirectionalLight*>(c.get());
+        break;
+      case Kind::Camera: {
+        // The same choice as Camera::main, made on this walk instead of one of its own.
+        auto* cam = static_cast<Camera*>(c.get());
+        if (!camera_ || cam->depth > camera_->depth) camera_ = cam;
+        break;
+      }
+      case Kind::Mesh: {
+        auto* view = static_cast<MeshView*>(c.get());
+        const Mesh* mesh = view->mesh.get();
+        if (mesh && !mesh->indices.empty()) views_.push_back({view, world});
+        break;
+      }
     }
-    if (auto* b = dynamic_cast<const BlobShadow*>(c.get())) {
-      shadowsFound_.push_back(b);
-      continue;
-    }
-    if (auto* l = dynamic_cast<const DirectionalLight*>(c.get())) {
-      if (!light_) light_ = l;
-      continue;
-    }
-    auto* view = dynamic_cast<MeshView*>(c.get());
-    if (!view) continue;
-    const Mesh* mesh = view->mesh.get();
-    if (!mesh || mesh->indices.empty()) continue;
+  }
+  for (const auto& child : e.children()) collect(*child, world);
+}
 
+void SceneRenderer::cull(const CameraState& cam) {
+  for (const FoundView& found : views_) {
+    MeshView* view = found.view;
+    const Mesh* mesh = view->mesh.get();
+    const Mat4& world = found.world;
     // A bounding sphere in world space, tested against the sides, the near plane and
     // the distance where the fog (or the far plane) hides everything.
     const Vec3 size = mesh->boundsMax - mesh->boundsMin;
-    const Vec3 sx = world.column(0) * size.x, sy = world.column(1) * size.y, sz = world.column(2) * size.z;
-    const float radius = 0.5f * std::sqrt(sx.lengthSquared() + sy.lengthSquared() + sz.lengthSquared());
+    const Vec3 cx = world.column(0), cy = world.column(1), cz = world.column(2);
+    const Vec3 scale{cx.length(), cy.length(), cz.length()};
+    const Vec3 extents{scale.x * size.x, scale.y * size.y, scale.z * size.z};
+    const float radius = 0.5f * extents.length();
     const Vec3 centre = world.transformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
     const Vec3 rel = centre - cam.eye;
     const float ahead = dot(rel, cam.forward);
@@ -244,8 +286,6 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& ca
       continue;
     }
 
-    const Vec3 scale{world.column(0).length(), world.column(1).length(), world.column(2).length()};
-    const Vec3 extents{sx.length(), sy.length(), sz.length()};
     const GpuMesh& gpu = gpuMesh(*mesh, variantFor(*mesh, extents, cachedEdges(*mesh).longestScaled(scale)));
     Item item{};
     item.mesh = &gpu;
@@ -261,7 +301,6 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& ca
       items_.push_back(item);
     }
   }
-  for (const auto& child : e.children()) collect(*child, world, cam);
 }
 
 void SceneRenderer::draw(World& world, int width, int height) {
@@ -271,7 +310,14 @@ void SceneRenderer::draw(World& world, int width, int height) {
   CameraState cam;
   cam.fog = world.renderSettings().fogColor();
   cam.fogOn = world.renderSettings().fog();
-  Camera* camera = Camera::main(world);
+  items_.clear();
+  views_.clear();
+  particlesFound_.clear();
+  shadowsFound_.clear();
+  light_ = nullptr;
+  camera_ = nullptr;
+  for (const auto& root : world.roots()) collect(*root, Mat4::identity());
+  Camera* camera = camera_;
   Color background;
   float fov = 60, nearClip = 0.3f, farClip = 600, fogStart = 60, fogEnd = 260;
   Quat rotation;
@@ -304,11 +350,7 @@ void SceneRenderer::draw(World& world, int width, int height) {
   cam.fogEnd = fogEnd;
   cam.curve = std::max(0.0f, world.renderSettings().globalFloat("_CurveStrength")) * kCurveScale;
 
-  items_.clear();
-  particlesFound_.clear();
-  shadowsFound_.clear();
-  light_ = nullptr;
-  for (const auto& root : world.roots()) collect(*root, Mat4::identity(), cam);
+  cull(cam);
 
   setFrameUniforms(*plain_, cam);
   setFrameUniforms(*textured_, cam);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -24,6 +25,9 @@ class Assets;
 class Particles;
 class BlobShadow;
 class DirectionalLight;
+class Camera;
+class Component;
+class MeshView;
 }  // namespace hd
 
 namespace hd::front {
@@ -85,7 +89,17 @@ class SceneRenderer {
     bool fogOn = true;
   };
 
-  void collect(Entity& e, const Mat4& parent, const CameraState& cam);
+  // What the walk over the tree is after in a component.
+  enum class Kind { None, Mesh, Particles, Shadow, Light, Camera };
+  struct FoundView {
+    MeshView* view;
+    Mat4 world;
+  };
+  Kind kindOf(const Component& c);
+  // One walk finds the camera, the light, the views, particles and shadows; what the
+  // camera cannot see is dropped after, once the camera is known.
+  void collect(Entity& e, const Mat4& parent);
+  void cull(const CameraState& cam);
   const GpuMesh& gpuMesh(const Mesh& mesh, int variant);
   const Edges& cachedEdges(const Mesh& mesh);
   void drawItems(bool transparent);
@@ -112,6 +126,9 @@ class SceneRenderer {
   std::vector<const Particles*> particlesFound_;
   std::vector<const BlobShadow*> shadowsFound_;
   const DirectionalLight* light_ = nullptr;
+  Camera* camera_ = nullptr;
+  std::vector<FoundView> views_;
+  std::unordered_map<const std::type_info*, Kind> kinds_;
   std::vector<InstanceData> batch_;
   GLuint instanceBuffers_[2] = {0, 0};
   GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
