@@ -17,6 +17,7 @@
 #include "engine/render/MeshView.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiRect.h"
 
 namespace hd::front {
 
@@ -223,6 +224,8 @@ SceneRenderer::Kind SceneRenderer::kindOf(const Component& c) {
     kind = Kind::Mesh;
   else if (dynamic_cast<const Camera*>(&c))
     kind = Kind::Camera;
+  else if (dynamic_cast<const Canvas*>(&c))
+    kind = Kind::Canvas;
   kinds_.emplace(type, kind);
   return kind;
 }
@@ -253,6 +256,9 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent) {
         if (!camera_ || cam->depth > camera_->depth) camera_ = cam;
         break;
       }
+      case Kind::Canvas:
+        canvasesFound_.push_back(static_cast<Canvas*>(c.get()));
+        break;
       case Kind::Mesh: {
         auto* view = static_cast<MeshView*>(c.get());
         const Mesh* mesh = view->mesh.get();
@@ -316,6 +322,7 @@ void SceneRenderer::draw(World& world, int width, int height) {
   shadowsFound_.clear();
   light_ = nullptr;
   camera_ = nullptr;
+  canvasesFound_.clear();
   for (const auto& root : world.roots()) collect(*root, Mat4::identity());
   Camera* camera = camera_;
   Color background;
@@ -412,28 +419,44 @@ void SceneRenderer::drawItems(bool transparent) {
     if (i.transparent == transparent) order_.push_back(&i);
   if (order_.empty()) return;
   const auto key = [](const Item* i) { return std::make_tuple(i->material, i->mesh, i->subMesh); };
-  std::sort(order_.begin(), order_.end(), [&](const Item* a, const Item* b) {
-    if (key(a) != key(b)) return key(a) < key(b);
-    return a->distance < b->distance;  // near first, so the depth test rejects what they hide
-  });
-  // One draw per run of equal keys. Small things go first and the biggest (the ground)
-  // last: whatever stands on the ground has already claimed its pixels, so the ground's
-  // hidden pixels are never shaded. A software renderer pays for every shaded pixel.
   struct Run {
     std::size_t begin, end;
-    float radius;
+    float order;
   };
   std::vector<Run> runs;
-  for (std::size_t start = 0; start < order_.size();) {
-    std::size_t end = start + 1;
-    float radius = order_[start]->radius;
-    while (end < order_.size() && key(order_[end]) == key(order_[start]))
-      radius = std::max(radius, order_[end++]->radius);
-    runs.push_back({start, end, radius});
-    start = end;
+  if (transparent) {
+    // Blending needs what is behind drawn first: farthest first, one draw for each run
+    // of neighbours that share a mesh and a material.
+    std::stable_sort(order_.begin(), order_.end(),
+                     [](const Item* a, const Item* b) { return a->distance > b->distance; });
+    for (std::size_t start = 0; start < order_.size();) {
+      std::size_t end = start + 1;
+      while (end < order_.size() && key(order_[end]) == key(order_[start])) ++end;
+      runs.push_back({start, end, 0});
+      start = end;
+    }
+  } else {
+    std::sort(order_.begin(), order_.end(), [&](const Item* a, const Item* b) {
+      if (key(a) != key(b)) return key(a) < key(b);
+      return a->distance < b->distance;  // near first, so the depth test rejects what they hide
+    });
+    // One draw per run of equal keys, nearest first, so the depth test rejects the
+    // pixels they hide before they are shaded: a software renderer pays for every
+    // shaded pixel. A run goes by the far side of its nearest bounding sphere, which
+    // puts the ground and the road (whose spheres reach past everything) last, after
+    // whatever stands on them.
+    for (std::size_t start = 0; start < order_.size();) {
+      std::size_t end = start + 1;
+      float order = order_[start]->distance + order_[start]->radius;
+      while (end < order_.size() && key(order_[end]) == key(order_[start])) {
+        order = std::min(order, order_[end]->distance + order_[end]->radius);
+        ++end;
+      }
+      runs.push_back({start, end, order});
+      start = end;
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.order < b.order; });
   }
-  if (!transparent)
-    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.radius < b.radius; });
   batch_.clear();
   std::vector<std::size_t> offsets;
   for (const Run& r : runs) {

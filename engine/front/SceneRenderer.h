@@ -26,6 +26,7 @@ class Particles;
 class BlobShadow;
 class DirectionalLight;
 class Camera;
+class Canvas;
 class Component;
 class MeshView;
 }  // namespace hd
@@ -51,6 +52,8 @@ class SceneRenderer {
   // Clears to the camera's background and draws the world into the bound framebuffer.
   void draw(World& world, int width, int height);
   [[nodiscard]] const SceneStats& stats() const { return stats_; }
+  // The canvases the last draw's walk came upon, in tree order, for the UI layout.
+  [[nodiscard]] const std::vector<Canvas*>& canvases() const { return canvasesFound_; }
 
   // How many times finer a mesh is cut so that the world curve bends it and the fog
   // fades along it smoothly, from its longest edge in world units: long roads and
@@ -90,13 +93,13 @@ class SceneRenderer {
   };
 
   // What the walk over the tree is after in a component.
-  enum class Kind { None, Mesh, Particles, Shadow, Light, Camera };
+  enum class Kind { None, Mesh, Particles, Shadow, Light, Camera, Canvas };
   struct FoundView {
     MeshView* view;
     Mat4 world;
   };
   Kind kindOf(const Component& c);
-  // One walk finds the camera, the light, the views, particles and shadows; what the
+  // One walk finds the camera, the light, the views, particles, shadows and canvases; what the
   // camera cannot see is dropped after, once the camera is known.
   void collect(Entity& e, const Mat4& parent);
   void cull(const CameraState& cam);
@@ -127,6 +130,7 @@ class SceneRenderer {
   std::vector<const BlobShadow*> shadowsFound_;
   const DirectionalLight* light_ = nullptr;
   Camera* camera_ = nullptr;
+  std::vector<Canvas*> canvasesFound_;
   std::vector<FoundView> views_;
   std::unordered_map<const std::type_info*, Kind> kinds_;
   std::vector<InstanceData> batch_;
