@@ -235,8 +235,11 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent) {
   const Transform& t = e.transform();
   const Mat4 world = parent * Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
   for (const auto& c : e.components()) {
-    if (!c->enabled() || c->isBeingDestroyed()) continue;
-    switch (kindOf(*c)) {
+    // The kind first: it needs only the object's type, and most components are of no
+    // kind here, so their flags (further into the object) are never read.
+    const Kind kind = kindOf(*c);
+    if (kind == Kind::None || !c->enabled() || c->isBeingDestroyed()) continue;
+    switch (kind) {
       case Kind::None:
         break;
       case Kind::Particles: {
