@@ -13,7 +13,7 @@ bool FrameRenderer::init(const FontFiles& fonts, std::string& error) {
 
 void FrameRenderer::draw(World& world, int width, int height) {
   scene_.draw(world, width, height);
-  layout_.build(world, {static_cast<float>(width), static_cast<float>(height)});
+  layout_.build(scene_.canvases(), {static_cast<float>(width), static_cast<float>(height)});
   ui_.draw(layout_, width, height);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <typeinfo>
 
 #include "engine/assets/Material.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/render/MeshView.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiRect.h"
 
 namespace hd::front {
 
@@ -129,11 +131,42 @@ bool SceneRenderer::init(std::string& error) {
   return true;
 }
 
-int SceneRenderer::subdivisionFor(float extent) {
-  if (extent <= 2 * kSegmentLength) return 0;
+int SceneRenderer::subdivisionFor(float longestEdge) {
+  if (longestEdge <= 2 * kSegmentLength) return 0;
   int times = 0;
-  for (float pieces = 1; pieces * kSegmentLength < extent && times < 5; pieces *= 2) ++times;
+  for (float pieces = 1; pieces * kSegmentLength < longestEdge && times < 5; pieces *= 2) ++times;
   return times;
+}
+
+SceneRenderer::Edges SceneRenderer::edgesOf(const Mesh& mesh) {
+  Edges e;
+  const auto& v = mesh.vertices;
+  const auto& idx = mesh.indices;
+  for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::uint32_t a = idx[t + k], b = idx[t + (k + 1) % 3];
+      if (a >= v.size() || b >= v.size()) continue;
+      const Vec3 d = v[a].position - v[b].position;
+      e.span = {std::max(e.span.x, std::fabs(d.x)), std::max(e.span.y, std::fabs(d.y)),
+                std::max(e.span.z, std::fabs(d.z))};
+      e.longest = std::max(e.longest, d.length());
+    }
+  }
+  return e;
+}
+
+float SceneRenderer::Edges::longestScaled(Vec3 scale) const {
+  const Vec3 spanned{span.x * scale.x, span.y * scale.y, span.z * scale.z};
+  return std::min(spanned.length(), longest * std::max({scale.x, scale.y, scale.z}));
+}
+
+const SceneRenderer::Edges& SceneRenderer::cachedEdges(const Mesh& mesh) {
+  auto it = edges_.find(&mesh);
+  if (it != edges_.end() && it->second.source.get() == &mesh) return it->second.edges;
+  MeasuredEdges& slot = edges_[&mesh];
+  slot.source.reset(const_cast<Mesh*>(&mesh));
+  slot.edges = edgesOf(mesh);
+  return slot.edges;
 }
 
 const GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh, int variant) {
@@ -156,7 +189,7 @@ const GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh, int variant) {
   return *slot.gpu;
 }
 
-int SceneRenderer::variantFor(const Mesh& mesh, Vec3 extents) {
+int SceneRenderer::variantFor(const Mesh& mesh, Vec3 extents, float longestEdge) {
   // Boxes and planes (every road, the ground) get a grid cut only along their long
   // sides; anything else is cut evenly, which costs more corners but is rare for big
   // things.
@@ -170,37 +203,88 @@ int SceneRenderer::variantFor(const Mesh& mesh, Vec3 extents) {
     if (nx == 1 && ny == 1 && nz == 1) return 0;
     return kGridVariant | nx | (ny << 6) | (nz << 12);
   }
-  return subdivisionFor(std::max({extents.x, extents.y, extents.z}));
+  // A data mesh often comes cut already (a generated road has a corner every few
+  // units along its whole length): only edges longer than a segment need more.
+  return subdivisionFor(longestEdge);
 }
 
-void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& cam) {
+SceneRenderer::Kind SceneRenderer::kindOf(const Component& c) {
+  // Most components are the game's own and draw nothing: their type is looked up once,
+  // not cast five ways on every frame.
+  const std::type_info* type = &typeid(c);
+  if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+  Kind kind = Kind::None;
+  if (dynamic_cast<const Particles*>(&c))
+    kind = Kind::Particles;
+  else if (dynamic_cast<const BlobShadow*>(&c))
+    kind = Kind::Shadow;
+  else if (dynamic_cast<const DirectionalLight*>(&c))
+    kind = Kind::Light;
+  else if (dynamic_cast<const MeshView*>(&c))
+    kind = Kind::Mesh;
+  else if (dynamic_cast<const Camera*>(&c))
+    kind = Kind::Camera;
+  else if (dynamic_cast<const Canvas*>(&c))
+    kind = Kind::Canvas;
+  kinds_.emplace(type, kind);
+  return kind;
+}
+
+void SceneRenderer::collect(Entity& e, const Mat4& parent) {
   if (!e.activeSelf() || e.isBeingDestroyed()) return;
   const Transform& t = e.transform();
   const Mat4 world = parent * Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
   for (const auto& c : e.components()) {
-    if (!c->enabled() || c->isBeingDestroyed()) continue;
-    if (auto* p = dynamic_cast<const Particles*>(c.get())) {
-      if (p->isAlive()) particlesFound_.push_back(p);
-      continue;
+    // The kind first: it needs only the object's type, and most components are of no
+    // kind here, so their flags (further into the object) are never read.
+    const Kind kind = kindOf(*c);
+    if (kind == Kind::None || !c->enabled() || c->isBeingDestroyed()) continue;
+    switch (kind) {
+      case Kind::None:
+        break;
+      case Kind::Particles: {
+        const auto* p = static_cast<const Particles*>(c.get());
+        if (p->isAlive()) particlesFound_.push_back(p);
+        break;
+      }
+      case Kind::Shadow:
+        shadowsFound_.push_back(static_cast<const BlobShadow*>(c.get()));
+        break;
+      case Kind::Light:
+        if (!light_) light_ = static_cast<const DirectionalLight*>(c.get());
+        break;
+      case Kind::Camera: {
+        // The same choice as Camera::main, made on this walk instead of one of its own.
+        auto* cam = static_cast<Camera*>(c.get());
+        if (!camera_ || cam->depth > camera_->depth) camera_ = cam;
+        break;
+      }
+      case Kind::Canvas:
+        canvasesFound_.push_back(static_cast<Canvas*>(c.get()));
+        break;
+      case Kind::Mesh: {
+        auto* view = static_cast<MeshView*>(c.get());
+        const Mesh* mesh = view->mesh.get();
+        if (mesh && !mesh->indices.empty()) views_.push_back({view, world});
+        break;
+      }
     }
-    if (auto* b = dynamic_cast<const BlobShadow*>(c.get())) {
-      shadowsFound_.push_back(b);
-      continue;
-    }
-    if (auto* l = dynamic_cast<const DirectionalLight*>(c.get())) {
-      if (!light_) light_ = l;
-      continue;
-    }
-    auto* view = dynamic_cast<MeshView*>(c.get());
-    if (!view) continue;
-    const Mesh* mesh = view->mesh.get();
-    if (!mesh || mesh->indices.empty()) continue;
+  }
+  for (const auto& child : e.children()) collect(*child, world);
+}
 
+void SceneRenderer::cull(const CameraState& cam) {
+  for (const FoundView& found : views_) {
+    MeshView* view = found.view;
+    const Mesh* mesh = view->mesh.get();
+    const Mat4& world = found.world;
     // A bounding sphere in world space, tested against the sides, the near plane and
     // the distance where the fog (or the far plane) hides everything.
     const Vec3 size = mesh->boundsMax - mesh->boundsMin;
-    const Vec3 sx = world.column(0) * size.x, sy = world.column(1) * size.y, sz = world.column(2) * size.z;
-    const float radius = 0.5f * std::sqrt(sx.lengthSquared() + sy.lengthSquared() + sz.lengthSquared());
+    const Vec3 cx = world.column(0), cy = world.column(1), cz = world.column(2);
+    const Vec3 scale{cx.length(), cy.length(), cz.length()};
+    const Vec3 extents{scale.x * size.x, scale.y * size.y, scale.z * size.z};
+    const float radius = 0.5f * extents.length();
     const Vec3 centre = world.transformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
     const Vec3 rel = centre - cam.eye;
     const float ahead = dot(rel, cam.forward);
@@ -211,7 +295,7 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& ca
       continue;
     }
 
-    const GpuMesh& gpu = gpuMesh(*mesh, variantFor(*mesh, {sx.length(), sy.length(), sz.length()}));
+    const GpuMesh& gpu = gpuMesh(*mesh, variantFor(*mesh, extents, cachedEdges(*mesh).longestScaled(scale)));
     Item item{};
     item.mesh = &gpu;
     item.radius = radius;
@@ -226,7 +310,6 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent, const CameraState& ca
       items_.push_back(item);
     }
   }
-  for (const auto& child : e.children()) collect(*child, world, cam);
 }
 
 void SceneRenderer::draw(World& world, int width, int height) {
@@ -236,7 +319,15 @@ void SceneRenderer::draw(World& world, int width, int height) {
   CameraState cam;
   cam.fog = world.renderSettings().fogColor();
   cam.fogOn = world.renderSettings().fog();
-  Camera* camera = Camera::main(world);
+  items_.clear();
+  views_.clear();
+  particlesFound_.clear();
+  shadowsFound_.clear();
+  light_ = nullptr;
+  camera_ = nullptr;
+  canvasesFound_.clear();
+  for (const auto& root : world.roots()) collect(*root, Mat4::identity());
+  Camera* camera = camera_;
   Color background;
   float fov = 60, nearClip = 0.3f, farClip = 600, fogStart = 60, fogEnd = 260;
   Quat rotation;
@@ -269,11 +360,7 @@ void SceneRenderer::draw(World& world, int width, int height) {
   cam.fogEnd = fogEnd;
   cam.curve = std::max(0.0f, world.renderSettings().globalFloat("_CurveStrength")) * kCurveScale;
 
-  items_.clear();
-  particlesFound_.clear();
-  shadowsFound_.clear();
-  light_ = nullptr;
-  for (const auto& root : world.roots()) collect(*root, Mat4::identity(), cam);
+  cull(cam);
 
   setFrameUniforms(*plain_, cam);
   setFrameUniforms(*textured_, cam);
@@ -335,28 +422,44 @@ void SceneRenderer::drawItems(bool transparent) {
     if (i.transparent == transparent) order_.push_back(&i);
   if (order_.empty()) return;
   const auto key = [](const Item* i) { return std::make_tuple(i->material, i->mesh, i->subMesh); };
-  std::sort(order_.begin(), order_.end(), [&](const Item* a, const Item* b) {
-    if (key(a) != key(b)) return key(a) < key(b);
-    return a->distance < b->distance;  // near first, so the depth test rejects what they hide
-  });
-  // One draw per run of equal keys. Small things go first and the biggest (the ground)
-  // last: whatever stands on the ground has already claimed its pixels, so the ground's
-  // hidden pixels are never shaded. A software renderer pays for every shaded pixel.
   struct Run {
     std::size_t begin, end;
-    float radius;
+    float order;
   };
   std::vector<Run> runs;
-  for (std::size_t start = 0; start < order_.size();) {
-    std::size_t end = start + 1;
-    float radius = order_[start]->radius;
-    while (end < order_.size() && key(order_[end]) == key(order_[start]))
-      radius = std::max(radius, order_[end++]->radius);
-    runs.push_back({start, end, radius});
-    start = end;
+  if (transparent) {
+    // Blending needs what is behind drawn first: farthest first, one draw for each run
+    // of neighbours that share a mesh and a material.
+    std::stable_sort(order_.begin(), order_.end(),
+                     [](const Item* a, const Item* b) { return a->distance > b->distance; });
+    for (std::size_t start = 0; start < order_.size();) {
+      std::size_t end = start + 1;
+      while (end < order_.size() && key(order_[end]) == key(order_[start])) ++end;
+      runs.push_back({start, end, 0});
+      start = end;
+    }
+  } else {
+    std::sort(order_.begin(), order_.end(), [&](const Item* a, const Item* b) {
+      if (key(a) != key(b)) return key(a) < key(b);
+      return a->distance < b->distance;  // near first, so the depth test rejects what they hide
+    });
+    // One draw per run of equal keys, nearest first, so the depth test rejects the
+    // pixels they hide before they are shaded: a software renderer pays for every
+    // shaded pixel. A run goes by the far side of its nearest bounding sphere, which
+    // puts the ground and the road (whose spheres reach past everything) last, after
+    // whatever stands on them.
+    for (std::size_t start = 0; start < order_.size();) {
+      std::size_t end = start + 1;
+      float order = order_[start]->distance + order_[start]->radius;
+      while (end < order_.size() && key(order_[end]) == key(order_[start])) {
+        order = std::min(order, order_[end]->distance + order_[end]->radius);
+        ++end;
+      }
+      runs.push_back({start, end, order});
+      start = end;
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.order < b.order; });
   }
-  if (!transparent)
-    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.radius < b.radius; });
   batch_.clear();
   std::vector<std::size_t> offsets;
   for (const Run& r : runs) {

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +25,10 @@ class Assets;
 class Particles;
 class BlobShadow;
 class DirectionalLight;
+class Camera;
+class Canvas;
+class Component;
+class MeshView;
 }  // namespace hd
 
 namespace hd::front {
@@ -46,13 +52,25 @@ class SceneRenderer {
   // Clears to the camera's background and draws the world into the bound framebuffer.
   void draw(World& world, int width, int height);
   [[nodiscard]] const SceneStats& stats() const { return stats_; }
+  // The canvases the last draw's walk came upon, in tree order, for the UI layout.
+  [[nodiscard]] const std::vector<Canvas*>& canvases() const { return canvasesFound_; }
 
   // How many times finer a mesh is cut so that the world curve bends it and the fog
-  // fades along it smoothly: long roads and ground planes get more corners, small props
-  // none. Public for tests.
-  [[nodiscard]] static int subdivisionFor(float extent);
-  // Which cut of `mesh` to draw at these world-space extents: 0 for the mesh as it is.
-  [[nodiscard]] static int variantFor(const Mesh& mesh, Vec3 extents);
+  // fades along it smoothly, from its longest edge in world units: long roads and
+  // ground planes get more corners, small props and meshes already cut fine none.
+  // Public for tests.
+  [[nodiscard]] static int subdivisionFor(float longestEdge);
+  // How long the edges of a mesh are in its own units: the longest, and the most any
+  // edge spans along x, y and z, which together bound the longest edge once scaled.
+  struct Edges {
+    Vec3 span;
+    float longest = 0;
+    [[nodiscard]] float longestScaled(Vec3 scale) const;
+  };
+  [[nodiscard]] static Edges edgesOf(const Mesh& mesh);
+  // Which cut of `mesh` to draw at these world-space extents, given its longest edge
+  // there: 0 for the mesh as it is.
+  [[nodiscard]] static int variantFor(const Mesh& mesh, Vec3 extents, float longestEdge);
 
  private:
   struct Item {
@@ -74,8 +92,19 @@ class SceneRenderer {
     bool fogOn = true;
   };
 
-  void collect(Entity& e, const Mat4& parent, const CameraState& cam);
+  // What the walk over the tree is after in a component.
+  enum class Kind { None, Mesh, Particles, Shadow, Light, Camera, Canvas };
+  struct FoundView {
+    MeshView* view;
+    Mat4 world;
+  };
+  Kind kindOf(const Component& c);
+  // One walk finds the camera, the light, the views, particles, shadows and canvases; what the
+  // camera cannot see is dropped after, once the camera is known.
+  void collect(Entity& e, const Mat4& parent);
+  void cull(const CameraState& cam);
   const GpuMesh& gpuMesh(const Mesh& mesh, int variant);
+  const Edges& cachedEdges(const Mesh& mesh);
   void drawItems(bool transparent);
   void setFrameUniforms(Shader& shader, const CameraState& cam);
   void drawParticles(const CameraState& cam);
@@ -88,6 +117,11 @@ class SceneRenderer {
     std::unique_ptr<GpuMesh> gpu;
   };
   std::map<std::pair<const Mesh*, int>, Uploaded> meshes_;
+  struct MeasuredEdges {
+    Ref<Mesh> source;
+    Edges edges;
+  };
+  std::unordered_map<const Mesh*, MeasuredEdges> edges_;
   std::vector<std::unique_ptr<Mesh>> subdivided_;
   std::vector<Item> items_;
   std::vector<Item*> order_;
@@ -95,6 +129,10 @@ class SceneRenderer {
   std::vector<const Particles*> particlesFound_;
   std::vector<const BlobShadow*> shadowsFound_;
   const DirectionalLight* light_ = nullptr;
+  Camera* camera_ = nullptr;
+  std::vector<Canvas*> canvasesFound_;
+  std::vector<FoundView> views_;
+  std::unordered_map<const std::type_info*, Kind> kinds_;
   std::vector<InstanceData> batch_;
   GLuint instanceBuffers_[2] = {0, 0};
   GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;

@@ -11,10 +11,12 @@
 
 namespace hd {
 
-void UiLayout::build(const World& world, Vec2 screen) {
+void UiLayout::build(const World& world, Vec2 screen) { build(world.findAll<Canvas>(), screen); }
+
+void UiLayout::build(const std::vector<Canvas*>& found, Vec2 screen) {
   elements_.clear();
   std::vector<Canvas*> canvases;
-  for (Canvas* c : world.findAll<Canvas>()) {
+  for (Canvas* c : found) {
     if (!c->enabled() || c->isBeingDestroyed()) continue;
     // A canvas inside another is laid out as part of the outer one.
     const Entity* up = c->entity().parent();

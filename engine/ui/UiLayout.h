@@ -44,6 +44,9 @@ class UiLayout {
  public:
   // Lays out every active canvas, lowest sortOrder first (drawn first, hit last).
   void build(const World& world, Vec2 screenPixels);
+  // The same from the canvases a caller's own walk over the tree found, in tree order
+  // (an active entity's enabled canvases), which spares a walk of its own.
+  void build(const std::vector<Canvas*>& found, Vec2 screenPixels);
   [[nodiscard]] const std::vector<UiElement>& elements() const { return elements_; }
   // The button a press at `screenPoint` (pixels, y up) would click, or null.
   [[nodiscard]] Button* buttonAt(Vec2 screenPoint) const;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Material.h"
+#include "engine/front/SceneRenderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/Particles.h"
 #include "engine/render/RenderSettings.h"
@@ -19,7 +21,9 @@ class SceneRendererTest : public FrontTest {
   void SetUp() override {
     tw.write("materials.json", R"({"Floor": {"color": [1, 1, 1, 1], "shader": "unlit"},
                                    "Paint": {"color": [1, 0, 0, 1], "shader": "unlit"},
-                                   "Blue": {"color": [0, 0, 1, 1], "shader": "unlit"}})");
+                                   "Blue": {"color": [0, 0, 1, 1], "shader": "unlit"},
+                                   "GlassRed": {"color": [1, 0, 0, 0.5], "shader": "unlit"},
+                                   "GlassBlue": {"color": [0, 0, 1, 0.5], "shader": "unlit"}})");
     tw.write("scenes/main.json", R"({"objects": [
       {"name": "Cam", "position": [0, 2, 0], "components": [{"type": "Camera", "fov": 60, "fogStart": 40, "fogEnd": 80}]},
       {"name": "Floor", "position": [0, -0.5, 50], "scale": [60, 1, 100], "components": [{"type": "MeshView", "mesh": "mesh:box", "materials": ["material:Floor"]}]},
@@ -104,6 +108,65 @@ TEST_F(SceneRendererTest, AShadowDarkensTheGroundAndParticlesShowOnceTheyPlay) {
   run(tw, 2);
   s = shot();
   EXPECT_TRUE(looksLike(s, greenAt, {0, 1, 0, 1}, 80)) << "the played particles are not drawn";
+}
+
+// Blending shows what is behind through what is in front only when the far one is
+// drawn first, whichever material happens to sort first.
+TEST_F(SceneRendererTest, SeeThroughThingsAreBlendedFarthestFirst) {
+  for (const char* nearGlass : {"GlassRed", "GlassBlue"}) {
+    const bool nearIsRed = std::string(nearGlass) == "GlassRed";
+    Entity* nearBox = tw->find("Left");
+    Entity* farBox = tw->find("Far");
+    nearBox->transform().setLocalPosition({0, 2, 10});
+    nearBox->transform().setLocalScale({2, 2, 2});
+    farBox->transform().setLocalPosition({0, 2, 20});
+    farBox->transform().setLocalScale({6, 6, 6});
+    nearBox->get<MeshView>()->setMaterial(tw->assets().get<Material>(nearGlass));
+    farBox->get<MeshView>()->setMaterial(tw->assets().get<Material>(nearIsRed ? "GlassBlue" : "GlassRed"));
+    run(tw, 1);
+    const Shot s = shot();
+    const std::uint8_t* p = s.at(project({0, 2, 10}).first, project({0, 2, 10}).second);
+    // Near over far at half strength each: the near colour gives twice the far one's.
+    const int nearShare = nearIsRed ? p[0] : p[2], farShare = nearIsRed ? p[2] : p[0];
+    EXPECT_GT(nearShare, farShare + 60) << nearGlass << " in front: " << int(p[0]) << ", " << int(p[2]);
+  }
+}
+
+// A strip 96 units long, 8 wide, cut every `step` units along its length, like a
+// generated road.
+std::unique_ptr<Mesh> strip(float step) {
+  auto m = std::make_unique<Mesh>();
+  for (float z = 0; z <= 96.0f + 1e-3f; z += step)
+    for (float x : {-4.0f, 4.0f}) m->vertices.push_back({{x, 0, z}, {0, 1, 0}, {}});
+  for (std::uint32_t i = 0; i + 3 < m->vertices.size(); i += 2)
+    m->indices.insert(m->indices.end(), {i, i + 2, i + 1, i + 1, i + 2, i + 3});
+  m->finish();
+  return m;
+}
+
+// The world curve and the fog need a corner every few units: a mesh gets more only
+// where its own edges are longer than that.
+TEST(SceneRendererCut, AMeshIsCutOnlyAsFarAsItsLongestEdgeNeeds) {
+  struct Case {
+    const char* what;
+    float step;
+    Vec3 scale;
+    int cuts;
+  };
+  const Case cases[] = {
+      {"a road already cut every 4 units", 4, {1, 1, 1}, 0},
+      {"the same road stretched four times", 4, {1, 1, 4}, 2},
+      {"the same road made wide (its cross edges grow)", 4, {8, 1, 1}, 4},
+      {"one long quad", 96, {1, 1, 1}, 5},
+      {"a small prop", 96, {0.05f, 1, 0.05f}, 0},
+  };
+  for (const Case& c : cases) {
+    const auto mesh = strip(c.step);
+    const Vec3 size = mesh->boundsMax - mesh->boundsMin;
+    const Vec3 extents{size.x * c.scale.x, size.y * c.scale.y, size.z * c.scale.z};
+    const float longest = front::SceneRenderer::edgesOf(*mesh).longestScaled(c.scale);
+    EXPECT_EQ(front::SceneRenderer::variantFor(*mesh, extents, longest), c.cuts) << c.what;
+  }
 }
 
 }  // namespace
