@@ -65,16 +65,19 @@ struct AnimTransition {
 template <>
 struct FieldCodec<AnimState> {
   static void read(const Json& j, AnimState& out, LoadContext& ctx);
+  static constexpr bool kNoReferences = true;
   static void remap(AnimState&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<AnimBool> {
   static void read(const Json& j, AnimBool& out, LoadContext& ctx);
+  static constexpr bool kNoReferences = true;
   static void remap(AnimBool&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<AnimTransition> {
   static void read(const Json& j, AnimTransition& out, LoadContext& ctx);
+  static constexpr bool kNoReferences = true;
   static void remap(AnimTransition&, const RemapTable&) {}
 };
 

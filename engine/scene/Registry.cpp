@@ -30,6 +30,7 @@ TypeInfo& Registry::slot(const std::string& name, std::type_index type) {
   entry->name = name;
   entry->type = type;
   entry->fields.clear();
+  entry->referenceFields.clear();
   entry->operations.clear();
   byType_[type] = entry.get();
   return *entry;

@@ -20,6 +20,7 @@ struct FieldInfo {
   std::function<void(Component&, const Json&, LoadContext&)> read;
   std::function<void(const Component&, Component&)> copy;
   std::function<void(Component&, const RemapTable&)> remap;
+  bool mayHoldReferences = true;  // false: remap never changes anything
 };
 
 struct TypeInfo {
@@ -27,6 +28,8 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  // The fields that may hold references into a copied tree; a copy remaps only these.
+  std::vector<std::size_t> referenceFields;
   std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
 
   [[nodiscard]] const FieldInfo* field(std::string_view fieldName) const;
@@ -54,6 +57,8 @@ class TypeBuilder {
     f.remap = [member](Component& c, const RemapTable& table) {
       FieldCodec<V>::remap(static_cast<T&>(c).*member, table);
     };
+    f.mayHoldReferences = mayHoldReferences<V>();
+    if (f.mayHoldReferences) info_.referenceFields.push_back(info_.fields.size());
     info_.fields.push_back(std::move(f));
     return *this;
   }
