@@ -107,6 +107,7 @@ class AnimationController : public Component {
   void start(const AnimState& s);
   void roll(const AnimState& s);
   [[nodiscard]] Entity* target(std::string_view path) const;
+  Entity* childAt(Ref<Entity>& kept, const std::string& path) const;
 
   std::string current_;
   float time_ = 0;
@@ -114,6 +115,9 @@ class AnimationController : public Component {
   Vec3 lastPosition_{};
   bool hasLastPosition_ = false;
   std::vector<Quat> rollBase_;
+  // The current state's rolled and blinking children, found when it starts rather than
+  // by name every frame.
+  std::vector<Ref<Entity>> rollTargets_, blinkTargets_;
   float rolled_ = 0;  // degrees
 };
 

@@ -46,7 +46,17 @@ std::unique_ptr<Entity> CloneAccess::copyEntity(const Entity& source, RemapTable
   return copy;
 }
 
+namespace {
+std::size_t objectsIn(const Entity& e) {
+  std::size_t n = 1 + e.components().size();
+  for (const auto& child : e.children()) n += objectsIn(*child);
+  return n;
+}
+}  // namespace
+
 std::unique_ptr<Entity> cloneTree(const Entity& source, RemapTable& table) {
+  // One walk to size the table spares growing it step by step through a whole level.
+  table.reserve(table.size() + objectsIn(source));
   auto copy = CloneAccess::copyEntity(source, table);
   CloneAccess::settle(*copy);
   return copy;
