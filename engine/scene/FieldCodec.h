@@ -220,10 +220,10 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
   static void remap(Ref<T>&, const RemapTable&) {}
 };
 
-template <typename V>
-struct FieldCodec<std::vector<V>> {
+template <typename V, typename A>
+struct FieldCodec<std::vector<V, A>> {
   static constexpr bool kNoReferences = !mayHoldReferences<V>();
-  static void read(const Json& j, std::vector<V>& out, LoadContext& ctx) {
+  static void read(const Json& j, std::vector<V, A>& out, LoadContext& ctx) {
     out.clear();
     if (j.is_null()) return;
     if (!j.is_array()) {
@@ -237,7 +237,7 @@ struct FieldCodec<std::vector<V>> {
       out.push_back(std::move(v));
     }
   }
-  static void remap(std::vector<V>& list, const RemapTable& table) {
+  static void remap(std::vector<V, A>& list, const RemapTable& table) {
     for (auto& v : list) FieldCodec<V>::remap(v, table);
   }
 };

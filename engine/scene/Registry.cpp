@@ -31,6 +31,7 @@ TypeInfo& Registry::slot(const std::string& name, std::type_index type) {
   entry->type = type;
   entry->fields.clear();
   entry->referenceFields.clear();
+  entry->lacksHook[0] = entry->lacksHook[1] = false;
   entry->operations.clear();
   byType_[type] = entry.get();
   return *entry;

@@ -31,6 +31,9 @@ struct TypeInfo {
   // The fields that may hold references into a copied tree; a copy remaps only these.
   std::vector<std::size_t> referenceFields;
   std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
+  // Learnt from the first component of the type that ran the base hook: the type has no
+  // onUpdate ([0]) or onAfterUpdate ([1]) of its own, so no component of it is listed.
+  mutable bool lacksHook[2] = {false, false};
 
   [[nodiscard]] const FieldInfo* field(std::string_view fieldName) const;
   [[nodiscard]] const std::function<void(Component&)>* operation(std::string_view opName) const;

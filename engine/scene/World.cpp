@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Clone.h"
+#include "engine/scene/Registry.h"
 
 namespace hd {
 
@@ -121,6 +122,10 @@ void World::deactivate(Component& c) {
 }
 
 void World::listHooks(Component& c) {
+  if (const TypeInfo* type = c.typeInfo()) {
+    c.lacksUpdate_ = c.lacksUpdate_ || type->lacksHook[0];
+    c.lacksAfterUpdate_ = c.lacksAfterUpdate_ || type->lacksHook[1];
+  }
   const bool lacks[2] = {c.lacksUpdate_, c.lacksAfterUpdate_};
   for (int k = 0; k < 2; ++k) {
     if (lacks[k]) continue;
