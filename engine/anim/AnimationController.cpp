@@ -118,6 +118,20 @@ Entity* AnimationController::target(std::string_view path) const {
   return entity().findChild(path);
 }
 
+Entity* AnimationController::childAt(Ref<Entity>& kept, const std::string& path) const {
+  // What was found stands while it is still below this entity under the name the path
+  // ends in; otherwise the path is looked up again, as it would be without the cache.
+  Entity* e = kept.get();
+  const std::string_view p = path;
+  const bool named =
+      e && p.ends_with(e->name) && (p.size() == e->name.size() || p[p.size() - e->name.size() - 1] == '/');
+  if (!named || e->isBeingDestroyed() || !e->isDescendantOf(entity())) {
+    e = entity().findChild(path);
+    kept.reset(e);
+  }
+  return e;
+}
+
 void AnimationController::onCreate() {
   if (current_.empty() && !initial.empty()) {
     if (const AnimState* s = find(initial)) {
@@ -146,10 +160,14 @@ void AnimationController::start(const AnimState& s) {
         source->play();
     }
   rollBase_.clear();
+  rollTargets_.clear();
   for (const auto& path : s.rollChildren) {
     Entity* e = entity().findChild(path);
     rollBase_.push_back(e ? e->transform().localRotation() : Quat::identity());
+    rollTargets_.emplace_back(e);
   }
+  blinkTargets_.clear();
+  for (const auto& b : s.blink) blinkTargets_.emplace_back(entity().findChild(b.child));
   rolled_ = 0;
   hasLastPosition_ = false;
 }
@@ -207,8 +225,9 @@ void AnimationController::roll(const AnimState& s) {
   lastPosition_ = now;
   hasLastPosition_ = true;
   const Quat turn = Quat::axisAngle({1, 0, 0}, rolled_);
+  rollTargets_.resize(s.rollChildren.size());
   for (std::size_t i = 0; i < s.rollChildren.size() && i < rollBase_.size(); ++i)
-    if (Entity* e = entity().findChild(s.rollChildren[i])) e->transform().setLocalRotation(turn * rollBase_[i]);
+    if (Entity* e = childAt(rollTargets_[i], s.rollChildren[i])) e->transform().setLocalRotation(turn * rollBase_[i]);
 }
 
 void AnimationController::apply() {
@@ -223,8 +242,10 @@ void AnimationController::apply() {
     transform().setLocalScale({k, k, k});
   }
   if (s->turns) transform().setLocalRotation(slerp(Quat::euler(s->rotationFrom), Quat::euler(s->rotationTo), t));
-  for (const auto& b : s->blink) {
-    Entity* e = entity().findChild(b.child);
+  blinkTargets_.resize(s->blink.size());
+  for (std::size_t i = 0; i < s->blink.size(); ++i) {
+    const auto& b = s->blink[i];
+    Entity* e = childAt(blinkTargets_[i], b.child);
     if (!e) continue;
     const float into = time_ - b.offset;
     const bool on = into >= 0 && std::fmod(into, b.period) < b.period * 0.5f;

@@ -65,16 +65,19 @@ struct AnimTransition {
 template <>
 struct FieldCodec<AnimState> {
   static void read(const Json& j, AnimState& out, LoadContext& ctx);
+  static constexpr bool kNoReferences = true;
   static void remap(AnimState&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<AnimBool> {
   static void read(const Json& j, AnimBool& out, LoadContext& ctx);
+  static constexpr bool kNoReferences = true;
   static void remap(AnimBool&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<AnimTransition> {
   static void read(const Json& j, AnimTransition& out, LoadContext& ctx);
+  static constexpr bool kNoReferences = true;
   static void remap(AnimTransition&, const RemapTable&) {}
 };
 
@@ -104,6 +107,7 @@ class AnimationController : public Component {
   void start(const AnimState& s);
   void roll(const AnimState& s);
   [[nodiscard]] Entity* target(std::string_view path) const;
+  Entity* childAt(Ref<Entity>& kept, const std::string& path) const;
 
   std::string current_;
   float time_ = 0;
@@ -111,6 +115,9 @@ class AnimationController : public Component {
   Vec3 lastPosition_{};
   bool hasLastPosition_ = false;
   std::vector<Quat> rollBase_;
+  // The current state's rolled and blinking children, found when it starts rather than
+  // by name every frame.
+  std::vector<Ref<Entity>> rollTargets_, blinkTargets_;
   float rolled_ = 0;  // degrees
 };
 

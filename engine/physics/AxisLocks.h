@@ -36,6 +36,7 @@ struct FieldCodec<AxisLocks> {
     }
     ctx.fail("expected true, false or [x, y, z] of true/false");
   }
+  static constexpr bool kNoReferences = true;
   static void remap(AxisLocks&, const RemapTable&) {}
 };
 

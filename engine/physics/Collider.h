@@ -90,6 +90,7 @@ class CapsuleCollider : public Collider {
 template <>
 struct FieldCodec<CapsuleAxis> {
   static void read(const Json& j, CapsuleAxis& out, LoadContext& ctx);
+  static constexpr bool kNoReferences = true;
   static void remap(CapsuleAxis&, const RemapTable&) {}
 };
 

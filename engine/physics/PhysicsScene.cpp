@@ -139,6 +139,7 @@ PhysicsScene::~PhysicsScene() {
   // The Bullet world must be empty before its objects go, and the components must
   // stop pointing here.
   for (auto& c : colliders_) {
+    if (!c) continue;
     if (c->object) world_.removeCollisionObject(c->object.get());
     c->component->scene_ = nullptr;
     c->component->state_ = nullptr;
@@ -161,6 +162,7 @@ void PhysicsScene::add(Collider& c) {
   c.scene_ = this;
   c.state_ = st.get();
   colliderById_[st->id] = st.get();
+  st->slot = colliders_.size();
   colliders_.push_back(std::move(st));
 }
 
@@ -171,8 +173,17 @@ void PhysicsScene::remove(Collider& c) {
   colliderById_.erase(st->id);
   c.scene_ = nullptr;
   c.state_ = nullptr;
-  auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](const auto& p) { return p.get() == st; });
-  if (it != colliders_.end()) colliders_.erase(it);
+  if (st->slot < colliders_.size() && colliders_[st->slot].get() == st) {
+    colliders_[st->slot].reset();
+    ++colliderHoles_;
+  }
+}
+
+void PhysicsScene::closeColliderHoles() {
+  if (colliderHoles_ == 0) return;
+  std::erase_if(colliders_, [](const auto& c) { return !c; });
+  for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot = i;
+  colliderHoles_ = 0;
 }
 
 void PhysicsScene::add(RigidBody& rb) {
@@ -386,6 +397,7 @@ void PhysicsScene::configure(BodyState& b) {
 }
 
 void PhysicsScene::sync() {
+  closeColliderHoles();
   for (auto& c : colliders_) {
     const Collider& comp = *c->component;
     BodyState* owner = ownerOf(*c);
@@ -461,7 +473,7 @@ void PhysicsScene::placePoses() {
     for (ColliderState* t : b.triggers) t->local = relative(pose, colliderPose(*t->component));
   }
   for (auto& c : colliders_) {
-    if (c->body || !c->object || unchangedSince(*c)) continue;
+    if (!c || c->body || !c->object || unchangedSince(*c)) continue;
     const Pose pose = colliderPose(*c->component);
     if (pose == c->placed) continue;
     c->placed = pose;

@@ -52,6 +52,7 @@ struct Pose {
 struct ColliderState {
   Collider* component = nullptr;
   std::uint32_t id = 0;  // new for every registration, so a re-enabled collider starts afresh
+  std::size_t slot = 0;  // index in the scene's list of colliders
 
   // The body it belongs to, found again only when bodies came or went or the entity's
   // line of parents changed.
@@ -132,7 +133,7 @@ class PhysicsScene {
   [[nodiscard]] Vec3 gravity() const { return gravity_; }
   void setGravity(Vec3 g);
   [[nodiscard]] std::size_t bodyCount() const { return bodies_.size(); }
-  [[nodiscard]] std::size_t colliderCount() const { return colliders_.size(); }
+  [[nodiscard]] std::size_t colliderCount() const { return colliders_.size() - colliderHoles_; }
   [[nodiscard]] std::size_t objectCount() const;
 
  private:
@@ -181,7 +182,11 @@ class PhysicsScene {
   btDiscreteDynamicsWorld world_;
 
   std::uint32_t nextId_ = 1;
+  // In the order they came; a removed one leaves a hole until the next step closes them
+  // all at once, so taking a level's colliders out one by one costs no shuffling.
   std::vector<std::unique_ptr<ColliderState>> colliders_;
+  std::size_t colliderHoles_ = 0;
+  void closeColliderHoles();
   std::vector<std::unique_ptr<BodyState>> bodies_;
   std::unordered_map<const Component*, BodyState*> bodyOf_;
   std::uint64_t bodiesVersion_ = 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Material.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 
@@ -13,7 +14,8 @@ namespace hd {
 class MeshView : public Component {
  public:
   Ref<Mesh> mesh;
-  std::vector<Ref<Material>> materials;
+  // Nearly always one or two; a level copies thousands of these lists on every retry.
+  std::vector<Ref<Material>, pool::Allocator<Ref<Material>>> materials;
 
   // The material of submesh `index`, or null.
   [[nodiscard]] Material* material(std::size_t index = 0) const;

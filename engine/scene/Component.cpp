@@ -27,7 +27,10 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && entity_ && entity_->activeInHierarchy() && !destroying_;
 }
 
-const TypeInfo* Component::typeInfo() const { return Registry::global().find(std::type_index(typeid(*this))); }
+const TypeInfo* Component::typeInfo() const {
+  if (!type_) type_ = Registry::global().find(std::type_index(typeid(*this)));
+  return type_;
+}
 
 void Component::startRoutine(Routine routine) {
   if (routine.done()) return;

@@ -14,6 +14,7 @@ class Entity;
 class Transform;
 class World;
 class Routine;
+struct CloneAccess;
 struct TypeInfo;
 
 class Component : public Object {
@@ -50,6 +51,7 @@ class Component : public Object {
  protected:
   friend class World;
   friend class Entity;
+  friend struct CloneAccess;
   virtual void onCreate() {}
   virtual void onEnable() {}
   virtual void onDisable() {}
@@ -76,6 +78,8 @@ class Component : public Object {
   bool destroying_ = false;
   bool lacksUpdate_ = false;
   bool lacksAfterUpdate_ = false;
+  bool timedWork_ = false;                  // has started a routine or a delayed call: the world has some to stop
+  mutable const TypeInfo* type_ = nullptr;  // found on first use; registrations never move
   std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the world's list of components
   // Index in the world's lists of components with an onUpdate and an onAfterUpdate.
   std::size_t hookSlots_[2] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -14,6 +15,12 @@
 namespace hd {
 
 class World;
+struct CloneAccess;
+
+class Entity;
+// Most entities hold one or two of each; their lists come from the same pool as they do.
+using EntityList = std::vector<std::unique_ptr<Entity>, pool::Allocator<std::unique_ptr<Entity>>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
 
 class Entity : public Object {
  public:
@@ -33,7 +40,7 @@ class Entity : public Object {
   [[nodiscard]] Entity* parent() const { return parent_; }
   [[nodiscard]] std::size_t childCount() const { return children_.size(); }
   [[nodiscard]] Entity* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
-  [[nodiscard]] const std::vector<std::unique_ptr<Entity>>& children() const { return children_; }
+  [[nodiscard]] const EntityList& children() const { return children_; }
   // Finds a descendant by a '/'-separated path of names.
   [[nodiscard]] Entity* findChild(std::string_view path) const;
   // Moves this entity under `newParent` (null: to the roots of its world), keeping its
@@ -91,11 +98,12 @@ class Entity : public Object {
     return nullptr;
   }
 
-  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  [[nodiscard]] const ComponentList& components() const { return components_; }
 
  private:
   friend class World;
   friend class Component;
+  friend struct CloneAccess;  // engine/scene/Clone.cpp
   void refreshActive(bool parentActive);
   std::unique_ptr<Entity> detachChild(Entity& child);
 
@@ -106,8 +114,8 @@ class Entity : public Object {
   bool keptAcrossLoads_ = false;
   Entity* parent_ = nullptr;
   World* world_ = nullptr;
-  std::vector<std::unique_ptr<Entity>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  EntityList children_;
+  ComponentList components_;
 };
 
 template <typename T>

@@ -145,10 +145,8 @@ void FieldCodec<Ref<Entity>>::read(const Json& j, Ref<Entity>& out, LoadContext&
 }
 
 void FieldCodec<Ref<Entity>>::remap(Ref<Entity>& ref, const RemapTable& table) {
-  if (Entity* e = ref.get()) {
-    auto it = table.find(e);
-    if (it != table.end()) ref.reset(static_cast<Entity*>(it->second));
-  }
+  if (Entity* e = ref.get())
+    if (Object* copy = table.find(e)) ref.reset(static_cast<Entity*>(copy));
 }
 
 }  // namespace hd

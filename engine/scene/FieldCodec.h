@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -15,11 +14,11 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RemapTable.h"
 
 namespace hd {
 
 using Json = nlohmann::ordered_json;
-using RemapTable = std::unordered_map<const Object*, Object*>;
 
 class Entity;
 class Assets;
@@ -38,6 +37,16 @@ struct LoadContext {
 
 template <typename T, typename = void>
 struct FieldCodec;
+
+// Whether a field of type V can hold a reference that a copy has to move onto itself. A
+// codec says it never does with `kNoReferences`; one that does not say is asked every time.
+template <typename V>
+constexpr bool mayHoldReferences() {
+  if constexpr (requires { FieldCodec<V>::kNoReferences; })
+    return !FieldCodec<V>::kNoReferences;
+  else
+    return true;
+}
 
 namespace detail {
 // A JSON number that a float holds: finite and within its range. False for anything else.
@@ -71,12 +80,14 @@ struct FieldCodec<int> {
       ctx.fail("expected a whole number");
     }
   }
+  static constexpr bool kNoReferences = true;
   static void remap(int&, const RemapTable&) {}
 };
 
 template <>
 struct FieldCodec<float> {
   static void read(const Json& j, float& out, LoadContext& ctx) { detail::readFloat(j, out, ctx); }
+  static constexpr bool kNoReferences = true;
   static void remap(float&, const RemapTable&) {}
 };
 
@@ -88,6 +99,7 @@ struct FieldCodec<double> {
     else
       ctx.fail("expected a number");
   }
+  static constexpr bool kNoReferences = true;
   static void remap(double&, const RemapTable&) {}
 };
 
@@ -101,6 +113,7 @@ struct FieldCodec<bool> {
     else
       ctx.fail("expected true or false");
   }
+  static constexpr bool kNoReferences = true;
   static void remap(bool&, const RemapTable&) {}
 };
 
@@ -114,12 +127,14 @@ struct FieldCodec<std::string> {
     else
       ctx.fail("expected a string");
   }
+  static constexpr bool kNoReferences = true;
   static void remap(std::string&, const RemapTable&) {}
 };
 
 template <>
 struct FieldCodec<Vec3> {
   static void read(const Json& j, Vec3& out, LoadContext& ctx);
+  static constexpr bool kNoReferences = true;
   static void remap(Vec3&, const RemapTable&) {}
 };
 
@@ -132,6 +147,7 @@ struct FieldCodec<Vec2> {
     else
       ctx.fail("expected [x, y]");
   }
+  static constexpr bool kNoReferences = true;
   static void remap(Vec2&, const RemapTable&) {}
 };
 
@@ -139,6 +155,7 @@ template <>
 struct FieldCodec<Color> {
   // [r, g, b] or [r, g, b, a] from 0 to 1, or "#rrggbb" / "#rrggbbaa".
   static void read(const Json& j, Color& out, LoadContext& ctx);
+  static constexpr bool kNoReferences = true;
   static void remap(Color&, const RemapTable&) {}
 };
 
@@ -150,6 +167,7 @@ struct FieldCodec<Quat> {
     FieldCodec<Vec3>::read(j, e, ctx);
     out = Quat::euler(e);
   }
+  static constexpr bool kNoReferences = true;
   static void remap(Quat&, const RemapTable&) {}
 };
 
@@ -160,6 +178,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     FieldCodec<int>::read(j, v, ctx);
     out = static_cast<E>(v);
   }
+  static constexpr bool kNoReferences = true;
   static void remap(E&, const RemapTable&) {}
 };
 
@@ -188,10 +207,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     out.reset(typed);
   }
   static void remap(Ref<T>& ref, const RemapTable& table) {
-    if (T* t = ref.get()) {
-      auto it = table.find(static_cast<const Object*>(t));
-      if (it != table.end()) ref.reset(dynamic_cast<T*>(it->second));
-    }
+    if (T* t = ref.get())
+      if (Object* copy = table.find(static_cast<const Object*>(t))) ref.reset(dynamic_cast<T*>(copy));
   }
 };
 
@@ -199,12 +216,14 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <typename T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
   static void read(const Json& j, Ref<T>& out, LoadContext& ctx);
+  static constexpr bool kNoReferences = true;
   static void remap(Ref<T>&, const RemapTable&) {}
 };
 
-template <typename V>
-struct FieldCodec<std::vector<V>> {
-  static void read(const Json& j, std::vector<V>& out, LoadContext& ctx) {
+template <typename V, typename A>
+struct FieldCodec<std::vector<V, A>> {
+  static constexpr bool kNoReferences = !mayHoldReferences<V>();
+  static void read(const Json& j, std::vector<V, A>& out, LoadContext& ctx) {
     out.clear();
     if (j.is_null()) return;
     if (!j.is_array()) {
@@ -218,7 +237,7 @@ struct FieldCodec<std::vector<V>> {
       out.push_back(std::move(v));
     }
   }
-  static void remap(std::vector<V>& list, const RemapTable& table) {
+  static void remap(std::vector<V, A>& list, const RemapTable& table) {
     for (auto& v : list) FieldCodec<V>::remap(v, table);
   }
 };

@@ -30,6 +30,8 @@ TypeInfo& Registry::slot(const std::string& name, std::type_index type) {
   entry->name = name;
   entry->type = type;
   entry->fields.clear();
+  entry->referenceFields.clear();
+  entry->lacksHook[0] = entry->lacksHook[1] = false;
   entry->operations.clear();
   byType_[type] = entry.get();
   return *entry;

@@ -20,6 +20,7 @@ struct FieldInfo {
   std::function<void(Component&, const Json&, LoadContext&)> read;
   std::function<void(const Component&, Component&)> copy;
   std::function<void(Component&, const RemapTable&)> remap;
+  bool mayHoldReferences = true;  // false: remap never changes anything
 };
 
 struct TypeInfo {
@@ -27,7 +28,12 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  // The fields that may hold references into a copied tree; a copy remaps only these.
+  std::vector<std::size_t> referenceFields;
   std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
+  // Learnt from the first component of the type that ran the base hook: the type has no
+  // onUpdate ([0]) or onAfterUpdate ([1]) of its own, so no component of it is listed.
+  mutable bool lacksHook[2] = {false, false};
 
   [[nodiscard]] const FieldInfo* field(std::string_view fieldName) const;
   [[nodiscard]] const std::function<void(Component&)>* operation(std::string_view opName) const;
@@ -54,6 +60,8 @@ class TypeBuilder {
     f.remap = [member](Component& c, const RemapTable& table) {
       FieldCodec<V>::remap(static_cast<T&>(c).*member, table);
     };
+    f.mayHoldReferences = mayHoldReferences<V>();
+    if (f.mayHoldReferences) info_.referenceFields.push_back(info_.fields.size());
     info_.fields.push_back(std::move(f));
     return *this;
   }

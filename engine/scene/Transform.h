@@ -11,6 +11,7 @@
 namespace hd {
 
 class Entity;
+struct CloneAccess;
 
 enum class Space { Self, World };
 
@@ -62,6 +63,7 @@ class Transform {
 
  private:
   friend class Entity;
+  friend struct CloneAccess;
   // Marks this transform and everything below it stale. Below a stale transform all is
   // stale already (a pose is only worked out after its parent's), so the walk stops
   // there.

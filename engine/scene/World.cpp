@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Clone.h"
+#include "engine/scene/Registry.h"
 
 namespace hd {
 
@@ -121,6 +122,10 @@ void World::deactivate(Component& c) {
 }
 
 void World::listHooks(Component& c) {
+  if (const TypeInfo* type = c.typeInfo()) {
+    c.lacksUpdate_ = c.lacksUpdate_ || type->lacksHook[0];
+    c.lacksAfterUpdate_ = c.lacksAfterUpdate_ || type->lacksHook[1];
+  }
   const bool lacks[2] = {c.lacksUpdate_, c.lacksAfterUpdate_};
   for (int k = 0; k < 2; ++k) {
     if (lacks[k]) continue;
@@ -239,18 +244,16 @@ void World::unregister(Component& c) {
   }
 }
 
-namespace {
-void forEachComponent(Entity& e, const std::function<void(Component&)>& fn) {
-  for (auto& c : e.components()) fn(*c);
-  for (auto& ch : e.children()) forEachComponent(*ch, fn);
+void World::unregisterTree(Entity& e) {
+  for (auto& c : e.components_) unregister(*c);
+  for (auto& ch : e.children_) unregisterTree(*ch);
 }
-}  // namespace
 
 void World::destroyNow(Entity& e) {
   const Ref<Entity> guard(&e);
   runDestroyHooks(e);
   if (!guard) return;
-  forEachComponent(e, [this](Component& c) { unregister(c); });
+  unregisterTree(e);
   if (e.parent_) {
     auto owned = e.parent_->detachChild(e);
   } else {
@@ -324,10 +327,12 @@ Entity* World::find(std::string_view path) const {
 }
 
 void World::addRoutine(Component& owner, Routine routine) {
+  owner.timedWork_ = true;
   routines_.push_back({Ref<Component>(&owner), routine.release(), time_.frame()});
 }
 
 void World::stopRoutines(const Component& owner) {
+  if (!owner.timedWork_) return;  // spares a look through every routine for each of a level's parts
   for (auto& slot : routines_)
     if (slot.handle && slot.owner.get() == &owner) {
       slot.handle.destroy();
@@ -336,10 +341,12 @@ void World::stopRoutines(const Component& owner) {
 }
 
 void World::addCall(Component& owner, std::string operation, float delaySeconds) {
+  owner.timedWork_ = true;
   calls_.push_back({Ref<Component>(&owner), std::move(operation), delaySeconds, time_.frame()});
 }
 
 void World::cancelCalls(const Component& owner, std::string_view operation) {
+  if (!owner.timedWork_) return;
   for (auto& call : calls_)
     if (call.owner.get() == &owner && (operation.empty() || call.operation == operation)) call.owner.reset();
 }

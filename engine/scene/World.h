@@ -208,6 +208,7 @@ class World {
   void runDestroyHooks(Entity& e);
   void retire(Component& c);
   void unregister(Component& c);
+  void unregisterTree(Entity& e);
   void listHooks(Component& c);
   void flushDestroys();
   void compactComponents();

@@ -79,6 +79,7 @@ void World::runUpdates(bool after) {
       c->onUpdate();
     // The base hook ran: the type has none, and the loop need not come back to it.
     if (i < list.size() && list[i] == c && (after ? c->lacksAfterUpdate_ : c->lacksUpdate_)) {
+      if (const TypeInfo* type = c->typeInfo()) type->lacksHook[k] = true;
       list[i] = nullptr;
       c->hookSlots_[k] = static_cast<std::size_t>(-1);
       ++hookHoles_[k];

@@ -94,6 +94,7 @@ class Easing {
 template <>
 struct FieldCodec<EaseCurve> {
   static void read(const Json& j, EaseCurve& out, LoadContext& ctx);
+  static constexpr bool kNoReferences = true;
   static void remap(EaseCurve&, const RemapTable&) {}
 };
 

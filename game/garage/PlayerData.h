@@ -69,6 +69,7 @@ StoredRecordReading readStoredPlayerData(std::string_view text, const PlayerData
 template <>
 struct FieldCodec<PlayerData> {
   static void read(const Json& j, PlayerData& out, LoadContext& ctx);
+  static constexpr bool kNoReferences = true;
   static void remap(PlayerData&, const RemapTable&) {}
 };
 

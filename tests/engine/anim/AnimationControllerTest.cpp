@@ -149,6 +149,19 @@ TEST_F(AnimationControllerSignal, LampsBlinkInTurnAndTheBellRingsOnlyWhileAlerti
   EXPECT_FALSE(a->activeSelf() || b->activeSelf()) << "no blinking once the alert is over";
 }
 
+TEST_F(AnimationControllerSignal, ALampPutInPlaceOfAnotherBlinksInItsStead) {
+  signal->get<AnimationController>()->play("Alert");
+  tw.stepSeconds(0.25);
+  Entity* lamps = tw->find("Signal/Lamps");
+  tw->destroy(*a);
+  tw.step();
+  Entity& fresh = tw->createEntity("A", lamps);
+  fresh.setActive(false);
+  tw.stepSeconds(1.0);  // 1.25 s into the state: lamp A's turn
+  EXPECT_TRUE(fresh.activeSelf());
+  EXPECT_FALSE(b->activeSelf());
+}
+
 TEST(AnimationControllerDelay, APanelSwitchedOnFadesInOnlyAfterItsDelay) {
   TestWorld tw;
   tw.write("scenes/s.json", R"({"objects": [{"name": "Panel", "active": false, "components": [

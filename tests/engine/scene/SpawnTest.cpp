@@ -2,6 +2,7 @@
 
 #include "Probe.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
 #include "support/TestWorld.h"
 
 using namespace hd;
@@ -44,6 +45,19 @@ TEST_F(SpawnTest, ReferencesInsideACopyPointAtTheCopy) {
   EXPECT_EQ(a->findChild("Body")->transform().position(), (Vec3{5, 1, 0}));
   // The template itself is untouched.
   EXPECT_EQ(car->root->get<Probe>()->target.get(), car->root->findChild("Body"));
+}
+
+// A field type with a codec of its own is remapped unless the codec says it holds no
+// references: a copied button still calls its own copy's component.
+TEST_F(SpawnTest, AReferenceInsideAFieldOfItsOwnTypeMovesOntoTheCopy) {
+  tw.write("templates/Card.json", R"({"name": "Card", "components": [{"type": "Probe"},
+      {"type": "Button", "onClick": [{"target": "@Card#Probe", "op": "Poke"}]}]})");
+  Template* card = tw->assets().get<Template>("Card");
+  ASSERT_NE(card, nullptr) << tw->assets().lastError();
+  Entity* copy = tw->spawn(*card, nullptr, {}, Quat::identity());
+  copy->get<Button>()->click();
+  EXPECT_EQ(copy->get<Probe>()->pokes, 1);
+  EXPECT_EQ(card->root->get<Probe>()->pokes, 0);
 }
 
 TEST_F(SpawnTest, ReferencesOutsideTheCopiedTreeKeepTheirTarget) {

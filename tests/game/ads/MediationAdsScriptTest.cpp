@@ -47,12 +47,13 @@ TEST(MediationAdsScript, StartUpRegistersAndInitialisesInOrderWithTheKeyFromSett
 
 TEST(MediationAdsScript, EachSceneLoadStartsTheSdkAgainAndRegistersTheNewScript) {
   Mediation m;
-  MediationAdsScript* first = &m.script();
+  // A Ref, not the address: the new script may well be given the old one's memory.
+  const Ref<MediationAdsScript> first = &m.script();
   m.ads.clearCalls();
   m.g.world().loadScene("game");
   m.g.tw().step(2);
+  EXPECT_FALSE(first);
   ASSERT_TRUE(MediationAdsScript::instance(m.g.world()));
-  EXPECT_NE(MediationAdsScript::instance(m.g.world()).get(), first);
   EXPECT_EQ(m.ads.calls().front(), "setClientSideCallbacks true");
   EXPECT_EQ(m.ads.events().rewardedVideoAdRewarded.size(), 1u) << "the old script's handlers went with it";
 }

@@ -72,12 +72,13 @@ TEST(SocialManager, EverySceneLoadReportsAnAppActivation) {
   Social s;
   s.answer();
   for (int load = 2; load <= 3; ++load) {
-    SocialManager* before = &s.manager();
+    // A Ref, not the address: the new manager may well be given the old one's memory.
+    const Ref<SocialManager> before = &s.manager();
     s.social.clearCalls();
     s.g.world().loadScene("game");
     s.g.tw().step(2);
-    ASSERT_TRUE(SocialManager::intance(s.g.world()));
-    EXPECT_NE(SocialManager::intance(s.g.world()).get(), before) << "the new scene's manager registers";
+    EXPECT_FALSE(before) << "the old scene's manager is gone";
+    ASSERT_TRUE(SocialManager::intance(s.g.world())) << "the new scene's manager registers";
     EXPECT_EQ(s.social.calls(), (std::vector<std::string>{"isInitialized", "activateApp"}));
     EXPECT_EQ(s.social.activations(), load);
   }
