@@ -143,6 +143,11 @@ PhysicsScene::PhysicsScene()
   // with thousands of cars moving every frame, one test of tree against tree per step
   // costs less and finds the same pairs.
   broadphase_.m_deferedcollide = true;
+  // A moving object's bounds in the tree reach this many of its half sizes ahead (Bullet
+  // takes a half), so a car driving steadily is put back into the tree a quarter as
+  // often. Objects passing closer than that pair up a little earlier; the narrow phase
+  // still decides what touches.
+  broadphase_.m_prediction = 2;
 }
 
 PhysicsScene::~PhysicsScene() {
