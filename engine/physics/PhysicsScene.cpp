@@ -93,6 +93,12 @@ BodySettings settingsOf(const RigidBody& rb) {
   return {rb.mass, rb.isKinematic, rb.useGravity, rb.freezePosition, rb.freezeRotation};
 }
 
+void noteLocal(ColliderState& part, const Entity& bodyEntity) {
+  part.localOnBody = &part.component->entity() == &bodyEntity;
+  part.localCenter = part.component->center;
+  part.localScale = bodyEntity.transform().lossyScale();
+}
+
 template <typename T>
 void eraseValue(std::vector<T>& list, const T& value) {
   list.erase(std::remove(list.begin(), list.end(), value), list.end());
@@ -133,6 +139,15 @@ PhysicsScene::PhysicsScene()
   // ones need their bounds refreshed every sub-step.
   world_.setForceUpdateAllAabbs(false);
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+  // Bullet's default tests every moved object's bounds against both trees as it moves;
+  // with thousands of cars moving every frame, one test of tree against tree per step
+  // costs less and finds the same pairs.
+  broadphase_.m_deferedcollide = true;
+  // A moving object's bounds in the tree reach this many of its half sizes ahead (Bullet
+  // takes a half), so a car driving steadily is put back into the tree a quarter as
+  // often. Objects passing closer than that pair up a little earlier; the narrow phase
+  // still decides what touches.
+  broadphase_.m_prediction = 2;
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -195,9 +210,9 @@ void PhysicsScene::add(RigidBody& rb) {
   rb.scene_ = this;
   rb.state_ = st.get();
   bodyOf_[&rb] = st.get();
-  ++bodiesVersion_;
   bodies_.push_back(std::move(st));
   // Colliders below it join it at the next step.
+  forgetOwnersBelow(rb.entity());
 }
 
 void PhysicsScene::remove(RigidBody& rb) {
@@ -205,10 +220,16 @@ void PhysicsScene::remove(RigidBody& rb) {
   if (!st) return;
   takeOut(*st);
   // Its colliders are rebuilt at the next step: static, or parts of a body further up.
-  for (ColliderState* p : std::vector<ColliderState*>(st->parts)) unbuild(*p);
-  for (ColliderState* t : std::vector<ColliderState*>(st->triggers)) unbuild(*t);
+  // After a step every collider that names this body as its owner is one of these.
+  for (ColliderState* p : std::vector<ColliderState*>(st->parts)) {
+    p->ownerKnown = false;
+    unbuild(*p);
+  }
+  for (ColliderState* t : std::vector<ColliderState*>(st->triggers)) {
+    t->ownerKnown = false;
+    unbuild(*t);
+  }
   bodyOf_.erase(&rb);
-  ++bodiesVersion_;
   rb.scene_ = nullptr;
   rb.state_ = nullptr;
   rb.pendingVelocity_ = {};
@@ -221,9 +242,15 @@ std::size_t PhysicsScene::objectCount() const { return static_cast<std::size_t>(
 
 // --- taking in changes ---
 
+void PhysicsScene::forgetOwnersBelow(const Entity& top) {
+  for (const auto& comp : top.components())
+    if (const auto* c = dynamic_cast<const Collider*>(comp.get()); c && c->state_) c->state_->ownerKnown = false;
+  for (const auto& child : top.children()) forgetOwnersBelow(*child);
+}
+
 BodyState* PhysicsScene::ownerOf(ColliderState& c) {
   const Entity& entity = c.component->entity();
-  if (c.ownerFoundAt == bodiesVersion_) {
+  if (c.ownerKnown) {
     std::size_t i = 0;
     const Entity* e = &entity;
     for (; e && i < c.ancestry.size() && c.ancestry[i] == e; e = e->parent()) ++i;
@@ -240,7 +267,7 @@ BodyState* PhysicsScene::ownerOf(ColliderState& c) {
         break;
       }
   }
-  c.ownerFoundAt = bodiesVersion_;
+  c.ownerKnown = true;
   return c.owner;
 }
 
@@ -320,6 +347,7 @@ void PhysicsScene::configure(BodyState& b) {
   for (ColliderState* p : b.parts) {
     p->poseSeen = 0;
     p->local = relative(pose, colliderPose(*p->component));
+    noteLocal(*p, rb.entity());
   }
   // One solid part needs no compound: Bullet then tests its shape directly. A dynamic
   // body keeps its centre of mass at its entity, so its part must sit there.
@@ -387,7 +415,10 @@ void PhysicsScene::configure(BodyState& b) {
   body.setInterpolationAngularVelocity(body.getAngularVelocity());
   body.updateInertiaTensor();
 
-  world_.addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  if (s.kinematic)
+    world_.addKinematic(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  else
+    world_.addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   b.inWorld = true;
   b.dirty = false;
   b.applied = s;
@@ -407,8 +438,6 @@ void PhysicsScene::sync() {
     unbuild(*c);
     build(*c, owner, size, trigger);
   }
-  for (auto& b : bodies_)
-    if (b->dirty || !b->inWorld || !(settingsOf(*b->component) == b->applied)) configure(*b);
 }
 
 namespace {
@@ -426,6 +455,9 @@ bool unchangedSince(ColliderState& c) {
 void PhysicsScene::placePoses() {
   for (auto& bp : bodies_) {
     BodyState& b = *bp;
+    // Set up here rather than in a pass of its own: with thousands of bodies, one look at
+    // each while it is in the cache costs less than two.
+    if (b.dirty || !b.inWorld || !(settingsOf(*b.component) == b.applied)) configure(b);
     btRigidBody& body = *b.body;
     const Transform& transform = b.component->entity().transform();
     // Parts are looked at one by one so that each records what it saw.
@@ -442,8 +474,11 @@ void PhysicsScene::placePoses() {
     bool reshaped = false;
     for (std::size_t i = 0; i < b.parts.size(); ++i) {
       ColliderState& p = *b.parts[i];
+      if (p.localOnBody && p.localCenter == p.component->center && p.localScale == transform.lossyScale()) continue;
       const btTransform local = relative(pose, colliderPose(*p.component));
-      if (nearlyEqual(local, p.local)) continue;
+      const bool same = nearlyEqual(local, p.local);
+      noteLocal(p, b.component->entity());
+      if (same) continue;
       p.local = local;
       if (b.compound) {
         b.compound->updateChildTransform(static_cast<int>(i), local, false);
@@ -482,25 +517,28 @@ void PhysicsScene::placePoses() {
   }
 }
 
-void PhysicsScene::moveKinematics(float t) {
+void PhysicsScene::moveKinematics(float t, float dt) {
   for (auto& bp : bodies_) {
     BodyState& b = *bp;
     if (b.applied.kinematic) {
-      // Only the world transform: Bullet derives the body's velocity from the step
-      // between its previous pose and this one.
-      if (t >= 1.0f) {
-        b.body->setWorldTransform(b.to);
+      // A body that stands still keeps its bounds; its velocity still drops to zero.
+      const bool moved = !(b.from == b.to);
+      if (t >= 1.0f || !moved) {
+        world_.placeKinematic(*b.body, b.to, dt, moved);
       } else {
         btTransform x;
         x.setOrigin(b.from.getOrigin().lerp(b.to.getOrigin(), t));
         x.setRotation(b.from.getRotation().slerp(b.to.getRotation(), t));
-        b.body->setWorldTransform(x);
+        world_.placeKinematic(*b.body, x, dt, moved);
       }
     }
     if (b.triggers.empty()) continue;
     const btTransform entityPose =
         b.compound ? b.body->getWorldTransform() : b.body->getWorldTransform() * b.offset.inverse();
-    for (ColliderState* tr : b.triggers) tr->object->setWorldTransform(entityPose * tr->local);
+    for (ColliderState* tr : b.triggers) {
+      tr->object->setWorldTransform(entityPose * tr->local);
+      world_.updateSingleAabb(tr->object.get());
+    }
   }
 }
 
@@ -527,7 +565,7 @@ void PhysicsScene::step(float delta) {
   const int steps = wanted >= static_cast<float>(kMaxSubSteps) ? kMaxSubSteps : std::max(1, static_cast<int>(wanted));
   const float dt = delta / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {
-    moveKinematics(static_cast<float>(i + 1) / static_cast<float>(steps));
+    moveKinematics(static_cast<float>(i + 1) / static_cast<float>(steps), dt);
     // One fixed step of exactly dt: no interpolation, and detection runs every frame.
     world_.stepSimulation(dt, 0);
   }

@@ -24,6 +24,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/AxisLocks.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/SimulationWorld.h"
 #include "engine/scene/Contact.h"
 #include "engine/scene/Entity.h"
 
@@ -54,10 +55,12 @@ struct ColliderState {
   std::uint32_t id = 0;  // new for every registration, so a re-enabled collider starts afresh
   std::size_t slot = 0;  // index in the scene's list of colliders
 
-  // The body it belongs to, found again only when bodies came or went or the entity's
-  // line of parents changed.
+  // The body it belongs to, found again only when a body came on its entity or one
+  // above it, its body went, or the entity's line of parents changed. A body coming or
+  // going elsewhere says nothing about this one, so a scene where cars recycle all the
+  // time does not look every collider's body up again every frame.
   BodyState* owner = nullptr;
-  std::uint64_t ownerFoundAt = 0;  // bodiesVersion_ at the time
+  bool ownerKnown = false;
   std::vector<const Entity*> ancestry;
 
   bool built = false;  // placed in Bullet as below
@@ -77,6 +80,11 @@ struct ColliderState {
   // while both hold, nothing about where it sits has changed.
   std::uint64_t poseSeen = 0;
   Vec3 centerSeen{};
+  // A part on its body's own entity: the centre and world scale `local` was worked out
+  // for. The entity moving does not move the part within the body, and working the
+  // offset out again from two world poses far from the origin only adds rounding.
+  Vec3 localCenter{}, localScale{};
+  bool localOnBody = false;
 };
 
 struct BodySettings {
@@ -156,14 +164,16 @@ class PhysicsScene {
   };
 
   // Taking in changes (PhysicsScene.cpp).
+  // Colliders rebuilt where they now belong; bodies are set up as placePoses comes to them.
   void sync();
   BodyState* ownerOf(ColliderState& c);
+  static void forgetOwnersBelow(const Entity& top);
   void unbuild(ColliderState& c);
   void build(ColliderState& c, BodyState* owner, const ColliderShape& size, bool trigger);
   void configure(BodyState& b);
   void takeOut(BodyState& b);
   void placePoses();
-  void moveKinematics(float t);
+  void moveKinematics(float t, float dt);
   void writeBack();
 
   // Contacts (PhysicsContacts.cpp).
@@ -179,7 +189,7 @@ class PhysicsScene {
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   PairFilter filter_;
-  btDiscreteDynamicsWorld world_;
+  SimulationWorld world_;
 
   std::uint32_t nextId_ = 1;
   // In the order they came; a removed one leaves a hole until the next step closes them
@@ -189,7 +199,6 @@ class PhysicsScene {
   void closeColliderHoles();
   std::vector<std::unique_ptr<BodyState>> bodies_;
   std::unordered_map<const Component*, BodyState*> bodyOf_;
-  std::uint64_t bodiesVersion_ = 1;
   std::unordered_map<std::uint32_t, ColliderState*> colliderById_;
   // Pairs touching after the last step, with the step at which they were last seen so.
   std::unordered_map<std::uint64_t, std::uint64_t> touching_;

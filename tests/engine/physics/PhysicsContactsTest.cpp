@@ -132,6 +132,29 @@ TEST(PhysicsContacts, KinematicCarDrivenIntoStaticBoxCollidesOnTheFirstTouchingF
   EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);  // pointing from the wall back at the car
 }
 
+TEST(PhysicsContacts, TriggerOfAKinematicBodyFollowsItIntoWhatItReaches) {
+  // A car's warning zone: a trigger child of the car's kinematic body.
+  TestWorld tw;
+  Entity& car = makeBox(tw.world(), "Car", Kind::Kinematic, false, {0, 0, 0});
+  Entity& zone = tw->createEntity("Zone", &car);
+  auto& box = zone.add<BoxCollider>();
+  box.trigger = true;
+  box.center = {0, 0, 3};
+  zone.add<Recorder>();
+  Entity& wall = makeBox(tw.world(), "Wall", Kind::Static, false, {0, 0, 10}, {2, 2, 2});
+
+  const float stepLength = 80.0f * tw->fixedDelta();
+  for (int frames = 0; heard(zone).heard.empty() && frames < 100; ++frames) {
+    car.transform().translate({0, 0, stepLength});
+    tw.step();
+    const bool overlaps = car.transform().position().z + 3.5f > 9.0f;
+    ASSERT_EQ(heard(zone).triggers(), overlaps ? 1 : 0) << "at z " << car.transform().position().z;
+  }
+  EXPECT_EQ(heard(zone).triggers(), 1);
+  EXPECT_EQ(heard(wall).triggers(), 1);
+  EXPECT_EQ(heard(car).collisions(), 0) << "the car itself is still short of the wall";
+}
+
 TEST(PhysicsContacts, DisabledComponentsHearContactsButDisabledCollidersAndInactiveObjectsDoNot) {
   TestWorld tw;
   Entity& mover = makeBox(tw.world(), "Mover", Kind::Kinematic, false, {0, 0, 0});

@@ -96,4 +96,50 @@ TEST(PhysicsWorld, ComponentsRemovedAtRunTimeLeaveTheSimulation) {
   EXPECT_EQ(physics.simulatedObjectCount(), 1u);
 }
 
+TEST(PhysicsWorld, CollidersJoinTheNearestBodyAboveThemAsBodiesComeAndGo) {
+  // A collider is its own object while static and a part of its body's once it has one;
+  // bodies coming and going elsewhere must not change which body that is.
+  TestWorld tw;
+  Entity& car = tw->createEntity("Car");
+  Entity& model = tw->createEntity("Model", &car);
+  model.add<BoxCollider>();
+  Entity& mirror = tw->createEntity("Mirror", &model);
+  mirror.add<BoxCollider>().center = {2, 0, 0};
+  Entity& other = makeBox(tw.world(), "Other", Kind::Kinematic, false, {50, 0, 0});
+  Entity& loose = makeBox(tw.world(), "Loose", Kind::Static, false, {-50, 0, 0});
+  PhysicsWorld& physics = PhysicsWorld::of(tw.world());
+  tw.step();
+  EXPECT_EQ(physics.simulatedObjectCount(), 4u);  // two static boxes of the car, Other, Loose
+
+  auto& rb = car.add<RigidBody>();
+  rb.isKinematic = true;
+  tw.step();
+  EXPECT_EQ(physics.simulatedObjectCount(), 3u) << "the car's boxes in its body";
+
+  // Another body leaving and coming back says nothing about the car's.
+  other.get<RigidBody>()->setEnabled(false);
+  tw.step();
+  other.get<RigidBody>()->setEnabled(true);
+  tw.step();
+  EXPECT_EQ(physics.simulatedObjectCount(), 3u);
+
+  // A nearer body takes the mirror from the car's.
+  mirror.add<RigidBody>().isKinematic = true;
+  tw.step();
+  EXPECT_EQ(physics.simulatedObjectCount(), 4u);
+  mirror.get<RigidBody>()->setEnabled(false);
+  tw.step();
+  EXPECT_EQ(physics.simulatedObjectCount(), 3u) << "the mirror back in the car's body";
+
+  // Moved under another body, a box joins that one; the car without a body leaves its
+  // last box static.
+  loose.setParent(&other);
+  tw.step();
+  EXPECT_EQ(physics.simulatedObjectCount(), 2u);
+  rb.setEnabled(false);
+  tw.step();
+  EXPECT_EQ(physics.simulatedObjectCount(), 3u);
+  EXPECT_EQ(physics.bodyCount(), 1u);
+}
+
 }  // namespace
