@@ -163,6 +163,7 @@ float SceneRenderer::Edges::longestScaled(Vec3 scale) const {
 const SceneRenderer::Edges& SceneRenderer::cachedEdges(const Mesh& mesh) {
   auto it = edges_.find(&mesh);
   if (it != edges_.end() && it->second.source.get() == &mesh) return it->second.edges;
+  std::erase_if(edges_, [](const auto& entry) { return !entry.second.source; });
   MeasuredEdges& slot = edges_[&mesh];
   slot.source.reset(const_cast<Mesh*>(&mesh));
   slot.edges = edgesOf(mesh);
@@ -173,6 +174,9 @@ const GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh, int variant) {
   auto key = std::make_pair(&mesh, variant);
   auto it = meshes_.find(key);
   if (it != meshes_.end() && it->second.source.get() == &mesh) return *it->second.gpu;
+  // A new mesh is a new level's (the asset store lets the last level's go): its buffers
+  // go with it here, so a long session holds only what is still on screen.
+  std::erase_if(meshes_, [](const auto& entry) { return !entry.second.source; });
   std::unique_ptr<GpuMesh> gpu;
   if (variant & kGridVariant) {
     auto fine = Mesh::grid(mesh.name, variant & 63, (variant >> 6) & 63, (variant >> 12) & 63);
@@ -385,6 +389,7 @@ void SceneRenderer::draw(World& world, int width, int height) {
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+  stats_.uploadedMeshes = static_cast<int>(meshes_.size());
 }
 
 void SceneRenderer::setFrameUniforms(Shader& shader, const CameraState& cam) {

@@ -42,6 +42,7 @@ struct SceneStats {
   int particles = 0;
   int shadows = 0;
   long triangles = 0;
+  int uploadedMeshes = 0;  // mesh buffers held, of every cut
 };
 
 class SceneRenderer {
@@ -122,7 +123,6 @@ class SceneRenderer {
     Edges edges;
   };
   std::unordered_map<const Mesh*, MeasuredEdges> edges_;
-  std::vector<std::unique_ptr<Mesh>> subdivided_;
   std::vector<Item> items_;
   std::vector<Item*> order_;
   // Found on the same walk over the tree as the meshes.

@@ -170,3 +170,24 @@ TEST(SceneRendererCut, AMeshIsCutOnlyAsFarAsItsLongestEdgeNeeds) {
 }
 
 }  // namespace
+
+TEST_F(SceneRendererTest, AMeshThatIsGoneTakesItsBuffersWithIt) {
+  // Level after level, the asset store lets the last level's meshes go; the renderer
+  // must not keep their buffers for the rest of the session.
+  MeshView* view = tw->find("Left")->get<MeshView>();
+  run(tw, 1);
+  const int held = desktop->renderer().sceneStats().uploadedMeshes;
+  std::unique_ptr<Mesh> lastLevels;
+  // Each gone mesh's place is taken by something else, so no new mesh comes at an old
+  // one's address (which would hide a buffer left behind by overwriting it).
+  std::vector<std::unique_ptr<Mesh>> spacers;
+  for (const char* shape : {"sphere", "box", "sphere", "box", "sphere", "box"}) {
+    auto levelMesh = Mesh::primitive(shape);  // read while the last level's is still there
+    view->mesh.reset(levelMesh.get());
+    run(tw, 1);
+    // This level's and, still alive while it was read, the last level's; none before.
+    EXPECT_LE(desktop->renderer().sceneStats().uploadedMeshes, held + 2);
+    lastLevels = std::move(levelMesh);
+    spacers.push_back(std::make_unique<Mesh>());
+  }
+}
