@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench/game/flow/GameSceneWorld.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/GameWorld.h"
@@ -17,24 +18,10 @@ using namespace hd;
 
 namespace {
 
-std::unique_ptr<World> gameWorld(int level) {
-  Log::setQuiet(true);
-  GameWorldOptions options;
-  options.contentDir = HOLDRIVE_CONTENT_DIR;
-  options.seed = 7;
-  auto world = makeGameWorld(std::move(options));
-  GameManager::of(*world).isLevelUpgraded100 = true;
-  GameManager::of(*world).playerLevel = level;
-  std::string error;
-  if (!world->loadSceneNow("game", &error)) return nullptr;
-  world->step();
-  return world;
-}
-
 // A scene load followed by the first frame, in which the level is built and the car
 // set on its path.
 void BM_GameSceneLoadWithLevelBuild(benchmark::State& state) {
-  auto world = gameWorld(static_cast<int>(state.range(0)));
+  auto world = bench::gameSceneWorld(static_cast<int>(state.range(0)));
   if (!world) {
     state.SkipWithError("the game scene did not load");
     return;
@@ -49,7 +36,7 @@ BENCHMARK(BM_GameSceneLoadWithLevelBuild)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmar
 // One frame of a level in play with the screen held: physics, the path motion, the
 // car's contacts and the camera.
 void BM_FrameOfAHandmadeLevel(benchmark::State& state) {
-  auto world = gameWorld(3);
+  auto world = bench::gameSceneWorld(3);
   if (!world) {
     state.SkipWithError("the game scene did not load");
     return;
@@ -74,7 +61,7 @@ BENCHMARK(BM_FrameOfAHandmadeLevel)->Unit(benchmark::kMicrosecond);
 
 // What retry, next level and skip cost: the reload requested at the end of a frame.
 void BM_AttemptReload(benchmark::State& state) {
-  auto world = gameWorld(2);
+  auto world = bench::gameSceneWorld(2);
   if (!world) {
     state.SkipWithError("the game scene did not load");
     return;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench/game/flow/GameSceneWorld.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -18,23 +19,9 @@ using namespace hd;
 
 namespace {
 
-std::unique_ptr<World> panelWorld(int level) {
-  Log::setQuiet(true);
-  GameWorldOptions options;
-  options.contentDir = HOLDRIVE_CONTENT_DIR;
-  options.seed = 7;
-  auto world = makeGameWorld(std::move(options));
-  GameManager::of(*world).isLevelUpgraded100 = true;
-  GameManager::of(*world).playerLevel = level;
-  std::string error;
-  if (!world->loadSceneNow("game", &error)) return nullptr;
-  world->step();
-  return world;
-}
-
 // Arg 1: an advertisement of our own is taken at the crash (no interstitial is ready).
 void BM_FrameUnderTheCrashedPanel(benchmark::State& state) {
-  auto world = panelWorld(2);
+  auto world = bench::gameSceneWorld(2);
   CorvantaAdsManager* promo = world ? CorvantaAdsManager::intance(*world).get() : nullptr;
   if (!promo) {
     state.SkipWithError("the game scene did not load");
@@ -64,7 +51,7 @@ void BM_FrameUnderTheCrashedPanel(benchmark::State& state) {
 BENCHMARK(BM_FrameUnderTheCrashedPanel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameInTheGarage(benchmark::State& state) {
-  auto world = panelWorld(1);
+  auto world = bench::gameSceneWorld(1);
   Entity* open = world ? world->find("Canvas/MainPanel/GarageButton") : nullptr;
   if (!open || !open->get<Button>()) {
     state.SkipWithError("the game scene has no garage button");
