@@ -171,8 +171,8 @@ const char* const kShadowFragment =
     "  outColor = vec4(0.0, 0.0, 0.0, a);\n"
     "}\n";
 
-// Screen pictures and text in one program: kind 0 samples an RGBA picture, kind 1 a
-// font distance field (0.5 is the glyph's edge), with an optional outline colour.
+// Screen pictures and text share one vertex stage; kind 0 samples an RGBA picture, kind 1
+// a font distance field (0.5 is the glyph's edge), with an optional outline colour.
 const char* const kUiVertex =
     "layout(location = 0) in vec2 aPos;\n"
     "layout(location = 1) in vec2 aUv;\n"
@@ -192,7 +192,19 @@ const char* const kUiVertex =
     "  gl_Position = uProj * vec4(aPos, 0.0, 1.0);\n"
     "}\n";
 
-const char* const kUiFragment =
+// Pictures and text have a pixel stage each. A software renderer runs both sides of a
+// branch for every pixel, so one program with a branch on the kind made every picture
+// pixel pay for the distance field's derivatives and edge curves as well.
+const char* const kUiPictureFragment =
+    "in vec2 vUv;\n"
+    "in vec4 vColor;\n"
+    "uniform sampler2D uTexture;\n"
+    "out vec4 outColor;\n"
+    "void main() {\n"
+    "  outColor = texture(uTexture, vUv) * vColor;\n"
+    "}\n";
+
+const char* const kUiTextFragment =
     "in vec2 vUv;\n"
     "in vec4 vColor;\n"
     "in vec4 vOutline;\n"
@@ -200,10 +212,6 @@ const char* const kUiFragment =
     "uniform sampler2D uTexture;\n"
     "out vec4 outColor;\n"
     "void main() {\n"
-    "  if (vParams.x < 0.5) {\n"
-    "    outColor = texture(uTexture, vUv) * vColor;\n"
-    "    return;\n"
-    "  }\n"
     "  float d = texture(uTexture, vUv).r;\n"
     "  float w = max(fwidth(d) * 0.75, 0.01);\n"
     "  float fill = smoothstep(0.5 - w, 0.5 + w, d);\n"

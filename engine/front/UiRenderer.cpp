@@ -46,8 +46,10 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::init(const FontFiles& fonts, std::string& error) {
-  shader_ = Shader::build("ui", shaders::kUiVertex, shaders::kUiFragment, error);
-  if (!shader_) return false;
+  picture_ = Shader::build("ui pictures", shaders::kUiVertex, shaders::kUiPictureFragment, error);
+  if (!picture_) return false;
+  text_ = Shader::build("ui text", shaders::kUiVertex, shaders::kUiTextFragment, error);
+  if (!text_) return false;
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -89,7 +91,7 @@ bool UiRenderer::init(const FontFiles& fonts, std::string& error) {
 void UiRenderer::flush() {
   if (!batchTexture_) return;
   const std::size_t begin = batches_.empty() ? 0 : batches_.back().first + batches_.back().count;
-  if (vertices_.size() > begin) batches_.push_back({batchTexture_, begin, vertices_.size() - begin});
+  if (vertices_.size() > begin) batches_.push_back({batchTexture_, batchText_, begin, vertices_.size() - begin});
 }
 
 void UiRenderer::quad(const Texture& tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
@@ -100,9 +102,11 @@ void UiRenderer::quad(const Texture& tex, float x0, float y0, float x1, float y1
     x1 = clipRight;
   }
   if (x1 <= x0 || y1 <= y0 || color.a <= 0.002f) return;
-  if (&tex != batchTexture_) {
+  const bool text = kind > 0.5f;
+  if (&tex != batchTexture_ || text != batchText_) {
     flush();
     batchTexture_ = &tex;
+    batchText_ = text;
   }
   Vertex v{};
   v.color[0] = toByte(color.r), v.color[1] = toByte(color.g), v.color[2] = toByte(color.b),
@@ -132,10 +136,13 @@ void UiRenderer::draw(const UiLayout& layout, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  shader_->use();
   const Mat4 proj = Mat4::ortho(0, static_cast<float>(width), 0, static_cast<float>(height));
-  glUniformMatrix4fv(shader_->uniform("uProj"), 1, GL_FALSE, proj.m.data());
-  glUniform1i(shader_->uniform("uTexture"), 0);
+  for (Shader* s : {text_.get(), picture_.get()}) {
+    s->use();
+    glUniformMatrix4fv(s->uniform("uProj"), 1, GL_FALSE, proj.m.data());
+    glUniform1i(s->uniform("uTexture"), 0);
+  }
+  const Shader* program = picture_.get();
   glBindVertexArray(vao_);
   batchTexture_ = nullptr;
   vertices_.clear();
@@ -153,6 +160,11 @@ void UiRenderer::draw(const UiLayout& layout, int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     for (const Batch& b : batches_) {
+      Shader* want = b.text ? text_.get() : picture_.get();
+      if (want != program) {
+        program = want;
+        want->use();
+      }
       b.texture->bind(0);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
       ++drawCalls_;

@@ -61,16 +61,18 @@ class UiRenderer {
   void flush();
 
   TextureCache& textures_;
-  std::unique_ptr<Shader> shader_;
+  std::unique_ptr<Shader> picture_, text_;
   std::unique_ptr<Font> regular_, bold_;
   GLuint vao_ = 0, vbo_ = 0;
   struct Batch {
     const Texture* texture;
+    bool text;
     std::size_t first, count;
   };
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   const Texture* batchTexture_ = nullptr;
+  bool batchText_ = false;
   int drawCalls_ = 0;
 };
 
