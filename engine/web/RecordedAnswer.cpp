@@ -62,4 +62,47 @@ void finishWithRecordedAnswer(WebTransfer& t, const WebAnswer& a) {
   t.succeed();
 }
 
+void RecordedPlayback::load(std::vector<WebAnswer> answers) {
+  active_ = true;
+  used_.assign(answers.size(), false);
+  answers_ = std::move(answers);
+}
+
+void RecordedPlayback::take(std::shared_ptr<WebTransfer> transfer) {
+  const WebTransfer& t = *transfer;
+  for (std::size_t i = 0; i < answers_.size(); ++i) {
+    const WebAnswer& a = answers_[i];
+    if (used_[i] || a.method != t.method || a.url != t.url || a.picture != t.wantsTexture) continue;
+    used_[i] = true;
+    waiting_.emplace_back(std::move(transfer), i);
+    return;
+  }
+  waiting_.emplace_back(std::move(transfer), kNeverAnswered);
+}
+
+void RecordedPlayback::deliver(long frame) {
+  auto waiting = std::move(waiting_);
+  waiting_.clear();
+  for (auto& [t, index] : waiting) {
+    if (index == kNeverAnswered || answers_[index].frame > frame) {
+      waiting_.emplace_back(std::move(t), index);
+      continue;
+    }
+    t->system = nullptr;
+    finishWithRecordedAnswer(*t, answers_[index]);
+  }
+}
+
+void RecordedPlayback::forget(const WebTransfer& transfer) {
+  std::erase_if(waiting_, [&](const auto& p) { return p.first.get() == &transfer; });
+}
+
+void RecordedPlayback::failWaiting(const std::string& reason) {
+  for (auto& [t, index] : waiting_) {
+    t->system = nullptr;
+    t->fail(WebTransfer::Failure::Network, reason);
+  }
+  waiting_.clear();
+}
+
 }  // namespace hd::detail

@@ -79,17 +79,9 @@ struct WebSystem::Impl {
   std::vector<std::pair<std::shared_ptr<detail::WebTransfer>, std::string>> refused;
 
   std::function<void(const WebAnswer&)> recorder;
-  bool playingBack = false;
   const Time* time = nullptr;  // the world's clock: recorded answers are keyed by its frame
-  std::vector<WebAnswer> answers;
-  std::vector<bool> used;
-  std::vector<std::pair<std::shared_ptr<detail::WebTransfer>, std::size_t>> waiting;  // for their recorded frame
+  detail::RecordedPlayback playback;
 };
-
-// A request the recorded run made but never saw answered (it was still open when the
-// recording ended) stays open on playback too: failing it instead would hand the game a
-// network error the recorded run never had.
-constexpr std::size_t kNeverAnswered = static_cast<std::size_t>(-1);
 
 WebSystem::WebSystem() : impl_(std::make_unique<Impl>()) {
   static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -113,10 +105,7 @@ WebSystem::~WebSystem() {
     t->system = nullptr;
     t->fail(detail::WebTransfer::Failure::Network, reason);
   }
-  for (auto& [t, index] : impl_->waiting) {
-    t->system = nullptr;
-    t->fail(detail::WebTransfer::Failure::Network, "stopped: the world shut down");
-  }
+  impl_->playback.failWaiting("stopped: the world shut down");
   if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
@@ -130,33 +119,15 @@ WebSystem& WebSystem::of(World& world) {
 }
 
 std::size_t WebSystem::activeCount() const {
-  return impl_->running.size() + impl_->decoding.size() + impl_->refused.size() + impl_->waiting.size();
+  return impl_->running.size() + impl_->decoding.size() + impl_->refused.size() + impl_->playback.waitingCount();
 }
 
 void WebSystem::recordAnswers(std::function<void(const WebAnswer&)> sink) { impl_->recorder = std::move(sink); }
 
-void WebSystem::playBack(std::vector<WebAnswer> answers) {
-  impl_->playingBack = true;
-  impl_->used.assign(answers.size(), false);
-  impl_->answers = std::move(answers);
-}
+void WebSystem::playBack(std::vector<WebAnswer> answers) { impl_->playback.load(std::move(answers)); }
 
 void WebSystem::completed(const detail::WebTransfer& t) {
   if (impl_->recorder) impl_->recorder(detail::recordedAnswer(t, impl_->time ? impl_->time->frame() : 0));
-}
-
-void WebSystem::deliverPlayedBack() {
-  const long now = impl_->time ? impl_->time->frame() : 0;
-  auto waiting = std::move(impl_->waiting);
-  impl_->waiting.clear();
-  for (auto& [t, index] : waiting) {
-    if (index == kNeverAnswered || impl_->answers[index].frame > now) {
-      impl_->waiting.emplace_back(std::move(t), index);
-      continue;
-    }
-    t->system = nullptr;
-    detail::finishWithRecordedAnswer(*t, impl_->answers[index]);
-  }
 }
 
 void WebSystem::start(const std::shared_ptr<detail::WebTransfer>& transfer) {
@@ -165,17 +136,9 @@ void WebSystem::start(const std::shared_ptr<detail::WebTransfer>& transfer) {
     t.system = this;
     impl_->refused.emplace_back(transfer, std::move(reason));
   };
-  if (impl_->playingBack) {
-    for (std::size_t i = 0; i < impl_->answers.size(); ++i) {
-      const WebAnswer& a = impl_->answers[i];
-      if (impl_->used[i] || a.method != t.method || a.url != t.url || a.picture != t.wantsTexture) continue;
-      impl_->used[i] = true;
-      t.system = this;
-      impl_->waiting.emplace_back(transfer, i);
-      return;
-    }
+  if (impl_->playback.active()) {
     t.system = this;
-    impl_->waiting.emplace_back(transfer, kNeverAnswered);
+    impl_->playback.take(transfer);
     return;
   }
   if (!hasWebScheme(t.url)) return refuse("only http and https addresses are allowed");
@@ -234,7 +197,7 @@ void WebSystem::abort(detail::WebTransfer& t) {
   if (t.decodeJob) impl_->pictures.cancel(t.decodeJob);
   std::erase_if(impl_->decoding, [&](const auto& p) { return p.get() == &t; });
   std::erase_if(impl_->refused, [&](const auto& p) { return p.first.get() == &t; });
-  std::erase_if(impl_->waiting, [&](const auto& p) { return p.first.get() == &t; });
+  impl_->playback.forget(t);
   t.system = nullptr;
   t.fail(detail::WebTransfer::Failure::Network, "aborted");
 }
@@ -247,7 +210,7 @@ void WebSystem::step(float) {
     t->fail(detail::WebTransfer::Failure::Network, reason);
     completed(*t);
   }
-  if (!impl_->waiting.empty()) deliverPlayedBack();
+  impl_->playback.deliver(impl_->time ? impl_->time->frame() : 0);
   if (!impl_->running.empty()) {
     int stillRunning = 0;
     curl_multi_perform(impl_->multi, &stillRunning);

@@ -52,7 +52,6 @@ class WebSystem : public FrameSystem {
   void release(detail::WebTransfer& transfer);
   void collectPictures();
   void completed(const detail::WebTransfer& transfer);
-  void deliverPlayedBack();
 
   std::unique_ptr<Impl> impl_;
 };
