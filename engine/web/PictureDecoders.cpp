@@ -47,10 +47,7 @@ std::shared_ptr<Texture> decodePng(std::span<const std::uint8_t> encoded, const 
     error = fmt::format("not a picture: {}", spng_strerror(r));
     return nullptr;
   }
-  if (size + limits.chunkBudget > limits.memoryBudget) {
-    error = fmt::format("picture of {}x{} pixels needs more memory than allowed", ihdr.width, ihdr.height);
-    return nullptr;
-  }
+  if (!withinMemoryBudget(ihdr.width, ihdr.height, size + limits.chunkBudget, limits, error)) return nullptr;
   auto texture = std::make_shared<Texture>();
   texture->width = static_cast<int>(ihdr.width);
   texture->height = static_cast<int>(ihdr.height);
@@ -84,10 +81,7 @@ std::shared_ptr<Texture> decodeJpeg(std::span<const std::uint8_t> encoded, const
   if (w < 0 || h < 0 || !withinPixelBudget(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h), limits, error))
     return nullptr;
   const std::size_t count = std::size_t(w) * std::size_t(h);
-  if (count * (4 + kJpegWorkPerPixel) > limits.memoryBudget) {
-    error = fmt::format("picture of {}x{} pixels needs more memory than allowed", w, h);
-    return nullptr;
-  }
+  if (!withinMemoryBudget(w, h, count * (4 + kJpegWorkPerPixel), limits, error)) return nullptr;
   auto texture = std::make_shared<Texture>();
   texture->width = w;
   texture->height = h;

@@ -27,6 +27,15 @@ bool detail::withinPixelBudget(std::uint64_t w, std::uint64_t h, const PictureLi
   return true;
 }
 
+bool detail::withinMemoryBudget(std::uint64_t w, std::uint64_t h, std::uint64_t bytesNeeded,
+                                const PictureLimits& limits, std::string& error) {
+  if (bytesNeeded > limits.memoryBudget) {
+    error = fmt::format("picture of {}x{} pixels needs more memory than allowed", w, h);
+    return false;
+  }
+  return true;
+}
+
 std::shared_ptr<Texture> Texture::decode(std::span<const std::uint8_t> encoded, std::string& error,
                                          const PictureLimits& limits) {
   if (encoded.empty()) {

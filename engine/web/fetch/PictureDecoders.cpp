@@ -56,10 +56,7 @@ std::shared_ptr<Texture> decodeWithStb(std::span<const std::uint8_t> encoded, co
   if (w < 0 || h < 0 || !withinPixelBudget(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h), limits, error))
     return nullptr;
   const std::size_t count = std::size_t(w) * std::size_t(h);
-  if (count * (4 + kWorkPerPixel) > limits.memoryBudget) {
-    error = fmt::format("picture of {}x{} pixels needs more memory than allowed", w, h);
-    return nullptr;
-  }
+  if (!withinMemoryBudget(w, h, count * (4 + kWorkPerPixel), limits, error)) return nullptr;
   int dw = 0, dh = 0;
   stbi_uc* decoded = stbi_load_from_memory(data, size, &dw, &dh, &channels, 4);
   if (!decoded) {
