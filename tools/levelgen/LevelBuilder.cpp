@@ -979,6 +979,22 @@ struct Writer {
     return list;
   }
 
+  struct Roadside {
+    Pose pose;
+    double side;  // +1 or -1
+    Vec2 at;
+  };
+  // A spot beside the road: along it between `from` and `to`, out on a side drawn at
+  // random between `nearest` and `farthest`, up to `shift` ahead or behind (drawn in
+  // that order, which the shipped levels depend on).
+  Roadside roadside(double from, double to, double nearest, double farthest, double shift) {
+    const Pose p = lay.plan.at(rng.range(from, to));
+    const double side = rng.chance(0.5) ? 1 : -1;
+    const double lateral = side * rng.range(nearest, farthest);
+    const double forward = rng.range(-shift, shift);
+    return {p, side, offset(p, lateral, forward)};
+  }
+
   Json scenery(const Theme& theme) {
     Json list = Json::array();
     const double len = lay.plan.length();
@@ -989,11 +1005,7 @@ struct Writer {
     const int buildingGoal = theme.boxBuildings ? std::max(3, static_cast<int>(len / 60 * theme.landmarkDensity)) : 0;
     const int treeKinds = static_cast<int>(theme.trees.size());
     for (int tries = 0; tries < treeGoal * 6 && trees < treeGoal; ++tries) {
-      const Pose p = lay.plan.at(rng.range(-10, len + 20));
-      const double side = rng.chance(0.5) ? 1 : -1;
-      const double lateral = side * rng.range(9, 45);
-      const double forward = rng.range(-5, 5);
-      const Vec2 q = offset(p, lateral, forward);
+      const auto [p, side, q] = roadside(-10, len + 20, 9, 45, 5);
       if (!roomFor(q, 8, 3)) continue;
       taken.push_back(q);
       const std::string& kind = theme.trees[static_cast<std::size_t>(rng.between(0, treeKinds - 1))];
@@ -1006,11 +1018,7 @@ struct Writer {
     // Landmarks face the road, a little turned, like a house built along it.
     const int landmarkKinds = static_cast<int>(theme.landmarks.size());
     for (int tries = 0; tries < landmarkGoal * 10 && landmarks < landmarkGoal; ++tries) {
-      const Pose p = lay.plan.at(rng.range(0, len));
-      const double side = rng.chance(0.5) ? 1 : -1;
-      const double lateral = side * rng.range(16, 50);
-      const double forward = rng.range(-8, 8);
-      const Vec2 q = offset(p, lateral, forward);
+      const auto [p, side, q] = roadside(0, len, 16, 50, 8);
       if (!roomFor(q, 15, 12)) continue;
       taken.push_back(q);
       const std::string& kind = theme.landmarks[static_cast<std::size_t>(rng.between(0, landmarkKinds - 1))];
@@ -1020,11 +1028,7 @@ struct Writer {
       list.push_back(fromTemplate(kind, "Landmark" + std::to_string(landmarks++), q, 0, yaw));
     }
     for (int tries = 0; tries < buildingGoal * 10 && buildings < buildingGoal; ++tries) {
-      const Pose p = lay.plan.at(rng.range(0, len));
-      const double side = rng.chance(0.5) ? 1 : -1;
-      const double lateral = side * rng.range(20, 55);
-      const double forward = rng.range(-8, 8);
-      const Vec2 q = offset(p, lateral, forward);
+      const auto [p, side, q] = roadside(0, len, 20, 55, 8);
       if (!roomFor(q, 18, 12)) continue;
       taken.push_back(q);
       const double w = rng.range(6, 10), d = rng.range(6, 10), h = rng.range(5, 14);
