@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/assets/Assets.h"
+#include "engine/render/StaticBake.h"
 #include "engine/scene/Clone.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Template.h"
@@ -62,6 +63,11 @@ class ObjectReader {
           e->setActive(v.get<bool>());
         else
           fail(path, "active must be true or false");
+      } else if (key == "static") {
+        if (v.is_boolean())
+          e->setStatic(v.get<bool>());
+        else
+          fail(path, "static must be true or false");
       } else if (key == "position" || key == "rotation" || key == "scale") {
         readTransform(key, v, *e, path);
       } else if (key == "transform" && v.is_object()) {
@@ -246,6 +252,8 @@ std::unique_ptr<Template> Template::load(Assets& assets, std::string_view name, 
   }
   auto t = std::make_unique<Template>();
   t->root = std::move(loaded.roots.front());
+  // Once, before the template is kept: every copy of it shares the batches.
+  bakeStaticScenery(*t->root, file.string());
   return t;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Reads scene and template files into free prototype trees.
 //
-// An object: { "name", "tag", "active", "position", "rotation" (Euler degrees),
-// "scale", "components": [ { "type": "Name", "enabled": true, <fields> } ],
+// An object: { "name", "tag", "active", "static", "position", "rotation" (Euler
+// degrees), "scale", "components": [ { "type": "Name", "enabled": true, <fields> } ],
 // "children": [ objects ] }, or { "template": "name", <the same keys as overrides> }
 // for a copy of a template. Keys starting with "//" are comments. References:
 // "@Root/Child" (an object of the same file), "@Root/Child#Type" (one of its

@@ -1,0 +1,129 @@
+#include "engine/render/StaticBake.h"
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/StaticBatch.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Registry.h"
+
+namespace hd {
+
+namespace {
+
+// A Ref to it anywhere else (a script's field, a button's target) holds its anchor too.
+bool unreferenced(const Object& o) { return o.anchor().use_count() == 1; }
+
+std::string typeName(const Component& c) {
+  const TypeInfo* info = c.typeInfo();
+  return info ? info->name : std::string("component of no registered type");
+}
+
+// Why the subtree of `e` cannot be folded, or empty when it can.
+std::string whyNotFoldable(const Entity& e) {
+  if (e.tag != "Untagged") return "'" + e.path() + "' has the tag '" + e.tag + "'";
+  if (!unreferenced(e)) return "'" + e.path() + "' is referred to";
+  for (const auto& c : e.components()) {
+    // The exact types: anything built on them may do more than draw.
+    if (typeid(*c) != typeid(MeshView) && typeid(*c) != typeid(BlobShadow))
+      return "'" + e.path() + "' has a " + typeName(*c);
+    if (!unreferenced(*c)) return "the " + typeName(*c) + " of '" + e.path() + "' is referred to";
+  }
+  for (const auto& child : e.children())
+    if (std::string why = whyNotFoldable(*child); !why.empty()) return why;
+  return {};
+}
+
+std::size_t entitiesIn(const Entity& e) {
+  std::size_t n = 1;
+  for (const auto& child : e.children()) n += entitiesIn(*child);
+  return n;
+}
+
+class Folder {
+ public:
+  explicit Folder(StaticPieces& out) : out_(out) {}
+
+  void fold(const Entity& e, std::uint32_t parent) {
+    // An inactive static entity is never drawn, and nothing may turn it on.
+    if (!e.activeSelf()) return;
+    const auto node = static_cast<std::uint32_t>(out_.nodes.size());
+    const Transform& t = e.transform();
+    out_.nodes.push_back({t.localPosition(), t.localRotation(), t.localScale(), parent});
+    for (const auto& c : e.components()) {
+      if (!c->enabled()) continue;
+      if (const auto* view = dynamic_cast<const MeshView*>(c.get())) {
+        out_.meshes.push_back({view->mesh, node, static_cast<std::uint32_t>(out_.materials.size()),
+                               static_cast<std::uint32_t>(view->materials.size())});
+        out_.materials.insert(out_.materials.end(), view->materials.begin(), view->materials.end());
+      } else if (const auto* shadow = dynamic_cast<const BlobShadow*>(c.get())) {
+        out_.shadows.push_back({node, offsetOf(node), shadow->size, shadow->opacity, shadow->height});
+      }
+    }
+    for (const auto& child : e.children()) fold(*child, node);
+  }
+
+ private:
+  // The node's position in the batch entity's frame, taken up through its folded
+  // parents with the same steps as Transform::transformPoint, so the batch entity's
+  // transformPoint of it is the position the entity had, to the bit.
+  [[nodiscard]] Vec3 offsetOf(std::uint32_t node) const {
+    Vec3 p = out_.nodes[node].position;
+    for (std::uint32_t a = out_.nodes[node].parent; a != StaticPieces::kBatchEntity; a = out_.nodes[a].parent) {
+      const StaticPieces::Node& up = out_.nodes[a];
+      p = up.position + up.rotation * scale(p, up.scale);
+    }
+    return p;
+  }
+
+  StaticPieces& out_;
+};
+
+void bakeUnder(Entity& parent, std::string_view where, BakeReport& report) {
+  std::vector<bool> folds(parent.childCount(), false);
+  bool any = false;
+  for (std::size_t i = 0; i < parent.childCount(); ++i) {
+    const Entity& child = *parent.child(i);
+    if (!child.isStatic()) continue;
+    if (std::string why = whyNotFoldable(child); !why.empty()) {
+      Log::warningf("{}: '{}' is marked static but {}; it is kept as it is", where, child.path(), why);
+      ++report.refused;
+      continue;
+    }
+    folds[i] = any = true;
+  }
+  if (any) {
+    auto pieces = std::make_shared<StaticPieces>();
+    Folder folder(*pieces);
+    EntityList children = parent.takeChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (!folds[i]) {
+        parent.addChild(std::move(children[i]));
+        continue;
+      }
+      folder.fold(*children[i], StaticPieces::kBatchEntity);
+      pieces->foldedEntities += entitiesIn(*children[i]);
+    }
+    report.folded += pieces->foldedEntities;
+    if (!pieces->meshes.empty() || !pieces->shadows.empty()) {
+      parent.add<StaticBatch>().pieces = std::move(pieces);
+      ++report.batches;
+    }
+  }
+  for (std::size_t i = 0; i < parent.childCount(); ++i) bakeUnder(*parent.child(i), where, report);
+}
+
+}  // namespace
+
+BakeReport bakeStaticScenery(Entity& root, std::string_view where) {
+  BakeReport report;
+  bakeUnder(root, where, report);
+  return report;
+}
+
+}  // namespace hd
