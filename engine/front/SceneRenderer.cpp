@@ -300,8 +300,8 @@ void SceneRenderer::collectBatch(const StaticBatch& batch, const Mat4& world) {
   for (const StaticPieces::MeshPiece& piece : pieces.meshes) {
     const Mesh* mesh = piece.mesh.get();
     if (mesh && !mesh->indices.empty())
-      views_.push_back({mesh, pieces.materials.data() + piece.firstMaterial, piece.materialCount,
-                        batchNodes_[piece.node]});
+      views_.push_back(
+          {mesh, pieces.materials.data() + piece.firstMaterial, piece.materialCount, batchNodes_[piece.node]});
   }
   if (pieces.shadows.empty()) return;
   const Transform& at = batch.transform();

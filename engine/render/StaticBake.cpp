@@ -24,18 +24,19 @@ std::string typeName(const Component& c) {
   return info ? info->name : std::string("component of no registered type");
 }
 
-// Why the subtree of `e` cannot be folded, or empty when it can.
-std::string whyNotFoldable(const Entity& e) {
+// Why the subtree of `e` cannot be folded, or empty when it can. References are known
+// only once the whole file is read.
+std::string whyNotFoldable(const Entity& e, bool references = true) {
   if (e.tag != "Untagged") return "'" + e.path() + "' has the tag '" + e.tag + "'";
-  if (!unreferenced(e)) return "'" + e.path() + "' is referred to";
+  if (references && !unreferenced(e)) return "'" + e.path() + "' is referred to";
   for (const auto& c : e.components()) {
     // The exact types: anything built on them may do more than draw.
     if (typeid(*c) != typeid(MeshView) && typeid(*c) != typeid(BlobShadow))
       return "'" + e.path() + "' has a " + typeName(*c);
-    if (!unreferenced(*c)) return "the " + typeName(*c) + " of '" + e.path() + "' is referred to";
+    if (references && !unreferenced(*c)) return "the " + typeName(*c) + " of '" + e.path() + "' is referred to";
   }
   for (const auto& child : e.children())
-    if (std::string why = whyNotFoldable(*child); !why.empty()) return why;
+    if (std::string why = whyNotFoldable(*child, references); !why.empty()) return why;
   return {};
 }
 
@@ -84,7 +85,40 @@ class Folder {
   StaticPieces& out_;
 };
 
-void bakeUnder(Entity& parent, std::string_view where, BakeReport& report) {
+}  // namespace
+
+StaticBaker::StaticBaker() = default;
+StaticBaker::~StaticBaker() = default;
+
+void StaticBaker::fold(Entity& parent, const Entity& subtree) {
+  std::shared_ptr<StaticPieces>& pieces = open_[&parent];
+  if (!pieces) pieces = std::make_shared<StaticPieces>();
+  Folder(*pieces).fold(subtree, StaticPieces::kBatchEntity);
+  const std::size_t entities = entitiesIn(subtree);
+  pieces->foldedEntities += entities;
+  report_.folded += entities;
+}
+
+bool StaticBaker::foldAsRead(Entity& parent, std::unique_ptr<Entity>& child, const std::string& path) {
+  if (!child->isStatic() || !whyNotFoldable(*child, false).empty()) return false;
+  fold(parent, *child);
+  child.reset();
+  foldedPaths_.insert(path);
+  return true;
+}
+
+bool StaticBaker::folded(std::string_view path) const {
+  for (auto it = foldedPaths_.upper_bound(path); it != foldedPaths_.begin();) {
+    const std::string& f = *--it;
+    if (path.size() >= f.size() && path.compare(0, f.size(), f) == 0 &&
+        (path.size() == f.size() || path[f.size()] == '/'))
+      return true;
+    if (path.compare(0, 1, f, 0, 1) != 0) break;
+  }
+  return false;
+}
+
+void StaticBaker::bakeUnder(Entity& parent, std::string_view where) {
   std::vector<bool> folds(parent.childCount(), false);
   bool any = false;
   for (std::size_t i = 0; i < parent.childCount(); ++i) {
@@ -92,38 +126,32 @@ void bakeUnder(Entity& parent, std::string_view where, BakeReport& report) {
     if (!child.isStatic()) continue;
     if (std::string why = whyNotFoldable(child); !why.empty()) {
       Log::warningf("{}: '{}' is marked static but {}; it is kept as it is", where, child.path(), why);
-      ++report.refused;
+      ++report_.refused;
       continue;
     }
     folds[i] = any = true;
   }
   if (any) {
-    auto pieces = std::make_shared<StaticPieces>();
-    Folder folder(*pieces);
     EntityList children = parent.takeChildren();
-    for (std::size_t i = 0; i < children.size(); ++i) {
-      if (!folds[i]) {
+    for (std::size_t i = 0; i < children.size(); ++i)
+      if (folds[i])
+        fold(parent, *children[i]);
+      else
         parent.addChild(std::move(children[i]));
-        continue;
-      }
-      folder.fold(*children[i], StaticPieces::kBatchEntity);
-      pieces->foldedEntities += entitiesIn(*children[i]);
-    }
-    report.folded += pieces->foldedEntities;
-    if (!pieces->meshes.empty() || !pieces->shadows.empty()) {
-      parent.add<StaticBatch>().pieces = std::move(pieces);
-      ++report.batches;
-    }
   }
-  for (std::size_t i = 0; i < parent.childCount(); ++i) bakeUnder(*parent.child(i), where, report);
+  for (std::size_t i = 0; i < parent.childCount(); ++i) bakeUnder(*parent.child(i), where);
 }
 
-}  // namespace
-
-BakeReport bakeStaticScenery(Entity& root, std::string_view where) {
-  BakeReport report;
-  bakeUnder(root, where, report);
-  return report;
+BakeReport StaticBaker::finish(Entity& root, std::string_view where) {
+  bakeUnder(root, where);
+  // Each batch goes on its entity once it is whole, after the components read for it.
+  for (auto& [parent, pieces] : open_) {
+    if (pieces->meshes.empty() && pieces->shadows.empty()) continue;  // all of it inactive
+    parent->add<StaticBatch>().pieces = std::move(pieces);
+    ++report_.batches;
+  }
+  open_.clear();
+  return report_;
 }
 
 }  // namespace hd

@@ -21,13 +21,21 @@ std::string yard(bool folded) {
   const std::string s = folded ? R"("static": true, )" : "";
   return R"({"name": "Yard", "children": [
   {"name": "Group", "position": [1.3, 0, 6], "rotation": [0, 21, 0], "scale": [1.1, 1, 0.9], "children": [
-    {"name": "Road", )" + s + R"("position": [0, 0.01, 40], "scale": [8, 0.1, 90], "components": [{"type": "MeshView", "mesh": "mesh:box", "materials": ["material:Grey"]}]},
-    {"name": "Tree", )" + s + R"("position": [-3.5, 0, 9], "rotation": [0, 33, 0], "components": [{"type": "BlobShadow", "size": [3, 2], "opacity": 0.6}], "children": [
+    {"name": "Road", )" +
+         s +
+         R"("position": [0, 0.01, 40], "scale": [8, 0.1, 90], "components": [{"type": "MeshView", "mesh": "mesh:box", "materials": ["material:Grey"]}]},
+    {"name": "Tree", )" +
+         s +
+         R"("position": [-3.5, 0, 9], "rotation": [0, 33, 0], "components": [{"type": "BlobShadow", "size": [3, 2], "opacity": 0.6}], "children": [
       {"name": "Trunk", "position": [0, 1, 0], "scale": [0.4, 2, 0.4], "components": [{"type": "MeshView", "mesh": "mesh:cylinder", "materials": ["material:Bark"]}]},
       {"name": "Crown", "position": [0.1, 3, 0], "rotation": [7, 10, 4], "scale": [2.2, 2, 2.2], "components": [{"type": "MeshView", "mesh": "mesh:sphere", "materials": ["material:Leaf"]}], "children": [
         {"name": "Bud", "position": [0.4, 0.4, -0.3], "scale": [0.3, 0.3, 0.3], "components": [{"type": "MeshView", "mesh": "mesh:sphere", "materials": ["material:Glass"]}]}]}]},
-    {"name": "Shed", )" + s + R"("position": [3, 0, 16], "rotation": [0, -50, 0], "components": [{"type": "BlobShadow", "size": [4, 4]}, {"type": "MeshView", "mesh": "mesh:wedge", "materials": ["material:Bark", "material:Leaf"]}]},
-    {"name": "Edge", )" + s + R"("position": [-9, 1, 12], "scale": [3, 2, 3], "components": [{"type": "MeshView", "mesh": "mesh:box", "materials": ["material:Glass"]}]}]}]})";
+    {"name": "Shed", )" +
+         s +
+         R"("position": [3, 0, 16], "rotation": [0, -50, 0], "components": [{"type": "BlobShadow", "size": [4, 4]}, {"type": "MeshView", "mesh": "mesh:wedge", "materials": ["material:Bark", "material:Leaf"]}]},
+    {"name": "Edge", )" +
+         s +
+         R"("position": [-9, 1, 12], "scale": [3, 2, 3], "components": [{"type": "MeshView", "mesh": "mesh:box", "materials": ["material:Glass"]}]}]}]})";
 }
 
 class StaticBatchDrawingTest : public FrontTest {

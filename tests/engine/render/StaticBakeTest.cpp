@@ -70,9 +70,11 @@ TEST_F(StaticBakeTest, StaticChildrenFoldIntoOneBatchOnTheirParentAtTheirOwnPose
 
   auto reference = unfolded("Yard");
   const Entity& refGroup = *reference->findChild("Group");
-  std::vector<const Entity*> drawn;  // the active entities, in the order of the walk
-  preorder(*refGroup.findChild("Tree"), drawn);
+  // The active entities in the order of the walk; the copy of a template folds as it
+  // is read, what the file spells out itself once it is read whole.
+  std::vector<const Entity*> drawn;
   preorder(*refGroup.findChild("Rock"), drawn);
+  preorder(*refGroup.findChild("Tree"), drawn);
   ASSERT_EQ(pieces.nodes.size(), drawn.size());
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const Transform& t = drawn[i]->transform();
@@ -86,12 +88,12 @@ TEST_F(StaticBakeTest, StaticChildrenFoldIntoOneBatchOnTheirParentAtTheirOwnPose
     EXPECT_EQ(pieces.nodes[i].parent, want) << drawn[i]->name;
   }
 
-  ASSERT_EQ(pieces.meshes.size(), 4u);  // Trunk, Crown, Nest, Rock: the hidden box is gone
-  const StaticPieces::MeshPiece& nest = pieces.meshes[2];
+  ASSERT_EQ(pieces.meshes.size(), 4u);  // Rock, Trunk, Crown, Nest: the hidden box is gone
+  EXPECT_EQ(pieces.meshes[0].mesh->name, "sphere");
+  const StaticPieces::MeshPiece& nest = pieces.meshes[3];
   EXPECT_EQ(pieces.material(nest, 0)->name, "Bark");
   EXPECT_EQ(pieces.material(nest, 1)->name, "Leaf");
   EXPECT_EQ(pieces.material(nest, 5)->name, "Leaf") << "past the list: the last material, as a MeshView";
-  EXPECT_EQ(pieces.meshes[3].mesh->name, "sphere");
 
   // Shadows land where their entities stood, to the bit, through the group's transform.
   ASSERT_EQ(pieces.shadows.size(), 2u);
@@ -135,7 +137,8 @@ TEST_F(StaticBakeTest, AStaticSubtreeThatDoesMoreThanDrawIsKeptAndNamedWithTheRe
        R"({"name": "Post", "static": true, "children": [{"name": "Arm", "components": [{"type": "BoxCollider"}]}]})",
        nullptr, "'Yard/Post/Arm' has a BoxCollider"},
       {"a reference to it", R"({"name": "Post", "static": true})",
-       R"({"name": "Rig", "components": [{"type": "CameraRig", "follow": "@Yard/Post"}]})", "'Yard/Post' is referred to"},
+       R"({"name": "Rig", "components": [{"type": "CameraRig", "follow": "@Yard/Post"}]})",
+       "'Yard/Post' is referred to"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,6 +162,16 @@ TEST_F(StaticBakeTest, AStaticSubtreeThatDoesMoreThanDrawIsKeptAndNamedWithTheRe
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_NE(refusals.front().find(c.reason), std::string::npos) << refusals.front();
   }
+}
+
+// A copy of a static template folds as it is read, before references are resolved: one
+// to it cannot be kept as a refusal would be, so the file does not load, and says why.
+TEST_F(StaticBakeTest, AReferenceToAFoldedCopyOfATemplateIsALoadErrorNamingIt) {
+  tw.write("templates/Yard.json", R"({"name": "Yard", "children": [{"template": "Boulder", "name": "Rock"},
+    {"name": "Rig", "components": [{"type": "CameraRig", "follow": "@Yard/Rock"}]}]})");
+  EXPECT_EQ(tw->assets().get<Template>("Yard"), nullptr);
+  EXPECT_NE(tw->assets().lastError().find("'Yard/Rock' is static scenery"), std::string::npos)
+      << tw->assets().lastError();
 }
 
 }  // namespace
