@@ -108,12 +108,10 @@ bool StaticBaker::foldAsRead(Entity& parent, std::unique_ptr<Entity>& child, con
 }
 
 bool StaticBaker::folded(std::string_view path) const {
-  for (auto it = foldedPaths_.upper_bound(path); it != foldedPaths_.begin();) {
-    const std::string& f = *--it;
-    if (path.size() >= f.size() && path.compare(0, f.size(), f) == 0 &&
-        (path.size() == f.size() || path[f.size()] == '/'))
-      return true;
-    if (path.compare(0, 1, f, 0, 1) != 0) break;
+  // The path itself or any object above it.
+  for (std::size_t end = path.find('/'); !foldedPaths_.empty(); end = path.find('/', end + 1)) {
+    if (foldedPaths_.count(path.substr(0, end))) return true;
+    if (end == std::string_view::npos) break;
   }
   return false;
 }
