@@ -145,6 +145,11 @@ BakeReport StaticBaker::finish(Entity& root, std::string_view where) {
   // Each batch goes on its entity once it is whole, after the components read for it.
   for (auto& [parent, pieces] : open_) {
     if (pieces->meshes.empty() && pieces->shadows.empty()) continue;  // all of it inactive
+    // Kept for as long as the template and its copies: no room to grow into.
+    pieces->nodes.shrink_to_fit();
+    pieces->meshes.shrink_to_fit();
+    pieces->materials.shrink_to_fit();
+    pieces->shadows.shrink_to_fit();
     parent->add<StaticBatch>().pieces = std::move(pieces);
     ++report_.batches;
   }
