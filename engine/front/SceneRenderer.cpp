@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/Particles.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiRect.h"
 
@@ -230,6 +231,8 @@ SceneRenderer::Kind SceneRenderer::kindOf(const Component& c) {
     kind = Kind::Camera;
   else if (dynamic_cast<const Canvas*>(&c))
     kind = Kind::Canvas;
+  else if (dynamic_cast<const StaticBatch*>(&c))
+    kind = Kind::Batch;
   kinds_.emplace(type, kind);
   return kind;
 }
@@ -251,9 +254,11 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent) {
         if (p->isAlive()) particlesFound_.push_back(p);
         break;
       }
-      case Kind::Shadow:
-        shadowsFound_.push_back(static_cast<const BlobShadow*>(c.get()));
+      case Kind::Shadow: {
+        const auto* b = static_cast<const BlobShadow*>(c.get());
+        shadowsFound_.push_back({b->transform().position(), b->transform().forward(), b->size, b->opacity, b->height});
         break;
+      }
       case Kind::Light:
         if (!light_) light_ = static_cast<const DirectionalLight*>(c.get());
         break;
@@ -267,9 +272,15 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent) {
         canvasesFound_.push_back(static_cast<Canvas*>(c.get()));
         break;
       case Kind::Mesh: {
-        auto* view = static_cast<MeshView*>(c.get());
+        const auto* view = static_cast<const MeshView*>(c.get());
         const Mesh* mesh = view->mesh.get();
-        if (mesh && !mesh->indices.empty()) views_.push_back({view, world});
+        if (mesh && !mesh->indices.empty())
+          views_.push_back({mesh, view->materials.data(), view->materials.size(), world});
+        break;
+      }
+      case Kind::Batch: {
+        const auto* batch = static_cast<const StaticBatch*>(c.get());
+        if (batch->pieces) collectBatch(*batch, world);
         break;
       }
     }
@@ -277,10 +288,37 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent) {
   for (const auto& child : e.children()) collect(*child, world);
 }
 
+void SceneRenderer::collectBatch(const StaticBatch& batch, const Mat4& world) {
+  const StaticPieces& pieces = *batch.pieces;
+  // Each node's matrix from its parent's, as the walk above builds an entity's.
+  batchNodes_.resize(pieces.nodes.size());
+  for (std::size_t i = 0; i < pieces.nodes.size(); ++i) {
+    const StaticPieces::Node& n = pieces.nodes[i];
+    const Mat4& parent = n.parent == StaticPieces::kBatchEntity ? world : batchNodes_[n.parent];
+    batchNodes_[i] = parent * Mat4::trs(n.position, n.rotation, n.scale);
+  }
+  for (const StaticPieces::MeshPiece& piece : pieces.meshes) {
+    const Mesh* mesh = piece.mesh.get();
+    if (mesh && !mesh->indices.empty())
+      views_.push_back(
+          {mesh, pieces.materials.data() + piece.firstMaterial, piece.materialCount, batchNodes_[piece.node]});
+  }
+  if (pieces.shadows.empty()) return;
+  const Transform& at = batch.transform();
+  const Quat rotation = at.rotation();
+  for (const StaticPieces::ShadowPiece& s : pieces.shadows)
+    shadowsFound_.push_back({at.transformPoint(s.offset), pieces.rotationOf(s.node, rotation) * Vec3::forward(), s.size,
+                             s.opacity, s.height});
+}
+
+const Material* SceneRenderer::FoundView::material(std::size_t subMesh) const {
+  if (materialCount == 0) return nullptr;
+  return materials[subMesh < materialCount ? subMesh : materialCount - 1].get();
+}
+
 void SceneRenderer::cull(const CameraState& cam) {
   for (const FoundView& found : views_) {
-    MeshView* view = found.view;
-    const Mesh* mesh = view->mesh.get();
+    const Mesh* mesh = found.mesh;
     const Mat4& world = found.world;
     // A bounding sphere in world space, tested against the sides, the near plane and
     // the distance where the fog (or the far plane) hides everything.
@@ -307,7 +345,7 @@ void SceneRenderer::cull(const CameraState& cam) {
     std::memcpy(item.instance.model, world.m.data(), sizeof(item.instance.model));
     world.normalMatrix(item.instance.normal);
     for (std::size_t s = 0; s < gpu.subMeshCount(); ++s) {
-      const Material* m = view->material(s);
+      const Material* m = found.material(s);
       item.subMesh = s;
       item.material = m ? m : &defaultMaterial();
       item.transparent = item.material->color.a < 0.999f;
@@ -504,16 +542,16 @@ void SceneRenderer::drawItems(bool transparent) {
 
 void SceneRenderer::drawShadows(const CameraState& cam) {
   std::vector<float> data;
-  for (const BlobShadow* b : shadowsFound_) {
-    if (b->opacity <= 0) continue;
-    const Vec3 p = b->transform().position();
+  for (const FoundShadow& b : shadowsFound_) {
+    if (b.opacity <= 0) continue;
+    const Vec3 p = b.position;
     const Vec3 rel = p - cam.eye;
-    const float ahead = dot(rel, cam.forward), reach = std::max(b->size.x, b->size.y);
+    const float ahead = dot(rel, cam.forward), reach = std::max(b.size.x, b.size.y);
     if (ahead + reach < cam.nearClip || ahead - reach > cam.reach) continue;
-    Vec3 f = b->transform().forward();
+    Vec3 f = b.forward;
     f.y = 0;
     f = f.lengthSquared() > 1e-8f ? f.normalized() : Vec3{0, 0, 1};
-    data.insert(data.end(), {p.x, b->height, p.z, std::min(b->opacity, 1.0f), b->size.x / 2, b->size.y / 2, f.z, f.x});
+    data.insert(data.end(), {p.x, b.height, p.z, std::min(b.opacity, 1.0f), b.size.x / 2, b.size.y / 2, f.z, f.x});
   }
   const int count = static_cast<int>(data.size() / 8);
   stats_.shadows = count;

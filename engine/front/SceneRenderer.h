@@ -29,6 +29,7 @@ class Camera;
 class Canvas;
 class Component;
 class MeshView;
+class StaticBatch;
 }  // namespace hd
 
 namespace hd::front {
@@ -94,15 +95,27 @@ class SceneRenderer {
   };
 
   // What the walk over the tree is after in a component.
-  enum class Kind { None, Mesh, Particles, Shadow, Light, Camera, Canvas };
+  enum class Kind { None, Mesh, Particles, Shadow, Light, Camera, Canvas, Batch };
+  // A mesh to draw where the walk found it: a MeshView's, or a piece of a StaticBatch.
   struct FoundView {
-    MeshView* view;
+    const Mesh* mesh;
+    const Ref<Material>* materials;
+    std::size_t materialCount;
     Mat4 world;
+    [[nodiscard]] const Material* material(std::size_t subMesh) const;
+  };
+  // A blob shadow where the walk found it: a BlobShadow's, or a piece of a StaticBatch.
+  struct FoundShadow {
+    Vec3 position, forward;
+    Vec2 size;
+    float opacity, height;
   };
   Kind kindOf(const Component& c);
   // One walk finds the camera, the light, the views, particles, shadows and canvases; what the
   // camera cannot see is dropped after, once the camera is known.
   void collect(Entity& e, const Mat4& parent);
+  // A batch's pieces join the views and shadows as their entities would have.
+  void collectBatch(const StaticBatch& batch, const Mat4& world);
   void cull(const CameraState& cam);
   const GpuMesh& gpuMesh(const Mesh& mesh, int variant);
   const Edges& cachedEdges(const Mesh& mesh);
@@ -127,11 +140,12 @@ class SceneRenderer {
   std::vector<Item*> order_;
   // Found on the same walk over the tree as the meshes.
   std::vector<const Particles*> particlesFound_;
-  std::vector<const BlobShadow*> shadowsFound_;
+  std::vector<FoundShadow> shadowsFound_;
   const DirectionalLight* light_ = nullptr;
   Camera* camera_ = nullptr;
   std::vector<Canvas*> canvasesFound_;
   std::vector<FoundView> views_;
+  std::vector<Mat4> batchNodes_;  // the world matrices of the batch being collected
   std::unordered_map<const std::type_info*, Kind> kinds_;
   std::vector<InstanceData> batch_;
   GLuint instanceBuffers_[2] = {0, 0};

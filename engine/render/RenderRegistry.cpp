@@ -8,6 +8,7 @@
 #include "engine/render/MeshView.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Spin.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/scene/Registry.h"
 
 namespace hd {
@@ -60,6 +61,7 @@ void registerRenderComponents() {
       .field("size", &BlobShadow::size)
       .field("opacity", &BlobShadow::opacity)
       .field("height", &BlobShadow::height);
+  r.add<StaticBatch>("StaticBatch").field("pieces", &StaticBatch::pieces);
   r.add<Spin>("Spin").field("degreesPerSecond", &Spin::degreesPerSecond);
 }
 

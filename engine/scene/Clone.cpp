@@ -20,6 +20,7 @@ std::unique_ptr<Entity> CloneAccess::copyEntity(const Entity& source, RemapTable
   e.transform_.localRotation_ = source.transform_.localRotation_;
   e.transform_.localScale_ = source.transform_.localScale_;
   e.activeSelf_ = source.activeSelf_;
+  e.static_ = source.static_;
   table.add(&source, &e);
   e.components_.reserve(source.components_.size());
   for (const auto& c : source.components_) {

@@ -71,6 +71,17 @@ Entity& Entity::addChild(std::unique_ptr<Entity> child) {
   return ref;
 }
 
+EntityList Entity::takeChildren() {
+  if (world_) {
+    Log::errorf("takeChildren on '{}', which is in a world: destroy its children instead", path());
+    return {};
+  }
+  EntityList taken = std::move(children_);
+  children_.clear();
+  for (auto& child : taken) child->parent_ = nullptr;
+  return taken;
+}
+
 void Entity::setParent(Entity* newParent, bool keepWorldPose) {
   if (newParent == parent_) return;
   if (newParent && (newParent == this || newParent->isDescendantOf(*this))) {

@@ -33,6 +33,11 @@ class Entity : public Object {
   [[nodiscard]] Transform& transform() { return transform_; }
   [[nodiscard]] const Transform& transform() const { return transform_; }
 
+  // Content's promise that this subtree never moves, changes or is looked up, and only
+  // draws: a template's loader may fold it into its parent's StaticBatch.
+  [[nodiscard]] bool isStatic() const { return static_; }
+  void setStatic(bool isStatic) { static_ = isStatic; }
+
   [[nodiscard]] bool activeSelf() const { return activeSelf_; }
   [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
@@ -49,6 +54,9 @@ class Entity : public Object {
   [[nodiscard]] bool isDescendantOf(const Entity& other) const;
   // Takes ownership of a free entity (one with no parent and no world) as the last child.
   Entity& addChild(std::unique_ptr<Entity> child);
+  // Hands over every child of an entity of a free tree (one in no world), for a loader
+  // that rebuilds a tree before it is kept; nothing for an entity in a world.
+  [[nodiscard]] EntityList takeChildren();
 
   [[nodiscard]] World* world() const { return world_; }
   [[nodiscard]] bool isBeingDestroyed() const { return destroying_; }
@@ -112,6 +120,7 @@ class Entity : public Object {
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
   bool keptAcrossLoads_ = false;
+  bool static_ = false;
   Entity* parent_ = nullptr;
   World* world_ = nullptr;
   EntityList children_;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/assets/Assets.h"
+#include "engine/render/StaticBake.h"
 #include "engine/scene/Clone.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Template.h"
@@ -23,10 +24,10 @@ struct PendingFields {
 
 class ObjectReader {
  public:
-  ObjectReader(const std::string& file, Assets& assets, std::vector<std::string>& errors)
-      : file_(file), assets_(assets), errors_(errors) {}
+  ObjectReader(const std::string& file, Assets& assets, std::vector<std::string>& errors, StaticBaker* baker)
+      : file_(file), assets_(assets), errors_(errors), baker_(baker) {}
 
-  std::unique_ptr<Entity> read(const Json& j, const std::string& parentPath, int depth = 0) {
+  std::unique_ptr<Entity> read(const Json& j, const std::string& parentPath, int depth = 0, bool underStatic = false) {
     if (!j.is_object()) {
       fail(parentPath, "an object must be a JSON object");
       return nullptr;
@@ -62,6 +63,11 @@ class ObjectReader {
           e->setActive(v.get<bool>());
         else
           fail(path, "active must be true or false");
+      } else if (key == "static") {
+        if (v.is_boolean())
+          e->setStatic(v.get<bool>());
+        else
+          fail(path, "static must be true or false");
       } else if (key == "position" || key == "rotation" || key == "scale") {
         readTransform(key, v, *e, path);
       } else if (key == "transform" && v.is_object()) {
@@ -80,8 +86,18 @@ class ObjectReader {
       if (!ch->is_array())
         fail(path, "children must be a list");
       else
-        for (const auto& c : *ch)
-          if (auto child = read(c, path, depth + 1)) e->addChild(std::move(child));
+        for (const auto& c : *ch) {
+          auto child = read(c, path, depth + 1, underStatic || e->isStatic());
+          if (!child) continue;
+          // A copy of a template that this file adds nothing to is whole already (its
+          // fields were resolved when the template was read), so static scenery folds
+          // at once instead of standing in memory with the rest of the level until the
+          // end. Inside a static subtree it waits: the subtree folds whole.
+          if (baker_ && !underStatic && !e->isStatic() && c.contains("template") && !c.contains("components") &&
+              !c.contains("children") && baker_->foldAsRead(*e, child, path + "/" + child->name))
+            continue;
+          e->addChild(std::move(child));
+        }
     }
     return e;
   }
@@ -91,7 +107,11 @@ class ObjectReader {
     ctx.file = file_;
     ctx.assets = &assets_;
     ctx.errors = &errors_;
-    ctx.findEntity = [&roots](std::string_view path) -> Entity* {
+    ctx.findEntity = [&roots, &ctx, this](std::string_view path) -> Entity* {
+      if (baker_ && baker_->folded(path)) {
+        ctx.fail("'" + std::string(path) + "' is static scenery, folded into its parent: nothing may refer to it");
+        return nullptr;
+      }
       const auto slash = path.find('/');
       const std::string_view rootName = path.substr(0, slash);
       for (const auto& r : roots) {
@@ -180,13 +200,14 @@ class ObjectReader {
   Assets& assets_;
   std::vector<std::string>& errors_;
   std::vector<PendingFields> pending_;
+  StaticBaker* baker_;
 };
 
 }  // namespace
 
-LoadedObjects loadObjects(const Json& objects, const std::string& file, Assets& assets) {
+LoadedObjects loadObjects(const Json& objects, const std::string& file, Assets& assets, StaticBaker* baker) {
   LoadedObjects out;
-  ObjectReader reader(file, assets, out.errors);
+  ObjectReader reader(file, assets, out.errors, baker);
   if (!objects.is_array()) {
     out.errors.push_back(file + ": expected a list of objects");
     return out;
@@ -239,13 +260,16 @@ std::unique_ptr<Template> Template::load(Assets& assets, std::string_view name, 
   if (!readJsonFile(file, j, error)) return nullptr;
   Json one = Json::array();
   one.push_back(std::move(j));  // moved, not copied: a level's tree is large
-  auto loaded = loadObjects(one, file.string(), assets);
+  StaticBaker baker;
+  auto loaded = loadObjects(one, file.string(), assets, &baker);
   if (!loaded.errors.empty() || loaded.roots.size() != 1) {
     error = joinErrors(loaded.errors);
     return nullptr;
   }
   auto t = std::make_unique<Template>();
   t->root = std::move(loaded.roots.front());
+  // Once, before the template is kept: every copy of it shares the batches.
+  baker.finish(*t->root, file.string());
   return t;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Reads scene and template files into free prototype trees.
 //
-// An object: { "name", "tag", "active", "position", "rotation" (Euler degrees),
-// "scale", "components": [ { "type": "Name", "enabled": true, <fields> } ],
+// An object: { "name", "tag", "active", "static", "position", "rotation" (Euler
+// degrees), "scale", "components": [ { "type": "Name", "enabled": true, <fields> } ],
 // "children": [ objects ] }, or { "template": "name", <the same keys as overrides> }
 // for a copy of a template. Keys starting with "//" are comments. References:
 // "@Root/Child" (an object of the same file), "@Root/Child#Type" (one of its
@@ -18,13 +18,15 @@
 namespace hd {
 
 class Assets;
+class StaticBaker;
 
 struct LoadedObjects {
   std::vector<std::unique_ptr<Entity>> roots;
   std::vector<std::string> errors;  // each names the file, the object and the field
 };
 
-LoadedObjects loadObjects(const Json& objects, const std::string& file, Assets& assets);
+// With a `baker`, static scenery is folded as it is read (see StaticBake.h).
+LoadedObjects loadObjects(const Json& objects, const std::string& file, Assets& assets, StaticBaker* baker = nullptr);
 // Parses a JSON file; false with a message naming the file when it cannot.
 bool readJsonFile(const std::filesystem::path& file, Json& out, std::string& error);
 std::string joinErrors(const std::vector<std::string>& errors);

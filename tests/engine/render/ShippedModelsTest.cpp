@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/render/MeshView.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/scene/Template.h"
 #include "support/TestWorld.h"
 
@@ -30,6 +32,14 @@ void checkParts(const Entity& e, int& views) {
     ASSERT_FALSE(v->materials.empty()) << e.path();
     for (const auto& m : v->materials) EXPECT_NE(m.get(), nullptr) << e.path();
   }
+  if (const auto* batch = e.get<StaticBatch>())
+    for (const auto& piece : batch->pieces->meshes) {
+      ++views;
+      ASSERT_NE(piece.mesh.get(), nullptr) << e.path();
+      EXPECT_FALSE(piece.mesh->placeholder) << e.path();
+      ASSERT_GT(piece.materialCount, 0u) << e.path();
+      for (std::uint32_t m = 0; m < piece.materialCount; ++m) EXPECT_NE(batch->pieces->material(piece, m), nullptr);
+    }
   for (const auto& c : e.children()) checkParts(*c, views);
 }
 
@@ -56,14 +66,36 @@ TEST(ShippedModelsTest, ThePlayersCarModelsAreTaggedAndHaveWheelsAndWindows) {
     ASSERT_NE(t, nullptr) << name;
     EXPECT_EQ(t->root->tag, "Player") << name;  // the player's car swaps its model by this tag
     int wheels = 0, glass = 0;
+    const auto isGlass = [](const Material* m) { return m && m->name.find("Glass") != std::string::npos; };
     for (const auto& part : t->root->children()) {
       if (part->name.rfind("Wheel", 0) == 0) ++wheels;
-      if (auto* v = part->get<MeshView>(); v && v->material() && v->material()->name.find("Glass") != std::string::npos)
-        ++glass;
+      if (auto* v = part->get<MeshView>(); v && isGlass(v->material())) ++glass;
     }
+    // The fixed parts are folded into the model's batch when it is read.
+    if (auto* batch = t->root->get<StaticBatch>())
+      for (const auto& piece : batch->pieces->meshes)
+        if (isGlass(batch->pieces->material(piece, 0))) ++glass;
     EXPECT_EQ(wheels, 4) << name;
     EXPECT_GE(glass, 1) << name;
   }
+}
+
+// A prop marked static that a level gives more than looks would be kept, entity by
+// entity, on every copy of the level: the scenery of every shipped level folds whole.
+TEST(ShippedModelsTest, TheStaticSceneryOfEveryShippedLevelFolds) {
+  auto tw = TestWorld::withShippedContent();
+  const std::function<void(const Entity&)> noStaticLeft = [&](const Entity& e) {
+    for (const auto& c : e.children()) {
+      EXPECT_FALSE(c->isStatic()) << c->path();
+      noStaticLeft(*c);
+    }
+  };
+  for (const auto& name : templatesIn("../levels")) {
+    const Template* t = tw->world().assets().getRecent<Template>(name);
+    ASSERT_NE(t, nullptr) << name << ": " << tw->world().assets().lastError();
+    noStaticLeft(*t->root);
+  }
+  for (const auto& line : tw->log().lines()) ADD_FAILURE() << line;
 }
 
 }  // namespace
