@@ -71,6 +71,23 @@ std::unique_ptr<Mesh> subdivide(const Mesh& source, int times) {
 
 void setMat4(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, m.m.data()); }
 
+Mat4 modelOf(const InstanceData& instance) {
+  Mat4 m;
+  std::memcpy(m.m.data(), instance.model, sizeof(instance.model));
+  return m;
+}
+
+// How far a box of these half sizes reaches from its centre once placed by `model`.
+float boundingRadius(const Mat4& model, Vec3 halfSize) {
+  Vec3 e;
+  for (int row = 0; row < 3; ++row) {
+    const float r = std::fabs(model.at(row, 0)) * halfSize.x + std::fabs(model.at(row, 1)) * halfSize.y +
+                    std::fabs(model.at(row, 2)) * halfSize.z;
+    (row == 0 ? e.x : row == 1 ? e.y : e.z) = r;
+  }
+  return e.length();
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -282,8 +299,6 @@ void SceneRenderer::cull(const CameraState& cam) {
     MeshView* view = found.view;
     const Mesh* mesh = view->mesh.get();
     const Mat4& world = found.world;
-    // A bounding sphere in world space, tested against the sides, the near plane and
-    // the distance where the fog (or the far plane) hides everything.
     const Vec3 size = mesh->boundsMax - mesh->boundsMin;
     const Vec3 cx = world.column(0), cy = world.column(1), cz = world.column(2);
     const Vec3 scale{cx.length(), cy.length(), cz.length()};
@@ -291,10 +306,7 @@ void SceneRenderer::cull(const CameraState& cam) {
     const float radius = 0.5f * extents.length();
     const Vec3 centre = world.transformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
     const Vec3 rel = centre - cam.eye;
-    const float ahead = dot(rel, cam.forward);
-    const float side = std::fabs(dot(rel, cam.right));
-    if (ahead + radius < cam.nearClip || ahead - radius > cam.reach ||
-        side - radius > std::max(ahead, 0.0f) * cam.tanHalfX + radius) {
+    if (!cam.sees(centre, radius)) {
       ++stats_.culled;
       continue;
     }
@@ -314,6 +326,14 @@ void SceneRenderer::cull(const CameraState& cam) {
       items_.push_back(item);
     }
   }
+}
+
+bool SceneRenderer::CameraState::sees(Vec3 centre, float radius) const {
+  const Vec3 rel = centre - eye;
+  const float ahead = dot(rel, forward);
+  const float side = std::fabs(dot(rel, right));
+  return !(ahead + radius < nearClip || ahead - radius > reach ||
+           side - radius > std::max(ahead, 0.0f) * tanHalfX + radius);
 }
 
 void SceneRenderer::draw(World& world, int width, int height) {
@@ -378,13 +398,13 @@ void SceneRenderer::draw(World& world, int width, int height) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  drawItems(false);
+  drawItems(cam, false);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   drawShadows(cam);
   glEnable(GL_CULL_FACE);
-  drawItems(true);
+  drawItems(cam, true);
   drawParticles(cam);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
@@ -421,7 +441,7 @@ void SceneRenderer::setFrameUniforms(Shader& shader, const CameraState& cam) {
   glUniform1i(shader.uniform("uTexture"), 0);
 }
 
-void SceneRenderer::drawItems(bool transparent) {
+void SceneRenderer::drawItems(const CameraState& cam, bool transparent) {
   order_.clear();
   for (Item& i : items_)
     if (i.transparent == transparent) order_.push_back(&i);
@@ -495,9 +515,25 @@ void SceneRenderer::drawItems(bool transparent) {
       if (!m->texture.empty()) textures_.sprite(m->texture).texture->bind(0);
     }
     const int count = static_cast<int>(runs[r].end - runs[r].begin);
-    first.mesh->drawInstanced(instanceBuffer, offsets[r] * sizeof(InstanceData), count, first.subMesh);
-    ++stats_.drawCalls;
+    const std::size_t offset = offsets[r] * sizeof(InstanceData);
+    const MeshPieces& pieces = first.mesh->pieces();
     stats_.instances += count;
+    if (count == 1 && pieces.cut(first.subMesh)) {
+      // A road or a ground drawn once: only its pieces in view.
+      const Mat4 model = modelOf(first.instance);
+      pieces.visible(
+          first.subMesh,
+          [&](const MeshPieces::Piece& p) {
+            return cam.sees(model.transformPoint(p.centre), boundingRadius(model, p.halfSize));
+          },
+          ranges_);
+      first.mesh->drawInstanced(instanceBuffer, offset, count, ranges_);
+      stats_.drawCalls += static_cast<int>(ranges_.size());
+      for (const IndexRange& range : ranges_) stats_.triangles += range.count / 3;
+      continue;
+    }
+    first.mesh->drawInstanced(instanceBuffer, offset, count, first.subMesh);
+    ++stats_.drawCalls;
     stats_.triangles += static_cast<long>(count) * first.mesh->triangles(first.subMesh);
   }
 }

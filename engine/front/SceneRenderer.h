@@ -91,6 +91,10 @@ class SceneRenderer {
     float fogStart = 60, fogEnd = 260;
     Color fog;  // the world's fog colour
     bool fogOn = true;
+    // Whether a bounding sphere reaches into the view: the sides, the near plane and
+    // the distance where the fog (or the far plane) hides everything. The world curve
+    // only lowers things, and up and down are not tested, so it changes nothing here.
+    [[nodiscard]] bool sees(Vec3 centre, float radius) const;
   };
 
   // What the walk over the tree is after in a component.
@@ -106,7 +110,7 @@ class SceneRenderer {
   void cull(const CameraState& cam);
   const GpuMesh& gpuMesh(const Mesh& mesh, int variant);
   const Edges& cachedEdges(const Mesh& mesh);
-  void drawItems(bool transparent);
+  void drawItems(const CameraState& cam, bool transparent);
   void setFrameUniforms(Shader& shader, const CameraState& cam);
   void drawParticles(const CameraState& cam);
   void drawShadows(const CameraState& cam);
@@ -134,6 +138,7 @@ class SceneRenderer {
   std::vector<FoundView> views_;
   std::unordered_map<const std::type_info*, Kind> kinds_;
   std::vector<InstanceData> batch_;
+  std::vector<IndexRange> ranges_;
   GLuint instanceBuffers_[2] = {0, 0};
   GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
   GLuint shadowVao_ = 0, shadowBuffer_ = 0;
