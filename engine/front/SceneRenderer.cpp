@@ -26,8 +26,13 @@ namespace {
 // "_CurveStrength" is a small number (the game's default is 0.01); this turns it into
 // the drop per unit² ahead used by the shaders.
 constexpr float kCurveScale = 0.1f;
-constexpr float kSegmentLength = 6.0f;  // world units between corners on a bent mesh
-constexpr int kGridVariant = 1 << 20;   // marks a grid-cut box or plane among the variants
+constexpr float kSegmentLength = 6.0f;   // world units between corners on a bent mesh
+constexpr int kGridVariant = 1 << 20;    // marks a grid-cut box or plane among the variants
+constexpr int kCoarseVariant = 1 << 21;  // marks a round shape with fewer corners
+// How far a coarser outline may move in, in pixels: a pixel is shaded when the outline
+// passes its centre, so a third of a pixel changes few of them. (Half a pixel changed
+// five times as many on the shipped levels: thin trunks and coins turn a shade.)
+constexpr float kOutlinePixels = 0.3f;
 
 const Material& defaultMaterial() {
   static Material m;
@@ -198,6 +203,9 @@ const GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh, int variant) {
   if (variant & kGridVariant) {
     auto fine = Mesh::grid(mesh.name, variant & 63, (variant >> 6) & 63, (variant >> 12) & 63);
     gpu = std::make_unique<GpuMesh>(fine ? *fine : mesh);
+  } else if (variant & kCoarseVariant) {
+    auto coarse = Mesh::coarse(mesh.name, variant & 7);
+    gpu = std::make_unique<GpuMesh>(coarse ? *coarse : mesh);
   } else if (variant > 0) {
     auto fine = subdivide(mesh, variant);
     gpu = std::make_unique<GpuMesh>(*fine);
@@ -227,6 +235,13 @@ int SceneRenderer::variantFor(const Mesh& mesh, Vec3 extents, float longestEdge)
   // A data mesh often comes cut already (a generated road has a corner every few
   // units along its whole length): only edges longer than a segment need more.
   return subdivisionFor(longestEdge);
+}
+
+int SceneRenderer::detailFor(const Mesh& mesh, float radiusInPixels) {
+  if (mesh.placeholder || (mesh.name != "sphere" && mesh.name != "capsule" && mesh.name != "cylinder")) return 0;
+  int level = 0;
+  while (level < Mesh::kCoarseLevels && Mesh::coarseError(level + 1) * radiusInPixels <= kOutlinePixels) ++level;
+  return level;
 }
 
 SceneRenderer::Kind SceneRenderer::kindOf(const Component& c) {
@@ -311,11 +326,17 @@ void SceneRenderer::cull(const CameraState& cam) {
       continue;
     }
 
-    const GpuMesh& gpu = gpuMesh(*mesh, variantFor(*mesh, extents, cachedEdges(*mesh).longestScaled(scale)));
+    const float distance = rel.length();
+    int variant = variantFor(*mesh, extents, cachedEdges(*mesh).longestScaled(scale));
+    if (variant == 0 && distance > radius) {
+      if (const int level = detailFor(*mesh, radius * cam.pixelsPerUnit / distance); level > 0)
+        variant = kCoarseVariant | level;
+    }
+    const GpuMesh& gpu = gpuMesh(*mesh, variant);
     Item item{};
     item.mesh = &gpu;
     item.radius = radius;
-    item.distance = rel.length();
+    item.distance = distance;
     std::memcpy(item.instance.model, world.m.data(), sizeof(item.instance.model));
     world.normalMatrix(item.instance.normal);
     for (std::size_t s = 0; s < gpu.subMeshCount(); ++s) {
@@ -378,6 +399,7 @@ void SceneRenderer::draw(World& world, int width, int height) {
   cam.up = rotation.rotate(Vec3::up());
   cam.viewProj = Mat4::perspective(fov, aspect, nearClip, farClip) * Mat4::view(cam.eye, rotation);
   cam.tanHalfX = std::tan(fov * kDegToRad / 2) * aspect;
+  cam.pixelsPerUnit = static_cast<float>(height) / 2 / std::tan(fov * kDegToRad / 2);
   cam.nearClip = nearClip;
   cam.reach = cam.fogOn ? std::min(farClip, fogEnd) : farClip;
   cam.fogStart = fogStart;

@@ -72,6 +72,10 @@ class SceneRenderer {
   // Which cut of `mesh` to draw at these world-space extents, given its longest edge
   // there: 0 for the mesh as it is.
   [[nodiscard]] static int variantFor(const Mesh& mesh, Vec3 extents, float longestEdge);
+  // How much coarser a round built-in shape may be drawn (0 for as it is, up to
+  // Mesh::kCoarseLevels) when its bounding sphere is this many pixels across the
+  // screen: its outline then moves by at most a third of a pixel.
+  [[nodiscard]] static int detailFor(const Mesh& mesh, float radiusInPixels);
 
  private:
   struct Item {
@@ -87,6 +91,7 @@ class SceneRenderer {
     Mat4 viewProj;
     Vec3 eye, forward, right, up;
     float tanHalfX = 1, nearClip = 0.3f, reach = 500;
+    float pixelsPerUnit = 1000;  // on screen, of something one unit across at one unit's distance
     float curve = 0;
     float fogStart = 60, fogEnd = 260;
     Color fog;  // the world's fog colour
