@@ -24,7 +24,7 @@ class MeshPieces {
   // Below this a submesh is drawn whole: the test per piece would cost more than the
   // corners it saves.
   static constexpr std::uint32_t kFewestTriangles = 512;
-  static constexpr std::uint32_t kTrianglesPerPiece = 64;
+  static constexpr std::uint32_t kTrianglesPerPiece = 32;
 
   struct Piece {
     IndexRange indices;

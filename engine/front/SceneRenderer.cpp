@@ -353,8 +353,12 @@ bool SceneRenderer::CameraState::sees(Vec3 centre, float radius) const {
   const Vec3 rel = centre - eye;
   const float ahead = dot(rel, forward);
   const float side = std::fabs(dot(rel, right));
-  return !(ahead + radius < nearClip || ahead - radius > reach ||
-           side - radius > std::max(ahead, 0.0f) * tanHalfX + radius);
+  if (ahead + radius < nearClip || ahead - radius > reach || side - radius > std::max(ahead, 0.0f) * tanHalfX + radius)
+    return false;
+  // Below the bottom of the screen: the world curve only lowers things, which keeps
+  // them there while that side's normal points up (the camera looks down by less than
+  // a right angle less half the field of view).
+  return !(bottomNormal.y > 0 && dot(rel, bottomNormal) < -radius);
 }
 
 void SceneRenderer::draw(World& world, int width, int height) {
@@ -399,6 +403,7 @@ void SceneRenderer::draw(World& world, int width, int height) {
   cam.up = rotation.rotate(Vec3::up());
   cam.viewProj = Mat4::perspective(fov, aspect, nearClip, farClip) * Mat4::view(cam.eye, rotation);
   cam.tanHalfX = std::tan(fov * kDegToRad / 2) * aspect;
+  cam.bottomNormal = cam.up * std::cos(fov * kDegToRad / 2) + cam.forward * std::sin(fov * kDegToRad / 2);
   cam.pixelsPerUnit = static_cast<float>(height) / 2 / std::tan(fov * kDegToRad / 2);
   cam.nearClip = nearClip;
   cam.reach = cam.fogOn ? std::min(farClip, fogEnd) : farClip;

@@ -91,14 +91,15 @@ class SceneRenderer {
     Mat4 viewProj;
     Vec3 eye, forward, right, up;
     float tanHalfX = 1, nearClip = 0.3f, reach = 500;
+    Vec3 bottomNormal;           // of the view's lower side, pointing into the view
     float pixelsPerUnit = 1000;  // on screen, of something one unit across at one unit's distance
     float curve = 0;
     float fogStart = 60, fogEnd = 260;
     Color fog;  // the world's fog colour
     bool fogOn = true;
-    // Whether a bounding sphere reaches into the view: the sides, the near plane and
-    // the distance where the fog (or the far plane) hides everything. The world curve
-    // only lowers things, and up and down are not tested, so it changes nothing here.
+    // Whether a bounding sphere reaches into the view: the sides, the near plane, the
+    // bottom and the distance where the fog (or the far plane) hides everything. The
+    // world curve only lowers things, so the top is not tested.
     [[nodiscard]] bool sees(Vec3 centre, float radius) const;
   };
 
