@@ -238,7 +238,9 @@ int SceneRenderer::variantFor(const Mesh& mesh, Vec3 extents, float longestEdge)
 }
 
 int SceneRenderer::detailFor(const Mesh& mesh, float radiusInPixels) {
-  if (mesh.placeholder || (mesh.name != "sphere" && mesh.name != "capsule" && mesh.name != "cylinder")) return 0;
+  if (mesh.placeholder ||
+      (mesh.name != "sphere" && mesh.name != "capsule" && mesh.name != "cylinder" && mesh.name != "cone"))
+    return 0;
   int level = 0;
   while (level < Mesh::kCoarseLevels && Mesh::coarseError(level + 1) * radiusInPixels <= kOutlinePixels) ++level;
   return level;

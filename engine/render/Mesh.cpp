@@ -263,6 +263,8 @@ std::unique_ptr<Mesh> Mesh::coarse(std::string_view shape, int level) {
     b.sphere(d.rings, 0.5f);
   else if (shape == "cylinder")
     buildCylinder(b);
+  else if (shape == "cone")
+    buildCone(b);
   else
     return nullptr;
   m->name = std::string(shape);

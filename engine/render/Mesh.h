@@ -46,7 +46,7 @@ class Mesh : public Asset {
 
   // The shape of that name, or null for a name that is no built-in shape.
   static std::unique_ptr<Mesh> primitive(std::string_view shape);
-  // A round built-in shape ("sphere", "capsule", "cylinder") with fewer corners, for
+  // A round built-in shape ("sphere", "capsule", "cylinder", "cone") with fewer corners, for
   // far away where the outline's steps are smaller than a pixel: level 1 to
   // kCoarseLevels, each coarser than the last; null for other shapes.
   static constexpr int kCoarseLevels = 3;

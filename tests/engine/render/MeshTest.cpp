@@ -58,7 +58,7 @@ TEST(MeshTest, AGridCutBoxIsTheSameBoxWithMoreCornersAlongItsLongSides) {
 // Far round things are drawn with a coarser cut: the same size and facing, fewer
 // corners at each level, and the outline's step grows with them.
 TEST(MeshTest, CoarseRoundShapesKeepTheirSizeWithFewerCorners) {
-  for (const char* shape : {"sphere", "capsule", "cylinder"}) {
+  for (const char* shape : {"sphere", "capsule", "cylinder", "cone"}) {
     SCOPED_TRACE(shape);
     auto previous = Mesh::primitive(shape);
     for (int level = 1; level <= Mesh::kCoarseLevels; ++level) {
@@ -89,7 +89,7 @@ TEST(MeshTest, CoarseRoundShapesKeepTheirSizeWithFewerCorners) {
     EXPECT_EQ(Mesh::coarse(shape, Mesh::kCoarseLevels + 1), nullptr);
   }
   EXPECT_EQ(Mesh::coarse("box", 1), nullptr);
-  EXPECT_EQ(Mesh::coarse("cone", 1), nullptr);
+  EXPECT_EQ(Mesh::coarse("wedge", 1), nullptr);
 }
 
 TEST(MeshTest, DataMeshesAreFlatShadedUnlessTheyAskForSmooth) {
