@@ -271,7 +271,7 @@ SceneRenderer::Kind SceneRenderer::kindOf(const Component& c) {
 void SceneRenderer::collect(Entity& e, const Mat4& parent) {
   if (!e.activeSelf() || e.isBeingDestroyed()) return;
   const Transform& t = e.transform();
-  const Mat4 world = parent * Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
+  const Mat4 world = parent.timesPose(Mat4::trs(t.localPosition(), t.localRotation(), t.localScale()));
   for (const auto& c : e.components()) {
     // The kind first: it needs only the object's type, and most components are of no
     // kind here, so their flags (further into the object) are never read.
