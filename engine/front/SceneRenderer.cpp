@@ -31,7 +31,7 @@ constexpr int kGridVariant = 1 << 20;    // marks a grid-cut box or plane among 
 constexpr int kCoarseVariant = 1 << 21;  // marks a round shape with fewer corners
 // How far a coarser outline may move in, in pixels: a pixel is shaded when the outline
 // passes its centre, so a third of a pixel changes few of them. (Half a pixel changed
-// five times as many on the shipped levels: thin trunks and coins turn a shade.)
+// five to eight times as many on the shipped levels: thin trunks and coins turn a shade.)
 constexpr float kOutlinePixels = 0.3f;
 
 const Material& defaultMaterial() {
