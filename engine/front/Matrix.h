@@ -88,6 +88,22 @@ struct Mat4 {
     return r;
   }
 
+  // The same product for two poses (last rows 0, 0, 0, 1), as the tree walk multiplies
+  // thousands a frame: the terms the last rows make zero are left out, the rest are
+  // summed in the same order, so every element comes out the same.
+  [[nodiscard]] Mat4 timesPose(const Mat4& o) const {
+    Mat4 r;
+    for (int c = 0; c < 4; ++c) {
+      for (int row = 0; row < 3; ++row) {
+        float s = at(row, 0) * o.at(0, c) + at(row, 1) * o.at(1, c) + at(row, 2) * o.at(2, c);
+        if (c == 3) s += at(row, 3);
+        r.at(row, c) = s;
+      }
+      r.at(3, c) = c == 3 ? 1.0f : 0.0f;
+    }
+    return r;
+  }
+
   [[nodiscard]] Vec3 transformPoint(Vec3 p) const {
     return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
             at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),

@@ -27,8 +27,13 @@ namespace {
 // "_CurveStrength" is a small number (the game's default is 0.01); this turns it into
 // the drop per unit² ahead used by the shaders.
 constexpr float kCurveScale = 0.1f;
-constexpr float kSegmentLength = 6.0f;  // world units between corners on a bent mesh
-constexpr int kGridVariant = 1 << 20;   // marks a grid-cut box or plane among the variants
+constexpr float kSegmentLength = 6.0f;   // world units between corners on a bent mesh
+constexpr int kGridVariant = 1 << 20;    // marks a grid-cut box or plane among the variants
+constexpr int kCoarseVariant = 1 << 21;  // marks a round shape with fewer corners
+// How far a coarser outline may move in, in pixels: a pixel is shaded when the outline
+// passes its centre, so a third of a pixel changes few of them. (Half a pixel changed
+// five to eight times as many on the shipped levels: thin trunks and coins turn a shade.)
+constexpr float kOutlinePixels = 0.3f;
 
 const Material& defaultMaterial() {
   static Material m;
@@ -71,6 +76,23 @@ std::unique_ptr<Mesh> subdivide(const Mesh& source, int times) {
 }
 
 void setMat4(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, m.m.data()); }
+
+Mat4 modelOf(const InstanceData& instance) {
+  Mat4 m;
+  std::memcpy(m.m.data(), instance.model, sizeof(instance.model));
+  return m;
+}
+
+// How far a box of these half sizes reaches from its centre once placed by `model`.
+float boundingRadius(const Mat4& model, Vec3 halfSize) {
+  Vec3 e;
+  for (int row = 0; row < 3; ++row) {
+    const float r = std::fabs(model.at(row, 0)) * halfSize.x + std::fabs(model.at(row, 1)) * halfSize.y +
+                    std::fabs(model.at(row, 2)) * halfSize.z;
+    (row == 0 ? e.x : row == 1 ? e.y : e.z) = r;
+  }
+  return e.length();
+}
 
 }  // namespace
 
@@ -182,6 +204,9 @@ const GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh, int variant) {
   if (variant & kGridVariant) {
     auto fine = Mesh::grid(mesh.name, variant & 63, (variant >> 6) & 63, (variant >> 12) & 63);
     gpu = std::make_unique<GpuMesh>(fine ? *fine : mesh);
+  } else if (variant & kCoarseVariant) {
+    auto coarse = Mesh::coarse(mesh.name, variant & 7);
+    gpu = std::make_unique<GpuMesh>(coarse ? *coarse : mesh);
   } else if (variant > 0) {
     auto fine = subdivide(mesh, variant);
     gpu = std::make_unique<GpuMesh>(*fine);
@@ -213,6 +238,15 @@ int SceneRenderer::variantFor(const Mesh& mesh, Vec3 extents, float longestEdge)
   return subdivisionFor(longestEdge);
 }
 
+int SceneRenderer::detailFor(const Mesh& mesh, float radiusInPixels) {
+  if (mesh.placeholder ||
+      (mesh.name != "sphere" && mesh.name != "capsule" && mesh.name != "cylinder" && mesh.name != "cone"))
+    return 0;
+  int level = 0;
+  while (level < Mesh::kCoarseLevels && Mesh::coarseError(level + 1) * radiusInPixels <= kOutlinePixels) ++level;
+  return level;
+}
+
 SceneRenderer::Kind SceneRenderer::kindOf(const Component& c) {
   // Most components are the game's own and draw nothing: their type is looked up once,
   // not cast five ways on every frame.
@@ -240,7 +274,7 @@ SceneRenderer::Kind SceneRenderer::kindOf(const Component& c) {
 void SceneRenderer::collect(Entity& e, const Mat4& parent) {
   if (!e.activeSelf() || e.isBeingDestroyed()) return;
   const Transform& t = e.transform();
-  const Mat4 world = parent * Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
+  const Mat4 world = parent.timesPose(Mat4::trs(t.localPosition(), t.localRotation(), t.localScale()));
   for (const auto& c : e.components()) {
     // The kind first: it needs only the object's type, and most components are of no
     // kind here, so their flags (further into the object) are never read.
@@ -320,8 +354,6 @@ void SceneRenderer::cull(const CameraState& cam) {
   for (const FoundView& found : views_) {
     const Mesh* mesh = found.mesh;
     const Mat4& world = found.world;
-    // A bounding sphere in world space, tested against the sides, the near plane and
-    // the distance where the fog (or the far plane) hides everything.
     const Vec3 size = mesh->boundsMax - mesh->boundsMin;
     const Vec3 cx = world.column(0), cy = world.column(1), cz = world.column(2);
     const Vec3 scale{cx.length(), cy.length(), cz.length()};
@@ -329,19 +361,22 @@ void SceneRenderer::cull(const CameraState& cam) {
     const float radius = 0.5f * extents.length();
     const Vec3 centre = world.transformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
     const Vec3 rel = centre - cam.eye;
-    const float ahead = dot(rel, cam.forward);
-    const float side = std::fabs(dot(rel, cam.right));
-    if (ahead + radius < cam.nearClip || ahead - radius > cam.reach ||
-        side - radius > std::max(ahead, 0.0f) * cam.tanHalfX + radius) {
+    if (!cam.sees(centre, radius)) {
       ++stats_.culled;
       continue;
     }
 
-    const GpuMesh& gpu = gpuMesh(*mesh, variantFor(*mesh, extents, cachedEdges(*mesh).longestScaled(scale)));
+    const float distance = rel.length();
+    int variant = variantFor(*mesh, extents, cachedEdges(*mesh).longestScaled(scale));
+    if (variant == 0 && distance > radius) {
+      if (const int level = detailFor(*mesh, radius * cam.pixelsPerUnit / distance); level > 0)
+        variant = kCoarseVariant | level;
+    }
+    const GpuMesh& gpu = gpuMesh(*mesh, variant);
     Item item{};
     item.mesh = &gpu;
     item.radius = radius;
-    item.distance = rel.length();
+    item.distance = distance;
     std::memcpy(item.instance.model, world.m.data(), sizeof(item.instance.model));
     world.normalMatrix(item.instance.normal);
     for (std::size_t s = 0; s < gpu.subMeshCount(); ++s) {
@@ -352,6 +387,18 @@ void SceneRenderer::cull(const CameraState& cam) {
       items_.push_back(item);
     }
   }
+}
+
+bool SceneRenderer::CameraState::sees(Vec3 centre, float radius) const {
+  const Vec3 rel = centre - eye;
+  const float ahead = dot(rel, forward);
+  const float side = std::fabs(dot(rel, right));
+  if (ahead + radius < nearClip || ahead - radius > reach || side - radius > std::max(ahead, 0.0f) * tanHalfX + radius)
+    return false;
+  // Below the bottom of the screen: the world curve only lowers things, which keeps
+  // them there while that side's normal points up (the camera looks down by less than
+  // a right angle less half the field of view).
+  return !(bottomNormal.y > 0 && dot(rel, bottomNormal) < -radius);
 }
 
 void SceneRenderer::draw(World& world, int width, int height) {
@@ -396,6 +443,8 @@ void SceneRenderer::draw(World& world, int width, int height) {
   cam.up = rotation.rotate(Vec3::up());
   cam.viewProj = Mat4::perspective(fov, aspect, nearClip, farClip) * Mat4::view(cam.eye, rotation);
   cam.tanHalfX = std::tan(fov * kDegToRad / 2) * aspect;
+  cam.bottomNormal = cam.up * std::cos(fov * kDegToRad / 2) + cam.forward * std::sin(fov * kDegToRad / 2);
+  cam.pixelsPerUnit = static_cast<float>(height) / 2 / std::tan(fov * kDegToRad / 2);
   cam.nearClip = nearClip;
   cam.reach = cam.fogOn ? std::min(farClip, fogEnd) : farClip;
   cam.fogStart = fogStart;
@@ -416,13 +465,13 @@ void SceneRenderer::draw(World& world, int width, int height) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  drawItems(false);
+  drawItems(cam, false);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   drawShadows(cam);
   glEnable(GL_CULL_FACE);
-  drawItems(true);
+  drawItems(cam, true);
   drawParticles(cam);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
@@ -459,7 +508,7 @@ void SceneRenderer::setFrameUniforms(Shader& shader, const CameraState& cam) {
   glUniform1i(shader.uniform("uTexture"), 0);
 }
 
-void SceneRenderer::drawItems(bool transparent) {
+void SceneRenderer::drawItems(const CameraState& cam, bool transparent) {
   order_.clear();
   for (Item& i : items_)
     if (i.transparent == transparent) order_.push_back(&i);
@@ -533,9 +582,25 @@ void SceneRenderer::drawItems(bool transparent) {
       if (!m->texture.empty()) textures_.sprite(m->texture).texture->bind(0);
     }
     const int count = static_cast<int>(runs[r].end - runs[r].begin);
-    first.mesh->drawInstanced(instanceBuffer, offsets[r] * sizeof(InstanceData), count, first.subMesh);
-    ++stats_.drawCalls;
+    const std::size_t offset = offsets[r] * sizeof(InstanceData);
+    const MeshPieces& pieces = first.mesh->pieces();
     stats_.instances += count;
+    if (count == 1 && pieces.cut(first.subMesh)) {
+      // A road or a ground drawn once: only its pieces in view.
+      const Mat4 model = modelOf(first.instance);
+      pieces.visible(
+          first.subMesh,
+          [&](const MeshPieces::Piece& p) {
+            return cam.sees(model.transformPoint(p.centre), boundingRadius(model, p.halfSize));
+          },
+          ranges_);
+      first.mesh->drawInstanced(instanceBuffer, offset, count, ranges_);
+      stats_.drawCalls += static_cast<int>(ranges_.size());
+      for (const IndexRange& range : ranges_) stats_.triangles += range.count / 3;
+      continue;
+    }
+    first.mesh->drawInstanced(instanceBuffer, offset, count, first.subMesh);
+    ++stats_.drawCalls;
     stats_.triangles += static_cast<long>(count) * first.mesh->triangles(first.subMesh);
   }
 }

@@ -73,6 +73,10 @@ class SceneRenderer {
   // Which cut of `mesh` to draw at these world-space extents, given its longest edge
   // there: 0 for the mesh as it is.
   [[nodiscard]] static int variantFor(const Mesh& mesh, Vec3 extents, float longestEdge);
+  // How much coarser a round built-in shape may be drawn (0 for as it is, up to
+  // Mesh::kCoarseLevels) when its bounding sphere is this many pixels across the
+  // screen: its outline then moves by at most a third of a pixel.
+  [[nodiscard]] static int detailFor(const Mesh& mesh, float radiusInPixels);
 
  private:
   struct Item {
@@ -88,10 +92,16 @@ class SceneRenderer {
     Mat4 viewProj;
     Vec3 eye, forward, right, up;
     float tanHalfX = 1, nearClip = 0.3f, reach = 500;
+    Vec3 bottomNormal;           // of the view's lower side, pointing into the view
+    float pixelsPerUnit = 1000;  // on screen, of something one unit across at one unit's distance
     float curve = 0;
     float fogStart = 60, fogEnd = 260;
     Color fog;  // the world's fog colour
     bool fogOn = true;
+    // Whether a bounding sphere reaches into the view: the sides, the near plane, the
+    // bottom and the distance where the fog (or the far plane) hides everything. The
+    // world curve only lowers things, so the top is not tested.
+    [[nodiscard]] bool sees(Vec3 centre, float radius) const;
   };
 
   // What the walk over the tree is after in a component.
@@ -119,7 +129,7 @@ class SceneRenderer {
   void cull(const CameraState& cam);
   const GpuMesh& gpuMesh(const Mesh& mesh, int variant);
   const Edges& cachedEdges(const Mesh& mesh);
-  void drawItems(bool transparent);
+  void drawItems(const CameraState& cam, bool transparent);
   void setFrameUniforms(Shader& shader, const CameraState& cam);
   void drawParticles(const CameraState& cam);
   void drawShadows(const CameraState& cam);
@@ -148,6 +158,7 @@ class SceneRenderer {
   std::vector<Mat4> batchNodes_;  // the world matrices of the batch being collected
   std::unordered_map<const std::type_info*, Kind> kinds_;
   std::vector<InstanceData> batch_;
+  std::vector<IndexRange> ranges_;
   GLuint instanceBuffers_[2] = {0, 0};
   GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
   GLuint shadowVao_ = 0, shadowBuffer_ = 0;

@@ -21,7 +21,8 @@ constexpr int kRoundSegments = 16;  // round enough for the flat-coloured look, 
 
 class Builder {
  public:
-  explicit Builder(Mesh& m) : m_(m) {}
+  explicit Builder(Mesh& m, int segments = kRoundSegments) : m_(m), segments_(segments) {}
+  [[nodiscard]] int segments() const { return segments_; }
 
   std::uint32_t vertex(Vec3 p, Vec3 n, Vec2 uv) {
     m_.vertices.push_back({p, n.normalized(), uv});
@@ -67,8 +68,8 @@ class Builder {
     const Vec3 n{0, facing, 0};
     const std::uint32_t centre = vertex({0, y, 0}, n, {0.5f, 0.5f});
     std::uint32_t prev = 0;
-    for (int i = 0; i <= kRoundSegments; ++i) {
-      const float a = 2 * kPi * static_cast<float>(i) / kRoundSegments;
+    for (int i = 0; i <= segments_; ++i) {
+      const float a = 2 * kPi * static_cast<float>(i) / segments_;
       const std::uint32_t v = vertex({radius * std::cos(a), y, radius * std::sin(a)}, n,
                                      {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
       if (i > 0) triangle(centre, prev, v);
@@ -84,11 +85,11 @@ class Builder {
       const bool upper = j > rings / 2 || (j == rings / 2 && stretch == 0);
       const auto ringAt = [&](float lat, float offset) {
         const std::uint32_t start = static_cast<std::uint32_t>(m_.vertices.size());
-        for (int i = 0; i <= kRoundSegments; ++i) {
-          const float lon = 2 * kPi * static_cast<float>(i) / kRoundSegments;
+        for (int i = 0; i <= segments_; ++i) {
+          const float lon = 2 * kPi * static_cast<float>(i) / segments_;
           const Vec3 n{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
           vertex(n * 0.5f + Vec3{0, offset, 0}, n,
-                 {static_cast<float>(i) / kRoundSegments, static_cast<float>(j) / static_cast<float>(rings)});
+                 {static_cast<float>(i) / segments_, static_cast<float>(j) / static_cast<float>(rings)});
         }
         return start;
       };
@@ -96,20 +97,21 @@ class Builder {
       if (j == rings / 2 && stretch != 0) {
         // The equator twice: the band between the two copies is the capsule's tube.
         const std::uint32_t low = ringAt(lat, -stretch);
-        if (j > 0) joinRings(prevRing, low, kRoundSegments + 1);
+        if (j > 0) joinRings(prevRing, low, segments_ + 1);
         const std::uint32_t high = ringAt(lat, stretch);
-        joinRings(low, high, kRoundSegments + 1);
+        joinRings(low, high, segments_ + 1);
         prevRing = high;
         continue;
       }
       const std::uint32_t ring = ringAt(lat, upper ? stretch : -stretch);
-      if (j > 0) joinRings(prevRing, ring, kRoundSegments + 1);
+      if (j > 0) joinRings(prevRing, ring, segments_ + 1);
       prevRing = ring;
     }
   }
 
  private:
   Mesh& m_;
+  int segments_;  // corners around a round shape
 };
 
 void buildBox(Builder& b) {
@@ -182,22 +184,22 @@ void buildCylinder(Builder& b) {
   std::uint32_t rings[2];
   for (int r = 0; r < 2; ++r) {
     const float y = r == 0 ? -0.5f : 0.5f;
-    for (int i = 0; i <= kRoundSegments; ++i) {
-      const float a = 2 * kPi * static_cast<float>(i) / kRoundSegments;
+    for (int i = 0; i <= b.segments(); ++i) {
+      const float a = 2 * kPi * static_cast<float>(i) / b.segments();
       const auto id = b.vertex({0.5f * std::cos(a), y, 0.5f * std::sin(a)}, {std::cos(a), 0, std::sin(a)},
-                               {static_cast<float>(i) / kRoundSegments, y + 0.5f});
+                               {static_cast<float>(i) / b.segments(), y + 0.5f});
       if (i == 0) rings[r] = id;
     }
   }
-  b.joinRings(rings[0], rings[1], kRoundSegments + 1);
+  b.joinRings(rings[0], rings[1], b.segments() + 1);
   b.cap(0.5f, 0.5f, 1);
   b.cap(-0.5f, 0.5f, -1);
 }
 
 void buildCone(Builder& b) {
-  for (int i = 0; i < kRoundSegments; ++i) {
-    const float a0 = 2 * kPi * static_cast<float>(i) / kRoundSegments;
-    const float a1 = 2 * kPi * static_cast<float>(i + 1) / kRoundSegments;
+  for (int i = 0; i < b.segments(); ++i) {
+    const float a0 = 2 * kPi * static_cast<float>(i) / b.segments();
+    const float a1 = 2 * kPi * static_cast<float>(i + 1) / b.segments();
     const float am = (a0 + a1) / 2;
     const auto slope = [](float a) { return Vec3{std::cos(a), 0.5f, std::sin(a)}; };
     const auto v0 = b.vertex({0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)}, slope(a0), {0, 0});
@@ -242,6 +244,39 @@ void Mesh::finish() {
     }
   }
   if (subMeshes.empty()) subMeshes.push_back({0, static_cast<std::uint32_t>(indices.size())});
+}
+
+std::unique_ptr<Mesh> Mesh::coarse(std::string_view shape, int level) {
+  // Corners around and rings from pole to pole, each level about half the corners of
+  // the one before; rings stay even so a capsule keeps its equator.
+  struct Detail {
+    int segments, rings;
+  };
+  static constexpr Detail kDetails[] = {{12, 8}, {8, 6}, {6, 4}};
+  if (level < 1 || level > kCoarseLevels) return nullptr;
+  const Detail d = kDetails[level - 1];
+  auto m = std::make_unique<Mesh>();
+  Builder b(*m, d.segments);
+  if (shape == "sphere")
+    b.sphere(d.rings, 0);
+  else if (shape == "capsule")
+    b.sphere(d.rings, 0.5f);
+  else if (shape == "cylinder")
+    buildCylinder(b);
+  else if (shape == "cone")
+    buildCone(b);
+  else
+    return nullptr;
+  m->name = std::string(shape);
+  m->finish();
+  return m;
+}
+
+float Mesh::coarseError(int level) {
+  // How far the outline of a round shape of radius 1 moves in: the sagitta of one side.
+  static constexpr int kSegments[] = {kRoundSegments, 12, 8, 6};
+  if (level < 0 || level > kCoarseLevels) return 1;
+  return 1 - std::cos(kPi / static_cast<float>(kSegments[level]));
 }
 
 std::unique_ptr<Mesh> Mesh::primitive(std::string_view shape) {

@@ -46,6 +46,14 @@ class Mesh : public Asset {
 
   // The shape of that name, or null for a name that is no built-in shape.
   static std::unique_ptr<Mesh> primitive(std::string_view shape);
+  // A round built-in shape ("sphere", "capsule", "cylinder", "cone") with fewer corners, for
+  // far away where the outline's steps are smaller than a pixel: level 1 to
+  // kCoarseLevels, each coarser than the last; null for other shapes.
+  static constexpr int kCoarseLevels = 3;
+  static std::unique_ptr<Mesh> coarse(std::string_view shape, int level);
+  // How far in from the true outline the corners of a round shape of radius 1 leave its
+  // edges at that level (0 for the shape as built).
+  static float coarseError(int level);
   // "box" or "plane" cut into a grid of nx × ny × nz cells (the same shape, more
   // corners), for long roads and wide ground that the world curve bends; null for
   // other shapes.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Material.h"
+#include "engine/front/MeshPieces.h"
 #include "engine/front/SceneRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshView.h"
@@ -169,7 +170,57 @@ TEST(SceneRendererCut, AMeshIsCutOnlyAsFarAsItsLongestEdgeNeeds) {
   }
 }
 
+// A round shape small on screen gets a coarser cut, one big on screen none, and
+// nothing else is ever swapped.
+TEST(SceneRendererCut, OnlySmallRoundShapesAreDrawnCoarser) {
+  const auto sphere = Mesh::primitive("sphere");
+  auto placeholder = Mesh::primitive("sphere");
+  placeholder->placeholder = true;
+  const auto box = Mesh::primitive("box");
+  sphere->name = placeholder->name = "sphere";
+  box->name = "box";
+  struct Case {
+    const char* what;
+    const Mesh* mesh;
+    float pixels;
+    int level;
+  };
+  const Case cases[] = {
+      {"a sphere filling the screen", sphere.get(), 600, 0},
+      {"a sphere 16 pixels across", sphere.get(), 8, 1},
+      {"a sphere 6 pixels across", sphere.get(), 3, 2},
+      {"a sphere of a pixel", sphere.get(), 0.5f, Mesh::kCoarseLevels},
+      {"a box of a pixel", box.get(), 0.5f, 0},
+      {"a stand-in for a missing mesh", placeholder.get(), 0.5f, 0},
+  };
+  for (const Case& c : cases) {
+    const int level = front::SceneRenderer::detailFor(*c.mesh, c.pixels);
+    EXPECT_EQ(level, c.level) << c.what;
+    if (level > 0) {
+      EXPECT_LE(Mesh::coarseError(level) * c.pixels, 0.5f) << c.what << ": the outline moves too far";
+    }
+  }
+}
+
 }  // namespace
+
+// Half of a long road lies behind the camera: those pieces are not sent, and what is in
+// front still shows, near and far.
+TEST_F(SceneRendererTest, ALongRoadSendsOnlyItsPiecesInView) {
+  for (const char* name : {"Floor", "Right"}) tw->find(name)->get<MeshView>()->setEnabled(false);
+  auto road = strip(0.25f);  // 768 triangles from z = 0 to 96
+  Entity* holder = tw->find("Left");
+  holder->transform().setLocalPosition({0, 0, -48});
+  holder->transform().setLocalScale({1, 1, 1});
+  holder->get<MeshView>()->mesh.reset(road.get());
+  run(tw, 1);
+  const Shot s = shot();
+  EXPECT_TRUE(looksLike(s, project({0, 0, 4}), {1, 0, 0, 1}));
+  EXPECT_TRUE(looksLike(s, project({0, 0, 30}), {1, 0, 0, 1}, 120));  // fogged a little
+  const long drawn = desktop->renderer().sceneStats().triangles;
+  EXPECT_GT(drawn, 0);
+  EXPECT_LE(drawn, 768 / 2 + 2 * static_cast<long>(front::MeshPieces::kTrianglesPerPiece));
+}
 
 TEST_F(SceneRendererTest, AMeshThatIsGoneTakesItsBuffersWithIt) {
   // Level after level, the asset store lets the last level's meshes go; the renderer

@@ -8,7 +8,7 @@ namespace {
 constexpr GLuint kInstanceFirstAttribute = 3;  // 3..6 model columns, 7..9 normal columns
 }
 
-GpuMesh::GpuMesh(const Mesh& mesh) : subMeshes_(mesh.subMeshes) {
+GpuMesh::GpuMesh(const Mesh& mesh) : subMeshes_(mesh.subMeshes), pieces_(mesh) {
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -41,8 +41,7 @@ GpuMesh::~GpuMesh() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-void GpuMesh::drawInstanced(GLuint instances, std::size_t offset, int count, std::size_t subMesh) const {
-  if (subMesh >= subMeshes_.size() || count <= 0) return;
+void GpuMesh::bindInstances(GLuint instances, std::size_t offset) const {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, instances);
   const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
@@ -52,10 +51,25 @@ void GpuMesh::drawInstanced(GLuint instances, std::size_t offset, int count, std
   for (GLuint c = 0; c < 3; ++c)
     glVertexAttribPointer(kInstanceFirstAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offset + offsetof(InstanceData, normal) + c * 3 * sizeof(float)));
+}
+
+void GpuMesh::drawInstanced(GLuint instances, std::size_t offset, int count, std::size_t subMesh) const {
+  if (subMesh >= subMeshes_.size() || count <= 0) return;
   const SubMesh& s = subMeshes_[subMesh];
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
-                          reinterpret_cast<void*>(static_cast<std::size_t>(s.firstIndex) * sizeof(std::uint32_t)),
-                          count);
+  bindInstances(instances, offset);
+  drawRange({s.firstIndex, s.indexCount}, count);
+}
+
+void GpuMesh::drawInstanced(GLuint instances, std::size_t offset, int count,
+                            const std::vector<IndexRange>& ranges) const {
+  if (count <= 0 || ranges.empty()) return;
+  bindInstances(instances, offset);
+  for (const IndexRange& r : ranges) drawRange(r, count);
+}
+
+void GpuMesh::drawRange(const IndexRange& r, int count) const {
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)), count);
 }
 
 }  // namespace hd::front

@@ -55,6 +55,43 @@ TEST(MeshTest, AGridCutBoxIsTheSameBoxWithMoreCornersAlongItsLongSides) {
   EXPECT_EQ(Mesh::grid("sphere", 2, 2, 2), nullptr);
 }
 
+// Far round things are drawn with a coarser cut: the same size and facing, fewer
+// corners at each level, and the outline's step grows with them.
+TEST(MeshTest, CoarseRoundShapesKeepTheirSizeWithFewerCorners) {
+  for (const char* shape : {"sphere", "capsule", "cylinder", "cone"}) {
+    SCOPED_TRACE(shape);
+    auto previous = Mesh::primitive(shape);
+    for (int level = 1; level <= Mesh::kCoarseLevels; ++level) {
+      SCOPED_TRACE(level);
+      auto m = Mesh::coarse(shape, level);
+      ASSERT_NE(m, nullptr);
+      EXPECT_EQ(m->name, shape);
+      EXPECT_LT(m->indices.size(), previous->indices.size());
+      EXPECT_GT(Mesh::coarseError(level), Mesh::coarseError(level - 1));
+      for (int axis = 0; axis < 3; ++axis) {
+        const auto span = [axis](const Mesh& mesh) {
+          const Vec3 d = mesh.boundsMax - mesh.boundsMin;
+          return axis == 0 ? d.x : axis == 1 ? d.y : d.z;
+        };
+        // A coarser ring may fall short of the full width, on each side by at most
+        // the step of its outline (for a radius of one half).
+        EXPECT_NEAR(span(*m), span(*previous), Mesh::coarseError(level) + 1e-4f);
+      }
+      for (std::size_t t = 0; t < m->indices.size(); t += 3) {
+        const auto& a = m->vertices[m->indices[t]];
+        const auto& b = m->vertices[m->indices[t + 1]];
+        const auto& c = m->vertices[m->indices[t + 2]];
+        ASSERT_GT(dot(cross(b.position - a.position, c.position - a.position), a.normal + b.normal + c.normal), 0);
+      }
+      previous = std::move(m);
+    }
+    EXPECT_EQ(Mesh::coarse(shape, 0), nullptr);
+    EXPECT_EQ(Mesh::coarse(shape, Mesh::kCoarseLevels + 1), nullptr);
+  }
+  EXPECT_EQ(Mesh::coarse("box", 1), nullptr);
+  EXPECT_EQ(Mesh::coarse("wedge", 1), nullptr);
+}
+
 TEST(MeshTest, DataMeshesAreFlatShadedUnlessTheyAskForSmooth) {
   const char* quad = R"({"positions": [0,0,0, 1,0,0, 1,0,1, 0,0,1], "indices": [0,2,1, 0,3,2]})";
   std::string error;
