@@ -325,7 +325,7 @@ std::unique_ptr<Mesh> Mesh::grid(std::string_view shape, int nx, int ny, int nz)
   return m;
 }
 
-std::unique_ptr<Mesh> Mesh::fromJson(const std::string& text, std::string& error) {
+std::unique_ptr<Mesh> Mesh::fromJson(std::string text, std::string& error) {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
@@ -333,6 +333,7 @@ std::unique_ptr<Mesh> Mesh::fromJson(const std::string& text, std::string& error
     error = e.what();
     return nullptr;
   }
+  std::string().swap(text);
   if (!j.is_object()) {
     error = "a mesh file must hold a JSON object";
     return nullptr;
@@ -367,38 +368,13 @@ std::unique_ptr<Mesh> Mesh::fromJson(const std::string& text, std::string& error
   const auto pos = [&](std::size_t i) { return Vec3{positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]}; };
   const auto uv = [&](std::size_t i) { return uvs.empty() ? Vec2{} : Vec2{uvs[2 * i], uvs[2 * i + 1]}; };
 
-  auto m = std::make_unique<Mesh>();
   const auto smoothKey = j.find("smooth");
   if (smoothKey != j.end() && !smoothKey->is_boolean()) {
     error = "\"smooth\" must be true or false";
     return nullptr;
   }
   const bool smooth = smoothKey != j.end() && smoothKey->get<bool>();
-  if (!normals.empty() || smooth) {
-    std::vector<Vec3> n(corners);
-    if (!normals.empty()) {
-      for (std::size_t i = 0; i < corners; ++i) n[i] = {normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]};
-    } else {
-      for (std::size_t t = 0; t < indexList.size(); t += 3) {
-        const auto a = static_cast<std::size_t>(indexList[t]), b = static_cast<std::size_t>(indexList[t + 1]),
-                   c = static_cast<std::size_t>(indexList[t + 2]);
-        const Vec3 face = cross(pos(b) - pos(a), pos(c) - pos(a));
-        n[a] += face, n[b] += face, n[c] += face;
-      }
-    }
-    for (std::size_t i = 0; i < corners; ++i) m->vertices.push_back({pos(i), n[i].normalized(), uv(i)});
-    for (float f : indexList) m->indices.push_back(static_cast<std::uint32_t>(f));
-  } else {
-    for (std::size_t t = 0; t < indexList.size(); t += 3) {
-      const std::size_t ids[3] = {static_cast<std::size_t>(indexList[t]), static_cast<std::size_t>(indexList[t + 1]),
-                                  static_cast<std::size_t>(indexList[t + 2])};
-      const Vec3 face = cross(pos(ids[1]) - pos(ids[0]), pos(ids[2]) - pos(ids[0])).normalized();
-      for (std::size_t id : ids) {
-        m->indices.push_back(static_cast<std::uint32_t>(m->vertices.size()));
-        m->vertices.push_back({pos(id), face, uv(id)});
-      }
-    }
-  }
+  std::vector<std::pair<std::size_t, std::size_t>> submeshes;
   if (auto s = j.find("submeshes"); s != j.end() && s->is_array()) {
     for (const auto& sm : *s) {
       const auto whole = [&sm](const char* name) -> std::optional<std::size_t> {
@@ -413,13 +389,49 @@ std::unique_ptr<Mesh> Mesh::fromJson(const std::string& text, std::string& error
         error = "a submesh's \"first\" and \"count\" must be whole numbers of at least 0";
         return nullptr;
       }
-      const std::size_t first = *firstRead, count = *countRead;
-      if (first + count > m->indices.size() || count % 3 != 0) {
-        error = "a submesh runs past the indices or splits a triangle";
-        return nullptr;
-      }
-      m->subMeshes.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count)});
+      submeshes.emplace_back(*firstRead, *countRead);
     }
+  }
+  // A road's parsed tree is several times the mesh it describes; it goes before the
+  // corners are built so the two are never in memory together.
+  j = nlohmann::json();
+
+  auto m = std::make_unique<Mesh>();
+  if (!normals.empty() || smooth) {
+    std::vector<Vec3> n(corners);
+    if (!normals.empty()) {
+      for (std::size_t i = 0; i < corners; ++i) n[i] = {normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]};
+    } else {
+      for (std::size_t t = 0; t < indexList.size(); t += 3) {
+        const auto a = static_cast<std::size_t>(indexList[t]), b = static_cast<std::size_t>(indexList[t + 1]),
+                   c = static_cast<std::size_t>(indexList[t + 2]);
+        const Vec3 face = cross(pos(b) - pos(a), pos(c) - pos(a));
+        n[a] += face, n[b] += face, n[c] += face;
+      }
+    }
+    m->vertices.reserve(corners);
+    m->indices.reserve(indexList.size());
+    for (std::size_t i = 0; i < corners; ++i) m->vertices.push_back({pos(i), n[i].normalized(), uv(i)});
+    for (float f : indexList) m->indices.push_back(static_cast<std::uint32_t>(f));
+  } else {
+    m->vertices.reserve(indexList.size());
+    m->indices.reserve(indexList.size());
+    for (std::size_t t = 0; t < indexList.size(); t += 3) {
+      const std::size_t ids[3] = {static_cast<std::size_t>(indexList[t]), static_cast<std::size_t>(indexList[t + 1]),
+                                  static_cast<std::size_t>(indexList[t + 2])};
+      const Vec3 face = cross(pos(ids[1]) - pos(ids[0]), pos(ids[2]) - pos(ids[0])).normalized();
+      for (std::size_t id : ids) {
+        m->indices.push_back(static_cast<std::uint32_t>(m->vertices.size()));
+        m->vertices.push_back({pos(id), face, uv(id)});
+      }
+    }
+  }
+  for (const auto& [first, count] : submeshes) {
+    if (first + count > m->indices.size() || count % 3 != 0) {
+      error = "a submesh runs past the indices or splits a triangle";
+      return nullptr;
+    }
+    m->subMeshes.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count)});
   }
   m->finish();
   return m;
@@ -429,13 +441,20 @@ std::unique_ptr<Mesh> Mesh::load(Assets& assets, std::string_view name, std::str
   if (auto shape = primitive(name)) return shape;
   const auto file = assets.contentDir() / "meshes" / (std::string(name) + ".json");
   std::string why;
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     why = "no such file";
   } else {
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto m = fromJson(text.str(), why)) return m;
+    // Read straight into the one string the parser gets, not through a stream's buffer.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    text.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in)
+      why = "could not be read";
+    else if (auto m = fromJson(std::move(text), why))
+      return m;
   }
   Log::warningf("mesh '{}' ({}): {}; drawn as a box", name, file.string(), why);
   auto fallback = primitive("box");

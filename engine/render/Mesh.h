@@ -62,7 +62,7 @@ class Mesh : public Asset {
   //   "submeshes": [{ "first": i, "count": n }], "smooth": false }. Without normals the
   // faces are shaded flat (each triangle gets its own corners), which suits the game's
   // low-poly look; "smooth": true averages them per shared corner instead.
-  static std::unique_ptr<Mesh> fromJson(const std::string& text, std::string& error);
+  static std::unique_ptr<Mesh> fromJson(std::string text, std::string& error);
   static std::unique_ptr<Mesh> load(Assets& assets, std::string_view name, std::string& error);
 };
 
