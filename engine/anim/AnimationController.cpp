@@ -211,7 +211,7 @@ void AnimationController::onUpdate() {
   if (!s) return;
   time_ += s->unscaledTime ? world().time().unscaledDelta() : world().time().delta();
   roll(*s);
-  apply();
+  apply(*s);
 }
 
 void AnimationController::roll(const AnimState& s) {
@@ -231,8 +231,11 @@ void AnimationController::roll(const AnimState& s) {
 }
 
 void AnimationController::apply() {
-  const AnimState* s = find(current_);
-  if (!s) return;
+  if (const AnimState* s = find(current_)) apply(*s);
+}
+
+void AnimationController::apply(const AnimState& state) {
+  const AnimState* s = &state;
   const float t =
       s->duration > 0 ? std::clamp((time_ - s->delay) / s->duration, 0.0f, 1.0f) : (time_ >= s->delay ? 1.0f : 0.0f);
   if (s->fades)

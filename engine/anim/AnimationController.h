@@ -104,6 +104,7 @@ class AnimationController : public Component {
  private:
   [[nodiscard]] const AnimState* find(std::string_view name) const;
   void apply();
+  void apply(const AnimState& s);
   void start(const AnimState& s);
   void roll(const AnimState& s);
   [[nodiscard]] Entity* target(std::string_view path) const;

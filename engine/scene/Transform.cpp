@@ -1,5 +1,8 @@
 #include "engine/scene/Transform.h"
 
+#include <bit>
+#include <cmath>
+
 #include "engine/scene/Entity.h"
 
 namespace hd {
@@ -8,9 +11,41 @@ namespace {
 Vec3 inverseScale(Vec3 v, Vec3 s) {
   return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool noNegativeZero(Vec3 v) {
+  return !(v.x == 0 && std::signbit(v.x)) && !(v.y == 0 && std::signbit(v.y)) && !(v.z == 0 && std::signbit(v.z));
+}
+
+// The turn back by no turn, as Quat::rotate works it out for a finite point: every
+// nonzero coordinate stays, and a zero comes out -0 only where the zero products of
+// both cross products (their signs follow from the point's) and the zero itself are -0.
+Vec3 turnBackByNone(Vec3 d) {
+  const bool sx = std::signbit(d.x), sy = std::signbit(d.y), sz = std::signbit(d.z);
+  const bool tx = !sz && sy, ty = !sx && sz, tz = !sy && sx;
+  const bool cx = !tz && ty, cy = !tx && tz, cz = !ty && tx;
+  const auto zero = [](bool negative) { return negative ? -0.0f : 0.0f; };
+  return {d.x != 0 ? d.x : zero(sx && tx && cx), d.y != 0 ? d.y : zero(sy && ty && cy),
+          d.z != 0 ? d.z : zero(sz && tz && cz)};
+}
 }  // namespace
 
+bool Transform::isIdentity() const {
+  if (identity_ < 0) {
+    // By bits: only +0 moves nothing to the bit (a -0 offset keeps a -0 that +0 would not).
+    constexpr auto one = std::bit_cast<std::uint32_t>(1.0f);
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    identity_ = bits(localPosition_.x) == 0 && bits(localPosition_.y) == 0 && bits(localPosition_.z) == 0 &&
+                bits(localRotation_.x) == 0 && bits(localRotation_.y) == 0 && bits(localRotation_.z) == 0 &&
+                bits(localRotation_.w) == one && bits(localScale_.x) == one && bits(localScale_.y) == one &&
+                bits(localScale_.z) == one;
+  }
+  return identity_ != 0;
+}
+
 void Transform::invalidate() {
+  identity_ = -1;
   ++version_;
   if (stale_) return;
   stale_ = true;
@@ -25,7 +60,14 @@ void Transform::refresh() const {
   // comes out the same to the bit as a walk up the parents would.
   if (const Entity* parent = owner_->parent()) {
     const Transform& p = parent->transform().fresh();
-    position_ = p.transformPoint(localPosition_);
+    // A child on its parent's origin (a model under its body) is where the parent is: the
+    // parent's step adds only zeros to its own offset, which changes nothing unless that
+    // offset holds a -0 or the parent's turn or scale is not finite.
+    if (localPosition_ == Vec3{} && noNegativeZero(p.localPosition_) && finite(p.localRotation_) &&
+        finite(p.localScale_))
+      position_ = p.position_;
+    else
+      position_ = p.transformPoint(localPosition_);
     rotation_ = p.rotation_ * localRotation_;
     scale_ = scale(p.scale_, localScale_);
   } else {
@@ -37,7 +79,9 @@ void Transform::refresh() const {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  Vec3 p = localPosition_ + localRotation_ * scale(local, localScale_);
+  // A transform that moves nothing (a folder of lanes, a container of cars) passes a
+  // finite point through as its step would: unchanged, but a zero comes out +0.
+  Vec3 p = isIdentity() && finite(local) ? Vec3{} + local : localPosition_ + localRotation_ * scale(local, localScale_);
   if (const Entity* parent = owner_->parent()) p = parent->transform().transformPoint(p);
   return p;
 }
@@ -45,6 +89,7 @@ Vec3 Transform::transformPoint(Vec3 local) const {
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   Vec3 inParent = world;
   if (const Entity* parent = owner_->parent()) inParent = parent->transform().inverseTransformPoint(world);
+  if (isIdentity() && finite(inParent)) return turnBackByNone(inParent);
   return inverseScale(localRotation_.conjugate() * (inParent - localPosition_), localScale_);
 }
 

@@ -73,6 +73,9 @@ class Transform {
     return *this;
   }
   void refresh() const;
+  // No offset, no turn and a scale of one, to the bit: such a step moves a point by
+  // nothing but the signs of its zeros.
+  [[nodiscard]] bool isIdentity() const;
 
   Entity* owner_;
   Vec3 localPosition_{};
@@ -82,6 +85,7 @@ class Transform {
   mutable Quat rotation_{};
   mutable Vec3 scale_{1, 1, 1};
   mutable bool stale_ = true;
+  mutable std::int8_t identity_ = -1;  // isIdentity() as last found; -1 until asked again
   std::uint64_t version_ = 1;
 };
 
