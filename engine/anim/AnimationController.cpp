@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/render/Cameras.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
@@ -161,11 +162,16 @@ void AnimationController::start(const AnimState& s) {
     }
   rollBase_.clear();
   rollTargets_.clear();
+  rollReach_ = 0;
   for (const auto& path : s.rollChildren) {
     Entity* e = entity().findChild(path);
     rollBase_.push_back(e ? e->transform().localRotation() : Quat::identity());
     rollTargets_.emplace_back(e);
+    if (e)
+      rollReach_ = std::max(rollReach_, distance(e->transform().position(), transform().position()) +
+                                            e->transform().lossyScale().length());
   }
+  wheelsBehind_ = false;
   blinkTargets_.clear();
   for (const auto& b : s.blink) blinkTargets_.emplace_back(entity().findChild(b.child));
   rolled_ = 0;
@@ -177,6 +183,8 @@ void AnimationController::play(std::string_view state) {
     Log::errorf("'{}' has no animation state '{}'", entity().path(), state);
     return;
   }
+  // The state that ends leaves its wheels as its last frame turned them.
+  catchUpWheels();
   current_ = std::string(state);
   time_ = 0;
   ++plays_;
@@ -224,11 +232,32 @@ void AnimationController::roll(const AnimState& s) {
   }
   lastPosition_ = now;
   hasLastPosition_ = true;
+  // Wheels out of every camera's reach are not drawn, so they are turned only once one
+  // might show them again (or this controller stops): their angle is kept every frame
+  // and the turn depends on nothing else, so they come out as if turned all along.
+  if (!cameras_) cameras_ = &world().service<Cameras>();
+  if (!cameras_->mayShow(now, rollReach_ + kRollSlack)) {
+    wheelsBehind_ = true;
+    return;
+  }
+  turnWheels(s);
+}
+
+void AnimationController::turnWheels(const AnimState& s) {
+  wheelsBehind_ = false;
   const Quat turn = Quat::axisAngle({1, 0, 0}, rolled_);
   rollTargets_.resize(s.rollChildren.size());
   for (std::size_t i = 0; i < s.rollChildren.size() && i < rollBase_.size(); ++i)
     if (Entity* e = childAt(rollTargets_[i], s.rollChildren[i])) e->transform().setLocalRotation(turn * rollBase_[i]);
 }
+
+void AnimationController::catchUpWheels() {
+  if (!wheelsBehind_) return;
+  if (const AnimState* s = find(current_)) turnWheels(*s);
+  wheelsBehind_ = false;
+}
+
+void AnimationController::onDisable() { catchUpWheels(); }
 
 void AnimationController::apply() {
   if (const AnimState* s = find(current_)) apply(*s);

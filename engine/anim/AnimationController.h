@@ -81,6 +81,8 @@ struct FieldCodec<AnimTransition> {
   static void remap(AnimTransition&, const RemapTable&) {}
 };
 
+class Cameras;
+
 class AnimationController : public Component {
  public:
   std::string initial;
@@ -100,6 +102,7 @@ class AnimationController : public Component {
  protected:
   void onCreate() override;
   void onUpdate() override;
+  void onDisable() override;
 
  private:
   [[nodiscard]] const AnimState* find(std::string_view name) const;
@@ -107,6 +110,8 @@ class AnimationController : public Component {
   void apply(const AnimState& s);
   void start(const AnimState& s);
   void roll(const AnimState& s);
+  void turnWheels(const AnimState& s);
+  void catchUpWheels();
   [[nodiscard]] Entity* target(std::string_view path) const;
   Entity* childAt(Ref<Entity>& kept, const std::string& path) const;
 
@@ -120,6 +125,12 @@ class AnimationController : public Component {
   // by name every frame.
   std::vector<Ref<Entity>> rollTargets_, blinkTargets_;
   float rolled_ = 0;  // degrees
+  // How far the rolled children reach from this entity, and what a frame may add to
+  // that (the camera and the car move on after the check).
+  float rollReach_ = 0;
+  static constexpr float kRollSlack = 50;
+  bool wheelsBehind_ = false;   // the angle moved on since the wheels were last turned
+  Cameras* cameras_ = nullptr;  // a world service: it outlives every component
 };
 
 }  // namespace hd

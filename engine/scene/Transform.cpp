@@ -1,7 +1,7 @@
 #include "engine/scene/Transform.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/Entity.h"
 
@@ -31,16 +31,18 @@ Vec3 turnBackByNone(Vec3 d) {
 }
 }  // namespace
 
-bool Transform::isIdentity() const {
-  if (identity_ < 0) {
-    // By bits: only +0 moves nothing to the bit (a -0 offset keeps a -0 that +0 would not).
-    constexpr auto one = std::bit_cast<std::uint32_t>(1.0f);
-    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
-    identity_ = bits(localPosition_.x) == 0 && bits(localPosition_.y) == 0 && bits(localPosition_.z) == 0 &&
-                bits(localRotation_.x) == 0 && bits(localRotation_.y) == 0 && bits(localRotation_.z) == 0 &&
-                bits(localRotation_.w) == one && bits(localScale_.x) == one && bits(localScale_.y) == one &&
-                bits(localScale_.z) == one;
-  }
+bool Transform::findIdentity() const {
+  // By bits: only +0 moves nothing to the bit (a -0 offset keeps a -0 that +0 would not).
+  const auto bits = [](float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+  };
+  const std::uint32_t one = bits(1.0f);
+  identity_ = bits(localPosition_.x) == 0 && bits(localPosition_.y) == 0 && bits(localPosition_.z) == 0 &&
+              bits(localRotation_.x) == 0 && bits(localRotation_.y) == 0 && bits(localRotation_.z) == 0 &&
+              bits(localRotation_.w) == one && bits(localScale_.x) == one && bits(localScale_.y) == one &&
+              bits(localScale_.z) == one;
   return identity_ != 0;
 }
 
@@ -79,11 +81,16 @@ void Transform::refresh() const {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  // A transform that moves nothing (a folder of lanes, a container of cars) passes a
-  // finite point through as its step would: unchanged, but a zero comes out +0.
-  Vec3 p = isIdentity() && finite(local) ? Vec3{} + local : localPosition_ + localRotation_ * scale(local, localScale_);
-  if (const Entity* parent = owner_->parent()) p = parent->transform().transformPoint(p);
-  return p;
+  // Each transform's own step in turn, this one first, then up through the parents.
+  Vec3 p = local;
+  for (const Transform* t = this;;) {
+    // A transform that moves nothing (a folder of lanes, a container of cars) passes a
+    // finite point through as its step would: unchanged, but a zero comes out +0.
+    p = t->isIdentity() && finite(p) ? Vec3{} + p : t->localPosition_ + t->localRotation_ * scale(p, t->localScale_);
+    const Entity* parent = t->owner_->parent();
+    if (!parent) return p;
+    t = &parent->transform();
+  }
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
@@ -112,8 +119,9 @@ void Transform::translate(Vec3 delta, Space space) {
   setPosition(position() + delta);
 }
 
-void Transform::rotate(Vec3 eulerDegrees, Space space) {
-  const Quat turn = Quat::euler(eulerDegrees);
+void Transform::rotate(Vec3 eulerDegrees, Space space) { rotateBy(Quat::euler(eulerDegrees), space); }
+
+void Transform::rotateBy(Quat turn, Space space) {
   if (space == Space::Self)
     setLocalRotation((localRotation_ * turn).normalized());
   else

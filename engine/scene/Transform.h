@@ -47,6 +47,8 @@ class Transform {
   void translate(Vec3 delta, Space space = Space::Self);
   // Turns by Euler degrees about this transform's own axes or the world's.
   void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+  // The same by a turn already worked out, for a caller that turns by it again and again.
+  void rotateBy(Quat turn, Space space = Space::Self);
 
   [[nodiscard]] Vec3 forward() const { return rotation() * Vec3::forward(); }
   [[nodiscard]] Vec3 right() const { return rotation() * Vec3::right(); }
@@ -75,7 +77,8 @@ class Transform {
   void refresh() const;
   // No offset, no turn and a scale of one, to the bit: such a step moves a point by
   // nothing but the signs of its zeros.
-  [[nodiscard]] bool isIdentity() const;
+  [[nodiscard]] bool isIdentity() const { return identity_ < 0 ? findIdentity() : identity_ != 0; }
+  bool findIdentity() const;
 
   Entity* owner_;
   Vec3 localPosition_{};
