@@ -51,6 +51,10 @@ void Transform::invalidate() {
   ++version_;
   if (stale_) return;
   stale_ = true;
+  // Children that never worked out their pose since the last change here are stale
+  // already: the walk over them finds nothing to mark.
+  if (!freshBelow_) return;
+  freshBelow_ = false;
   for (const auto& child : owner_->children()) {
     Transform& t = child->transform();
     if (!t.stale_) t.invalidate();
@@ -62,6 +66,7 @@ void Transform::refresh() const {
   // comes out the same to the bit as a walk up the parents would.
   if (const Entity* parent = owner_->parent()) {
     const Transform& p = parent->transform().fresh();
+    p.freshBelow_ = true;
     // A child on its parent's origin (a model under its body) is where the parent is: the
     // parent's step adds only zeros to its own offset, which changes nothing unless that
     // offset holds a -0 or the parent's turn or scale is not finite.

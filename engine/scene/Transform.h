@@ -88,6 +88,7 @@ class Transform {
   mutable Quat rotation_{};
   mutable Vec3 scale_{1, 1, 1};
   mutable bool stale_ = true;
+  mutable bool freshBelow_ = false;    // a child may have worked out its pose since this one changed
   mutable std::int8_t identity_ = -1;  // isIdentity() as last found; -1 until asked again
   std::uint64_t version_ = 1;
 };
