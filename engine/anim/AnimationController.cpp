@@ -123,6 +123,8 @@ Entity* AnimationController::childAt(Ref<Entity>& kept, const std::string& path)
   // What was found stands while it is still below this entity under the name the path
   // ends in; otherwise the path is looked up again, as it would be without the cache.
   Entity* e = kept.get();
+  // Most often a child of this very entity under the whole path: that settles it.
+  if (e && e->parent() == &entity() && !e->isBeingDestroyed() && e->name == path) return e;
   const std::string_view p = path;
   const bool named =
       e && p.ends_with(e->name) && (p.size() == e->name.size() || p[p.size() - e->name.size() - 1] == '/');
