@@ -5,8 +5,9 @@
 // to) over its duration, after an optional delay. It may also switch objects on or
 // off when it starts ("show"), blink children on a timer ("blink": on for the first
 // half of each period, from `offset` seconds in), roll wheels by the distance the
-// object travels ("roll"), and start or stop the object's AudioSource ("sound"). The
-// front end shows the result, the game only names the states.
+// object travels ("roll"; wheels that no camera can reach wait, see roll()), and start
+// or stop the object's AudioSource ("sound"). The front end shows the result, the game
+// only names the states.
 //
 //   { "type": "AnimationController", "initial": "idle",
 //     "states": [ { "name": "PopupFader", "duration": 0.3, "alpha": [0, 1], "scale": [0.8, 1] },
