@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/render/Cameras.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
@@ -122,6 +123,8 @@ Entity* AnimationController::childAt(Ref<Entity>& kept, const std::string& path)
   // What was found stands while it is still below this entity under the name the path
   // ends in; otherwise the path is looked up again, as it would be without the cache.
   Entity* e = kept.get();
+  // Most often a child of this very entity under the whole path: that settles it.
+  if (e && e->parent() == &entity() && !e->isBeingDestroyed() && e->name == path) return e;
   const std::string_view p = path;
   const bool named =
       e && p.ends_with(e->name) && (p.size() == e->name.size() || p[p.size() - e->name.size() - 1] == '/');
@@ -161,11 +164,16 @@ void AnimationController::start(const AnimState& s) {
     }
   rollBase_.clear();
   rollTargets_.clear();
+  rollReach_ = 0;
   for (const auto& path : s.rollChildren) {
     Entity* e = entity().findChild(path);
     rollBase_.push_back(e ? e->transform().localRotation() : Quat::identity());
     rollTargets_.emplace_back(e);
+    if (e)
+      rollReach_ = std::max(rollReach_, distance(e->transform().position(), transform().position()) +
+                                            e->transform().lossyScale().length());
   }
+  wheelsBehind_ = false;
   blinkTargets_.clear();
   for (const auto& b : s.blink) blinkTargets_.emplace_back(entity().findChild(b.child));
   rolled_ = 0;
@@ -177,6 +185,8 @@ void AnimationController::play(std::string_view state) {
     Log::errorf("'{}' has no animation state '{}'", entity().path(), state);
     return;
   }
+  // The state that ends leaves its wheels as its last frame turned them.
+  catchUpWheels();
   current_ = std::string(state);
   time_ = 0;
   ++plays_;
@@ -211,7 +221,7 @@ void AnimationController::onUpdate() {
   if (!s) return;
   time_ += s->unscaledTime ? world().time().unscaledDelta() : world().time().delta();
   roll(*s);
-  apply();
+  apply(*s);
 }
 
 void AnimationController::roll(const AnimState& s) {
@@ -224,15 +234,39 @@ void AnimationController::roll(const AnimState& s) {
   }
   lastPosition_ = now;
   hasLastPosition_ = true;
+  // Wheels out of every camera's reach are not drawn, so they are turned only once one
+  // might show them again (or this controller stops): their angle is kept every frame
+  // and the turn depends on nothing else, so they come out as if turned all along.
+  if (!cameras_) cameras_ = &world().service<Cameras>();
+  if (!cameras_->mayShow(now, rollReach_ + kRollSlack)) {
+    wheelsBehind_ = true;
+    return;
+  }
+  turnWheels(s);
+}
+
+void AnimationController::turnWheels(const AnimState& s) {
+  wheelsBehind_ = false;
   const Quat turn = Quat::axisAngle({1, 0, 0}, rolled_);
   rollTargets_.resize(s.rollChildren.size());
   for (std::size_t i = 0; i < s.rollChildren.size() && i < rollBase_.size(); ++i)
     if (Entity* e = childAt(rollTargets_[i], s.rollChildren[i])) e->transform().setLocalRotation(turn * rollBase_[i]);
 }
 
+void AnimationController::catchUpWheels() {
+  if (!wheelsBehind_) return;
+  if (const AnimState* s = find(current_)) turnWheels(*s);
+  wheelsBehind_ = false;
+}
+
+void AnimationController::onDisable() { catchUpWheels(); }
+
 void AnimationController::apply() {
-  const AnimState* s = find(current_);
-  if (!s) return;
+  if (const AnimState* s = find(current_)) apply(*s);
+}
+
+void AnimationController::apply(const AnimState& state) {
+  const AnimState* s = &state;
   const float t =
       s->duration > 0 ? std::clamp((time_ - s->delay) / s->duration, 0.0f, 1.0f) : (time_ >= s->delay ? 1.0f : 0.0f);
   if (s->fades)

@@ -5,8 +5,9 @@
 // to) over its duration, after an optional delay. It may also switch objects on or
 // off when it starts ("show"), blink children on a timer ("blink": on for the first
 // half of each period, from `offset` seconds in), roll wheels by the distance the
-// object travels ("roll"), and start or stop the object's AudioSource ("sound"). The
-// front end shows the result, the game only names the states.
+// object travels ("roll"; wheels that no camera can reach wait, see roll()), and start
+// or stop the object's AudioSource ("sound"). The front end shows the result, the game
+// only names the states.
 //
 //   { "type": "AnimationController", "initial": "idle",
 //     "states": [ { "name": "PopupFader", "duration": 0.3, "alpha": [0, 1], "scale": [0.8, 1] },
@@ -81,6 +82,8 @@ struct FieldCodec<AnimTransition> {
   static void remap(AnimTransition&, const RemapTable&) {}
 };
 
+class Cameras;
+
 class AnimationController : public Component {
  public:
   std::string initial;
@@ -100,12 +103,16 @@ class AnimationController : public Component {
  protected:
   void onCreate() override;
   void onUpdate() override;
+  void onDisable() override;
 
  private:
   [[nodiscard]] const AnimState* find(std::string_view name) const;
   void apply();
+  void apply(const AnimState& s);
   void start(const AnimState& s);
   void roll(const AnimState& s);
+  void turnWheels(const AnimState& s);
+  void catchUpWheels();
   [[nodiscard]] Entity* target(std::string_view path) const;
   Entity* childAt(Ref<Entity>& kept, const std::string& path) const;
 
@@ -119,6 +126,12 @@ class AnimationController : public Component {
   // by name every frame.
   std::vector<Ref<Entity>> rollTargets_, blinkTargets_;
   float rolled_ = 0;  // degrees
+  // How far the rolled children reach from this entity, and what a frame may add to
+  // that (the camera and the car move on after the check).
+  float rollReach_ = 0;
+  static constexpr float kRollSlack = 50;
+  bool wheelsBehind_ = false;   // the angle moved on since the wheels were last turned
+  Cameras* cameras_ = nullptr;  // a world service: it outlives every component
 };
 
 }  // namespace hd

@@ -1,8 +1,12 @@
 #include "engine/render/Camera.h"
 
+#include "engine/render/Cameras.h"
 #include "engine/scene/World.h"
 
 namespace hd {
+
+void Camera::onEnable() { world().service<Cameras>().add(*this); }
+void Camera::onDisable() { world().service<Cameras>().remove(*this); }
 
 Color Camera::backgroundColor() const {
   if (clearColor.a > 0) return clearColor;

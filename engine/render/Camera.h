@@ -22,6 +22,10 @@ class Camera : public Component {
   // The camera that draws the world: active and enabled, highest depth, first found on
   // a tie; null when there is none.
   [[nodiscard]] static Camera* main(const class World& world);
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace hd

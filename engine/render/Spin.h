@@ -1,6 +1,7 @@
 #pragma once
 // Turns its entity steadily about its own axes (coins, a windmill's blades). Game time,
 // so a paused game stops the spin too.
+#include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 
@@ -12,6 +13,12 @@ class Spin : public Component {
 
  protected:
   void onUpdate() override;
+
+ private:
+  // The turn of the last frame's step: with a fixed frame it is the same every time.
+  Vec3 step_{};
+  Quat turn_{};
+  bool turnKnown_ = false;
 };
 
 }  // namespace hd

@@ -47,6 +47,8 @@ class Transform {
   void translate(Vec3 delta, Space space = Space::Self);
   // Turns by Euler degrees about this transform's own axes or the world's.
   void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+  // The same by a turn already worked out, for a caller that turns by it again and again.
+  void rotateBy(Quat turn, Space space = Space::Self);
 
   [[nodiscard]] Vec3 forward() const { return rotation() * Vec3::forward(); }
   [[nodiscard]] Vec3 right() const { return rotation() * Vec3::right(); }
@@ -73,6 +75,10 @@ class Transform {
     return *this;
   }
   void refresh() const;
+  // No offset, no turn and a scale of one, to the bit: such a step moves a point by
+  // nothing but the signs of its zeros.
+  [[nodiscard]] bool isIdentity() const { return identity_ < 0 ? findIdentity() : identity_ != 0; }
+  bool findIdentity() const;
 
   Entity* owner_;
   Vec3 localPosition_{};
@@ -82,6 +88,8 @@ class Transform {
   mutable Quat rotation_{};
   mutable Vec3 scale_{1, 1, 1};
   mutable bool stale_ = true;
+  mutable bool freshBelow_ = false;    // a child may have worked out its pose since this one changed
+  mutable std::int8_t identity_ = -1;  // isIdentity() as last found; -1 until asked again
   std::uint64_t version_ = 1;
 };
 

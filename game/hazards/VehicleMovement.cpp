@@ -22,7 +22,8 @@ void VehicleMovement::onStart() {
 }
 
 void VehicleMovement::onUpdate() {
-  if (GameManager::of(world()).isGameOver || isFall || isSplineCar) return;
+  if (!game_) game_ = &GameManager::of(world());
+  if (game_->isGameOver || isFall || isSplineCar) return;
   transform().translate({0, 0, Speed * world().time().delta()}, Space::Self);
 }
 

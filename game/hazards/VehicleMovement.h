@@ -12,6 +12,8 @@
 
 namespace hd {
 
+class GameManager;
+
 class VehicleMovement : public Component {
  public:
   bool isSplineCar = false;
@@ -35,6 +37,7 @@ class VehicleMovement : public Component {
  private:
   void fall(bool stopFollower);
   Vec3 StartPoint{};
+  GameManager* game_ = nullptr;  // a world service: it outlives every car
 };
 
 }  // namespace hd

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"
@@ -217,6 +220,65 @@ TEST(AnimationControllerErrors, BadEffectsAreLoadErrors) {
                  state + "]}]}]}");
     EXPECT_FALSE(tw->loadSceneNow("s")) << state;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two copies of a rolling car driven the same way, one world with a short-sighted camera
+// and one with none: the first may leave its wheel alone while no camera can show it,
+// but wherever it could be drawn it must be turned exactly like the other.
+struct RollingCar {
+  explicit RollingCar(bool withCamera) {
+    tw.write("scenes/s.json",
+             std::string(R"({"objects": [{"name": "Car", "position": [0, 0, 400], "components": [
+      {"type": "AnimationController", "initial": "Drive",
+       "states": [{"name": "Drive", "roll": {"children": ["Wheel"], "radius": 0.4}}]}],
+      "children": [{"name": "Wheel", "position": [1, 0.4, 1.5], "rotation": [0, 0, 90]}]})") +
+                 (withCamera ? R"(, {"name": "Eye", "components": [{"type": "Camera", "farClip": 20}]})" : "") + "]}");
+    tw.load("s");
+    car = tw->find("Car");
+    wheel = tw->find("Car/Wheel");
+  }
+  void driveTo(float z) {
+    car->transform().setLocalPosition({0, 0, z});
+    tw.step();
+  }
+  [[nodiscard]] Quat turn() const { return wheel->transform().localRotation(); }
+  TestWorld tw;
+  Entity* car = nullptr;
+  Entity* wheel = nullptr;
+};
+
+TEST(AnimationControllerRoll, WheelsNoCameraCanShowWaitAndComeBackAsIfTurnedAllAlong) {
+  RollingCar seen(true), plain(false);
+  const Quat standing = seen.turn();
+  bool waited = false, caughtUp = false;
+  for (int frame = 0; frame < 500; ++frame) {
+    const float z = 400.0f - 1.37f * static_cast<float>(frame);
+    seen.driveTo(z);
+    plain.driveTo(z);
+    if (frame == 0) continue;  // the first frame only notes where the car is
+    if (std::abs(z) > 200) {
+      waited = waited || seen.turn() == standing;
+      EXPECT_NE(plain.turn(), standing) << "the wheel without a camera turns every frame";
+    } else if (std::abs(z) < 60) {
+      caughtUp = true;
+      ASSERT_EQ(seen.turn(), plain.turn()) << "in reach at z " << z;
+    }
+  }
+  EXPECT_TRUE(waited && caughtUp);
+
+  // Stopped while out of reach: the wheel is left as the last frame turned it.
+  for (float z : {-300.0f, -310.0f, -325.0f}) {
+    seen.driveTo(z);
+    plain.driveTo(z);
+  }
+  EXPECT_NE(seen.turn(), plain.turn());
+  seen.car->get<AnimationController>()->setEnabled(false);
+  plain.car->get<AnimationController>()->setEnabled(false);
+  EXPECT_EQ(seen.turn(), plain.turn());
 }
 
 }  // namespace
