@@ -88,13 +88,15 @@ class ObjectReader {
       else
         for (const auto& c : *ch) {
           auto child = read(c, path, depth + 1, underStatic || e->isStatic());
+          const bool plainCopy = c.contains("template") && !c.contains("components") && !c.contains("children");
+          letGo(c);
           if (!child) continue;
           // A copy of a template that this file adds nothing to is whole already (its
           // fields were resolved when the template was read), so static scenery folds
           // at once instead of standing in memory with the rest of the level until the
           // end. Inside a static subtree it waits: the subtree folds whole.
-          if (baker_ && !underStatic && !e->isStatic() && c.contains("template") && !c.contains("components") &&
-              !c.contains("children") && baker_->foldAsRead(*e, child, path + "/" + child->name))
+          if (baker_ && !underStatic && !e->isStatic() && plainCopy &&
+              baker_->foldAsRead(*e, child, path + "/" + child->name))
             continue;
           e->addChild(std::move(child));
         }
@@ -196,26 +198,61 @@ class ObjectReader {
     errors_.push_back(file_ + ": " + (path.empty() ? "" : path + ": ") + what);
   }
 
+ public:
+  // Given the parsed tree to use up, each object's part of it goes once the object is
+  // read, all but its components' fields, which are read at the end: a level's parsed
+  // tree is several times its file, and it would otherwise stand beside the whole
+  // level being built and the road mesh being read.
+  void useUp() { usingUp_ = true; }
+  void letGo(const Json& read) {
+    if (!usingUp_ || !read.is_object()) return;
+    auto& owned = const_cast<Json&>(read);  // the reader was handed this tree to use up
+    // Moving the list keeps its elements where they are, so the fields waiting to be
+    // read still point at them.
+    if (auto cs = owned.find("components"); cs != owned.end()) componentsKept_.push_back(std::move(*cs));
+    owned = nullptr;
+  }
+
+ private:
   const std::string& file_;
   Assets& assets_;
   std::vector<std::string>& errors_;
   std::vector<PendingFields> pending_;
   StaticBaker* baker_;
+  bool usingUp_ = false;
+  std::vector<Json> componentsKept_;
 };
 
 }  // namespace
 
-LoadedObjects loadObjects(const Json& objects, const std::string& file, Assets& assets, StaticBaker* baker) {
+namespace {
+
+LoadedObjects readObjects(const Json& objects, const std::string& file, Assets& assets, StaticBaker* baker,
+                          bool useUp) {
   LoadedObjects out;
   ObjectReader reader(file, assets, out.errors, baker);
+  if (useUp) reader.useUp();
   if (!objects.is_array()) {
     out.errors.push_back(file + ": expected a list of objects");
     return out;
   }
-  for (const auto& o : objects)
-    if (auto e = reader.read(o, "")) out.roots.push_back(std::move(e));
+  for (const auto& o : objects) {
+    auto e = reader.read(o, "");
+    reader.letGo(o);
+    if (e) out.roots.push_back(std::move(e));
+  }
   reader.resolveFields(out.roots);
   return out;
+}
+
+}  // namespace
+
+LoadedObjects loadObjects(const Json& objects, const std::string& file, Assets& assets, StaticBaker* baker) {
+  return readObjects(objects, file, assets, baker, false);
+}
+
+LoadedObjects loadObjects(Json&& objects, const std::string& file, Assets& assets, StaticBaker* baker) {
+  return readObjects(objects, file, assets, baker, true);
 }
 
 bool readJsonFile(const std::filesystem::path& file, Json& out, std::string& error) {
@@ -261,7 +298,7 @@ std::unique_ptr<Template> Template::load(Assets& assets, std::string_view name, 
   Json one = Json::array();
   one.push_back(std::move(j));  // moved, not copied: a level's tree is large
   StaticBaker baker;
-  auto loaded = loadObjects(one, file.string(), assets, &baker);
+  auto loaded = loadObjects(std::move(one), file.string(), assets, &baker);
   if (!loaded.errors.empty() || loaded.roots.size() != 1) {
     error = joinErrors(loaded.errors);
     return nullptr;

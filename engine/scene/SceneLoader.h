@@ -27,6 +27,9 @@ struct LoadedObjects {
 
 // With a `baker`, static scenery is folded as it is read (see StaticBake.h).
 LoadedObjects loadObjects(const Json& objects, const std::string& file, Assets& assets, StaticBaker* baker = nullptr);
+// The same, using the parsed tree up as it reads, so the tree and what is built from it
+// are never in memory whole together.
+LoadedObjects loadObjects(Json&& objects, const std::string& file, Assets& assets, StaticBaker* baker = nullptr);
 // Parses a JSON file; false with a message naming the file when it cannot.
 bool readJsonFile(const std::filesystem::path& file, Json& out, std::string& error);
 std::string joinErrors(const std::vector<std::string>& errors);
