@@ -139,10 +139,12 @@ PhysicsScene::PhysicsScene()
   // ones need their bounds refreshed every sub-step.
   world_.setForceUpdateAllAabbs(false);
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
-  // Bullet's default tests every moved object's bounds against both trees as it moves;
-  // with thousands of cars moving every frame, one test of tree against tree per step
-  // costs less and finds the same pairs.
-  broadphase_.m_deferedcollide = true;
+  // A moved object is tested against both trees only when its bounds leave the room kept
+  // around them (below), which a steadily driving car does once in many frames. Testing
+  // the tree of moving bounds against both trees every step instead walks every moving
+  // object's node each step, thousands with lane traffic and most of the level's static
+  // tree on a large level. Both find the same pairs.
+  broadphase_.m_deferedcollide = false;
   // A moving object's bounds in the tree reach this many of its half sizes ahead (Bullet
   // takes a half), so a car driving steadily is put back into the tree a quarter as
   // often. Objects passing closer than that pair up a little earlier; the narrow phase
@@ -316,6 +318,7 @@ void PhysicsScene::build(ColliderState& c, BodyState* owner, const ColliderShape
   auto obj = std::make_unique<btCollisionObject>();
   obj->setCollisionShape(c.shape.get());
   obj->setUserPointer(&c.tag);
+  c.tag.reach = PairDispatcher::reachOf(*c.shape);
   int flags = trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   if (owner) {
     // A trigger of a body is moved with it, like a kinematic object, and must stay
@@ -383,6 +386,8 @@ void PhysicsScene::configure(BodyState& b) {
     b.body->setMassProps(mass, inertia);
   }
   b.compound = std::move(compound);
+  b.tag.reach = PairDispatcher::reachOf(*shape);
+  b.turn = {};
   const btTransform placed = toBt(pose) * b.offset;
 
   btRigidBody& body = *b.body;
@@ -524,12 +529,12 @@ void PhysicsScene::moveKinematics(float t, float dt) {
       // A body that stands still keeps its bounds; its velocity still drops to zero.
       const bool moved = !(b.from == b.to);
       if (t >= 1.0f || !moved) {
-        world_.placeKinematic(*b.body, b.to, dt, moved);
+        world_.placeKinematic(*b.body, b.to, dt, moved, b.turn);
       } else {
         btTransform x;
         x.setOrigin(b.from.getOrigin().lerp(b.to.getOrigin(), t));
         x.setRotation(b.from.getRotation().slerp(b.to.getRotation(), t));
-        world_.placeKinematic(*b.body, x, dt, moved);
+        world_.placeKinematic(*b.body, x, dt, moved, b.turn);
       }
     }
     if (b.triggers.empty()) continue;

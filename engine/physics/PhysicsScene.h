@@ -24,6 +24,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/AxisLocks.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PairDispatcher.h"
 #include "engine/physics/SimulationWorld.h"
 #include "engine/scene/Contact.h"
 #include "engine/scene/Entity.h"
@@ -42,6 +43,7 @@ struct ColliderState;
 struct ObjectTag {
   BodyState* body = nullptr;          // the body it belongs to; null for static colliders
   ColliderState* collider = nullptr;  // null for a body's own object (see BodyState::parts)
+  float reach = -1;                   // PairDispatcher::reachOf its shape
 };
 
 struct Pose {
@@ -114,6 +116,7 @@ struct BodyState {
   btTransform to = btTransform::getIdentity();    // kinematic: the transform's pose, in Bullet's frame
   Pose written{};                                 // dynamic: the pose last written to the transform
   std::uint64_t poseSeen = 0;                     // the entity's pose version at the last look
+  SteadyTurn turn;                                // kinematic
 };
 
 class PhysicsScene {
@@ -185,7 +188,7 @@ class PhysicsScene {
 
   Vec3 gravity_{0, -9.81f, 0};
   btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
+  PairDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   PairFilter filter_;

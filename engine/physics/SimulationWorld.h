@@ -9,9 +9,31 @@
 // kinematic body is in the collision world only (addKinematic), so the dynamics passes
 // see the simulated bodies alone, and whoever moves a kinematic body works out its
 // velocity and its bounds at once (placeKinematic), while the body is in the cache.
+#include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <bit>
+#include <cstdint>
+
 namespace hd::detail {
+
+// The turn rate worked out for a kinematic body that kept its heading through a step.
+// Bullet derives it from the two rotations, which costs the most of placing a body and
+// gives the same (not quite zero) answer for the same rotation and step, so a car that
+// drives straight on reuses it.
+struct SteadyTurn {
+  btMatrix3x3 basis = btMatrix3x3::getIdentity();
+  btScalar dt = 0;
+  btVector3 velocity{0, 0, 0};
+  bool known = false;
+};
+
+inline bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (std::bit_cast<std::uint32_t>(a[r][c]) != std::bit_cast<std::uint32_t>(b[r][c])) return false;
+  return true;
+}
 
 class SimulationWorld final : public btDiscreteDynamicsWorld {
  public:
@@ -20,11 +42,25 @@ class SimulationWorld final : public btDiscreteDynamicsWorld {
   // Taken out again with removeRigidBody, as any body.
   void addKinematic(btRigidBody& body, int group, int mask) { addCollisionObject(&body, group, mask); }
 
-  // A kinematic body moved to `pose` over `dt`: Bullet derives its velocity (which
-  // pushes what it hits) from the step between its last pose and this one.
-  void placeKinematic(btRigidBody& body, const btTransform& pose, btScalar dt, bool moved) {
+  // A kinematic body moved to `pose` over `dt`: its velocity (which pushes what it hits)
+  // comes from the step between its last pose and this one, worked out as Bullet does.
+  void placeKinematic(btRigidBody& body, const btTransform& pose, btScalar dt, bool moved, SteadyTurn& turn) {
+    const btTransform& from = body.getInterpolationWorldTransform();
+    btVector3 linear, angular;
+    const bool steady = sameBits(from.getBasis(), pose.getBasis());
+    if (steady && turn.known && turn.dt == dt && sameBits(turn.basis, pose.getBasis())) {
+      linear = (pose.getOrigin() - from.getOrigin()) / dt;
+      angular = turn.velocity;
+    } else {
+      btTransformUtil::calculateVelocity(from, pose, dt, linear, angular);
+      if (steady) turn = {pose.getBasis(), dt, angular, true};
+    }
     body.setWorldTransform(pose);
-    body.saveKinematicState(dt);
+    body.setLinearVelocity(linear);
+    body.setAngularVelocity(angular);
+    body.setInterpolationWorldTransform(pose);
+    body.setInterpolationLinearVelocity(linear);
+    body.setInterpolationAngularVelocity(angular);
     if (moved) updateSingleAabb(&body);
   }
 
