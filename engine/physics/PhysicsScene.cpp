@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
 
 namespace hd::detail {
 
@@ -132,8 +133,11 @@ btDefaultCollisionConstructionInfo collisionSetup() {
 }
 }  // namespace
 
-PhysicsScene::PhysicsScene()
-    : config_(collisionSetup()), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+PhysicsScene::PhysicsScene(const World& entities)
+    : entities_(entities),
+      config_(collisionSetup()),
+      dispatcher_(&config_),
+      world_(&dispatcher_, &broadphase_, &solver_, &config_) {
   world_.setGravity(toBt(gravity_));
   // Static objects are placed by hand (updateSingleAabb) when they move; only active
   // ones need their bounds refreshed every sub-step.
@@ -162,6 +166,7 @@ PhysicsScene::~PhysicsScene() {
     c->component->state_ = nullptr;
   }
   for (auto& b : bodies_) {
+    if (!b) continue;
     takeOut(*b);
     b->component->scene_ = nullptr;
     b->component->state_ = nullptr;
@@ -196,11 +201,24 @@ void PhysicsScene::remove(Collider& c) {
   }
 }
 
+namespace {
+// Closing holes renumbers every state after the first, so it waits until they are a
+// good part of the list.
+bool worthClosing(std::size_t holes, std::size_t size) { return holes > 0 && holes * 8 >= size; }
+}  // namespace
+
 void PhysicsScene::closeColliderHoles() {
-  if (colliderHoles_ == 0) return;
+  if (!worthClosing(colliderHoles_, colliders_.size())) return;
   std::erase_if(colliders_, [](const auto& c) { return !c; });
   for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot = i;
   colliderHoles_ = 0;
+}
+
+void PhysicsScene::closeBodyHoles() {
+  if (!worthClosing(bodyHoles_, bodies_.size())) return;
+  std::erase_if(bodies_, [](const auto& b) { return !b; });
+  for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
+  bodyHoles_ = 0;
 }
 
 void PhysicsScene::add(RigidBody& rb) {
@@ -212,6 +230,7 @@ void PhysicsScene::add(RigidBody& rb) {
   rb.scene_ = this;
   rb.state_ = st.get();
   bodyOf_[&rb] = st.get();
+  st->slot = bodies_.size();
   bodies_.push_back(std::move(st));
   // Colliders below it join it at the next step.
   forgetOwnersBelow(rb.entity());
@@ -236,8 +255,10 @@ void PhysicsScene::remove(RigidBody& rb) {
   rb.state_ = nullptr;
   rb.pendingVelocity_ = {};
   rb.pendingAngularVelocity_ = {};
-  auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& p) { return p.get() == st; });
-  if (it != bodies_.end()) bodies_.erase(it);
+  if (st->slot < bodies_.size() && bodies_[st->slot].get() == st) {
+    bodies_[st->slot].reset();
+    ++bodyHoles_;
+  }
 }
 
 std::size_t PhysicsScene::objectCount() const { return static_cast<std::size_t>(world_.getNumCollisionObjects()); }
@@ -251,6 +272,11 @@ void PhysicsScene::forgetOwnersBelow(const Entity& top) {
 }
 
 BodyState* PhysicsScene::ownerOf(ColliderState& c) {
+  // No entity of the world changed parents since the last look: nothing above this one
+  // did either.
+  const std::uint64_t parents = entities_.parentsChanged();
+  if (c.ownerKnown && c.parentsSeen == parents) return c.owner;
+  c.parentsSeen = parents;
   const Entity& entity = c.component->entity();
   if (c.ownerKnown) {
     std::size_t i = 0;
@@ -281,6 +307,7 @@ void PhysicsScene::takeOut(BodyState& b) {
 
 void PhysicsScene::unbuild(ColliderState& c) {
   if (!c.built) return;
+  if (c.object && !c.body) staticsChanged_ = true;
   if (c.object) {
     world_.removeCollisionObject(c.object.get());
     c.object.reset();
@@ -330,6 +357,7 @@ void PhysicsScene::build(ColliderState& c, BodyState* owner, const ColliderShape
     c.local = relative(bodyPose, colliderPose(*c.component));
     obj->setWorldTransform(toBt(bodyPose) * c.local);
   } else {
+    staticsChanged_ = true;
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     obj->forceActivationState(ISLAND_SLEEPING);
     c.placed = colliderPose(*c.component);
@@ -434,7 +462,9 @@ void PhysicsScene::configure(BodyState& b) {
 
 void PhysicsScene::sync() {
   closeColliderHoles();
+  closeBodyHoles();
   for (auto& c : colliders_) {
+    if (!c) continue;
     const Collider& comp = *c->component;
     BodyState* owner = ownerOf(*c);
     const ColliderShape size = comp.shape(absolute(comp.transform().lossyScale()));
@@ -443,6 +473,11 @@ void PhysicsScene::sync() {
     unbuild(*c);
     build(*c, owner, size, trigger);
   }
+  if (!staticsChanged_) return;
+  statics_.clear();
+  for (auto& c : colliders_)
+    if (c && c->built && c->object && !c->body) statics_.push_back(c.get());
+  staticsChanged_ = false;
 }
 
 namespace {
@@ -459,6 +494,7 @@ bool unchangedSince(ColliderState& c) {
 
 void PhysicsScene::placePoses() {
   for (auto& bp : bodies_) {
+    if (!bp) continue;
     BodyState& b = *bp;
     // Set up here rather than in a pass of its own: with thousands of bodies, one look at
     // each while it is in the cache costs less than two.
@@ -512,8 +548,8 @@ void PhysicsScene::placePoses() {
     }
     for (ColliderState* t : b.triggers) t->local = relative(pose, colliderPose(*t->component));
   }
-  for (auto& c : colliders_) {
-    if (!c || c->body || !c->object || unchangedSince(*c)) continue;
+  for (ColliderState* c : statics_) {
+    if (unchangedSince(*c)) continue;
     const Pose pose = colliderPose(*c->component);
     if (pose == c->placed) continue;
     c->placed = pose;
@@ -524,6 +560,7 @@ void PhysicsScene::placePoses() {
 
 void PhysicsScene::moveKinematics(float t, float dt) {
   for (auto& bp : bodies_) {
+    if (!bp) continue;
     BodyState& b = *bp;
     if (b.applied.kinematic) {
       // A body that stands still keeps its bounds; its velocity still drops to zero.
@@ -549,6 +586,7 @@ void PhysicsScene::moveKinematics(float t, float dt) {
 
 void PhysicsScene::writeBack() {
   for (auto& bp : bodies_) {
+    if (!bp) continue;
     BodyState& b = *bp;
     if (b.applied.kinematic || !b.body->isActive()) continue;
     const btTransform& x = b.body->getWorldTransform();
@@ -634,7 +672,7 @@ void PhysicsScene::setGravity(Vec3 g) {
   gravity_ = g;
   world_.setGravity(toBt(g));
   for (auto& b : bodies_)
-    if (b->body && b->wasDynamic && b->applied.gravity) {
+    if (b && b->body && b->wasDynamic && b->applied.gravity) {
       b->body->setGravity(toBt(g));
       b->body->activate(true);
     }

@@ -32,6 +32,7 @@
 namespace hd {
 class Entity;
 class RigidBody;
+class World;
 }  // namespace hd
 
 namespace hd::detail {
@@ -64,6 +65,7 @@ struct ColliderState {
   BodyState* owner = nullptr;
   bool ownerKnown = false;
   std::vector<const Entity*> ancestry;
+  std::uint64_t parentsSeen = 0;  // the world's count of parent changes when `ancestry` held
 
   bool built = false;  // placed in Bullet as below
   BodyState* body = nullptr;
@@ -100,6 +102,7 @@ struct BodySettings {
 struct BodyState {
   RigidBody* component = nullptr;
   std::uint32_t id = 0;
+  std::size_t slot = 0;  // index in the scene's list of bodies
 
   std::unique_ptr<btCompoundShape> compound;        // null when the body is its one part's shape
   btTransform offset = btTransform::getIdentity();  // the shape's frame in the entity's
@@ -121,7 +124,7 @@ struct BodyState {
 
 class PhysicsScene {
  public:
-  PhysicsScene();
+  explicit PhysicsScene(const World& entities);
   ~PhysicsScene();
   PhysicsScene(const PhysicsScene&) = delete;
   PhysicsScene& operator=(const PhysicsScene&) = delete;
@@ -143,7 +146,7 @@ class PhysicsScene {
 
   [[nodiscard]] Vec3 gravity() const { return gravity_; }
   void setGravity(Vec3 g);
-  [[nodiscard]] std::size_t bodyCount() const { return bodies_.size(); }
+  [[nodiscard]] std::size_t bodyCount() const { return bodies_.size() - bodyHoles_; }
   [[nodiscard]] std::size_t colliderCount() const { return colliders_.size() - colliderHoles_; }
   [[nodiscard]] std::size_t objectCount() const;
 
@@ -186,6 +189,7 @@ class PhysicsScene {
   static bool stillIn(const ContactSide& side);
   static void deliver(const ContactSide& self, const ContactSide& other, const ContactEvent& e, Vec3 normal);
 
+  const World& entities_;  // the world whose entities these are
   Vec3 gravity_{0, -9.81f, 0};
   btDefaultCollisionConfiguration config_;
   PairDispatcher dispatcher_;
@@ -195,12 +199,20 @@ class PhysicsScene {
   SimulationWorld world_;
 
   std::uint32_t nextId_ = 1;
-  // In the order they came; a removed one leaves a hole until the next step closes them
-  // all at once, so taking a level's colliders out one by one costs no shuffling.
+  // In the order they came; a removed one leaves a hole, closed all at once at a step
+  // where holes have piled up, so taking a level's colliders out one by one costs no
+  // shuffling, and cars recycling every frame do not renumber every collider each step.
   std::vector<std::unique_ptr<ColliderState>> colliders_;
   std::size_t colliderHoles_ = 0;
   void closeColliderHoles();
+  // The static colliders among them, in the same order, found again after a step that
+  // built or took out one.
+  std::vector<ColliderState*> statics_;
+  bool staticsChanged_ = true;
+  // Bodies the same way.
   std::vector<std::unique_ptr<BodyState>> bodies_;
+  std::size_t bodyHoles_ = 0;
+  void closeBodyHoles();
   std::unordered_map<const Component*, BodyState*> bodyOf_;
   std::unordered_map<std::uint32_t, ColliderState*> colliderById_;
   // Pairs touching after the last step, with the step at which they were last seen so.
