@@ -14,21 +14,15 @@ namespace {
 // for rounding).
 constexpr float kReachFactor = 1.5f;
 
-float reachOfObject(const btCollisionObject& o) {
-  const auto* tag = static_cast<const ObjectTag*>(o.getUserPointer());
-  return tag ? tag->reach : -1.0f;
-}
-
+// The bounds are the ones the broadphase holds (the shapes' own, and a margin more).
 bool farApart(const btCollisionObject& a, const btCollisionObject& b) {
-  const float ra = reachOfObject(a), rb = reachOfObject(b);
-  if (ra < 0 || rb < 0) return false;
-  btVector3 minA, maxA, minB, maxB;
-  a.getCollisionShape()->getAabb(a.getWorldTransform(), minA, maxA);
-  b.getCollisionShape()->getAabb(b.getWorldTransform(), minB, maxB);
-  const btVector3 gapAB = minB - maxA, gapBA = minA - maxB;
+  const auto* ta = static_cast<const ObjectTag*>(a.getUserPointer());
+  const auto* tb = static_cast<const ObjectTag*>(b.getUserPointer());
+  if (!ta || !tb || ta->reach < 0 || tb->reach < 0 || !ta->boundsKnown || !tb->boundsKnown) return false;
+  const btVector3 gapAB = tb->boundsMin - ta->boundsMax, gapBA = ta->boundsMin - tb->boundsMax;
   float gap = 0;
   for (int i = 0; i < 3; ++i) gap = std::max({gap, gapAB[i], gapBA[i]});
-  return gap > kReachFactor * std::max(ra, rb);
+  return gap > kReachFactor * std::max(ta->reach, tb->reach);
 }
 
 }  // namespace

@@ -365,6 +365,7 @@ void PhysicsScene::build(ColliderState& c, BodyState* owner, const ColliderShape
   }
   obj->setCollisionFlags(flags);
   world_.addCollisionObject(obj.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  noteBounds(*obj, c.tag);
   c.object = std::move(obj);
 }
 
@@ -448,10 +449,13 @@ void PhysicsScene::configure(BodyState& b) {
   body.setInterpolationAngularVelocity(body.getAngularVelocity());
   body.updateInertiaTensor();
 
-  if (s.kinematic)
+  if (s.kinematic) {
     world_.addKinematic(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-  else
+    noteBounds(body, b.tag);
+  } else {
     world_.addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    b.tag.boundsKnown = false;
+  }
   b.inWorld = true;
   b.dirty = false;
   b.applied = s;
@@ -533,7 +537,7 @@ void PhysicsScene::placePoses() {
       reshaped = true;
     }
     if (b.applied.kinematic) {
-      b.from = body.getWorldTransform();
+      b.from = b.to;  // where the last step (or the set-up) left the body
       b.to = toBt(pose) * b.offset;
     } else if (!(pose == b.written)) {
       // Code moved a dynamic body: it goes where it was put, keeping its velocity.
@@ -543,8 +547,12 @@ void PhysicsScene::placePoses() {
     }
     if (reshaped) {
       if (b.compound) b.compound->recalculateLocalAabb();
-      if (!b.applied.kinematic) body.activate(true);
-      world_.updateSingleAabb(&body);
+      if (b.applied.kinematic)
+        placeBounds(body, b.tag);
+      else {
+        body.activate(true);
+        world_.updateSingleAabb(&body);
+      }
     }
     for (ColliderState* t : b.triggers) t->local = relative(pose, colliderPose(*t->component));
   }
@@ -554,8 +562,17 @@ void PhysicsScene::placePoses() {
     if (pose == c->placed) continue;
     c->placed = pose;
     c->object->setWorldTransform(toBt(pose));
-    world_.updateSingleAabb(c->object.get());
+    placeBounds(*c->object, c->tag);
   }
+}
+
+void PhysicsScene::placeBounds(btCollisionObject& o, ObjectTag& tag) {
+  tag.boundsKnown = world_.placeBounds(o, tag.boundsMin, tag.boundsMax);
+}
+
+void PhysicsScene::noteBounds(const btCollisionObject& o, ObjectTag& tag) {
+  SimulationWorld::boundsOf(o, tag.boundsMin, tag.boundsMax);
+  tag.boundsKnown = true;
 }
 
 void PhysicsScene::moveKinematics(float t, float dt) {
@@ -566,20 +583,21 @@ void PhysicsScene::moveKinematics(float t, float dt) {
       // A body that stands still keeps its bounds; its velocity still drops to zero.
       const bool moved = !(b.from == b.to);
       if (t >= 1.0f || !moved) {
-        world_.placeKinematic(*b.body, b.to, dt, moved, b.turn);
+        world_.placeKinematic(*b.body, b.to, dt, b.turn);
       } else {
         btTransform x;
         x.setOrigin(b.from.getOrigin().lerp(b.to.getOrigin(), t));
         x.setRotation(b.from.getRotation().slerp(b.to.getRotation(), t));
-        world_.placeKinematic(*b.body, x, dt, moved, b.turn);
+        world_.placeKinematic(*b.body, x, dt, b.turn);
       }
+      if (moved) placeBounds(*b.body, b.tag);
     }
     if (b.triggers.empty()) continue;
     const btTransform entityPose =
         b.compound ? b.body->getWorldTransform() : b.body->getWorldTransform() * b.offset.inverse();
     for (ColliderState* tr : b.triggers) {
       tr->object->setWorldTransform(entityPose * tr->local);
-      world_.updateSingleAabb(tr->object.get());
+      placeBounds(*tr->object, tr->tag);
     }
   }
 }

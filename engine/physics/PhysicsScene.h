@@ -45,6 +45,10 @@ struct ObjectTag {
   BodyState* body = nullptr;          // the body it belongs to; null for static colliders
   ColliderState* collider = nullptr;  // null for a body's own object (see BodyState::parts)
   float reach = -1;                   // PairDispatcher::reachOf its shape
+  // Its bounds as last given to the broadphase (or worked out when it was added), while
+  // it is not simulated: Bullet bounds simulated bodies itself.
+  bool boundsKnown = false;
+  btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
 };
 
 struct Pose {
@@ -53,24 +57,37 @@ struct Pose {
   bool operator==(const Pose&) const = default;
 };
 
+// The fields every step reads come first, so a pass over thousands of colliders reads
+// one or two cache lines of each.
 struct ColliderState {
   Collider* component = nullptr;
-  std::uint32_t id = 0;  // new for every registration, so a re-enabled collider starts afresh
-  std::size_t slot = 0;  // index in the scene's list of colliders
 
   // The body it belongs to, found again only when a body came on its entity or one
   // above it, its body went, or the entity's line of parents changed. A body coming or
   // going elsewhere says nothing about this one, so a scene where cars recycle all the
   // time does not look every collider's body up again every frame.
   BodyState* owner = nullptr;
-  bool ownerKnown = false;
-  std::vector<const Entity*> ancestry;
   std::uint64_t parentsSeen = 0;  // the world's count of parent changes when `ancestry` held
+  bool ownerKnown = false;
 
   bool built = false;  // placed in Bullet as below
-  BodyState* body = nullptr;
   bool trigger = false;
+  BodyState* body = nullptr;
   ColliderShape size{};
+
+  // The entity's pose version and the centre when `local` or `placed` was worked out:
+  // while both hold, nothing about where it sits has changed.
+  std::uint64_t poseSeen = 0;
+  Vec3 centerSeen{};
+  // A part on its body's own entity: the centre and world scale `local` was worked out
+  // for. The entity moving does not move the part within the body, and working the
+  // offset out again from two world poses far from the origin only adds rounding.
+  bool localOnBody = false;
+  Vec3 localCenter{}, localScale{};
+
+  std::uint32_t id = 0;  // new for every registration, so a re-enabled collider starts afresh
+  std::size_t slot = 0;  // index in the scene's list of colliders
+  std::vector<const Entity*> ancestry;
   std::unique_ptr<btCollisionShape> shape;
 
   // A solid part of a body: a child of its compound, at `local` in the body's frame.
@@ -80,15 +97,6 @@ struct ColliderState {
   ObjectTag tag;
   btTransform local = btTransform::getIdentity();
   Pose placed{};  // static: the entity pose it was last placed at
-  // The entity's pose version and the centre when `local` or `placed` was worked out:
-  // while both hold, nothing about where it sits has changed.
-  std::uint64_t poseSeen = 0;
-  Vec3 centerSeen{};
-  // A part on its body's own entity: the centre and world scale `local` was worked out
-  // for. The entity moving does not move the part within the body, and working the
-  // offset out again from two world poses far from the origin only adds rounding.
-  Vec3 localCenter{}, localScale{};
-  bool localOnBody = false;
 };
 
 struct BodySettings {
@@ -99,27 +107,28 @@ struct BodySettings {
   bool operator==(const BodySettings&) const = default;
 };
 
+// As for colliders, what the passes of every step read comes first.
 struct BodyState {
   RigidBody* component = nullptr;
-  std::uint32_t id = 0;
-  std::size_t slot = 0;  // index in the scene's list of bodies
-
-  std::unique_ptr<btCompoundShape> compound;        // null when the body is its one part's shape
-  btTransform offset = btTransform::getIdentity();  // the shape's frame in the entity's
-  std::unique_ptr<btRigidBody> body;
-  ObjectTag tag;
   bool inWorld = false;
   bool dirty = true;  // parts or settings changed: rebuilt at the next step
   bool wasDynamic = false;
   BodySettings applied{};
+  std::uint64_t poseSeen = 0;            // the entity's pose version at the last look
   std::vector<ColliderState*> parts;     // solid colliders, in compound child order
   std::vector<ColliderState*> triggers;  // trigger colliders that follow the body
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;  // null when the body is its one part's shape
 
-  btTransform from = btTransform::getIdentity();  // kinematic: Bullet's pose at the frame's start
-  btTransform to = btTransform::getIdentity();    // kinematic: the transform's pose, in Bullet's frame
-  Pose written{};                                 // dynamic: the pose last written to the transform
-  std::uint64_t poseSeen = 0;                     // the entity's pose version at the last look
-  SteadyTurn turn;                                // kinematic
+  btTransform from = btTransform::getIdentity();    // kinematic: Bullet's pose at the frame's start
+  btTransform to = btTransform::getIdentity();      // kinematic: the transform's pose, in Bullet's frame
+  btTransform offset = btTransform::getIdentity();  // the shape's frame in the entity's
+  SteadyTurn turn;                                  // kinematic
+
+  std::uint32_t id = 0;
+  std::size_t slot = 0;  // index in the scene's list of bodies
+  ObjectTag tag;
+  Pose written{};  // dynamic: the pose last written to the transform
 };
 
 class PhysicsScene {
@@ -180,6 +189,8 @@ class PhysicsScene {
   void takeOut(BodyState& b);
   void placePoses();
   void moveKinematics(float t, float dt);
+  void placeBounds(btCollisionObject& o, ObjectTag& tag);
+  static void noteBounds(const btCollisionObject& o, ObjectTag& tag);
   void writeBack();
 
   // Contacts (PhysicsContacts.cpp).

@@ -8,7 +8,8 @@
 // grew faster than the number of cars once they no longer fitted in the cache. Here a
 // kinematic body is in the collision world only (addKinematic), so the dynamics passes
 // see the simulated bodies alone, and whoever moves a kinematic body works out its
-// velocity and its bounds at once (placeKinematic), while the body is in the cache.
+// velocity and its bounds at once (placeKinematic, placeBounds), while the body is in the
+// cache.
 #include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -44,7 +45,7 @@ class SimulationWorld final : public btDiscreteDynamicsWorld {
 
   // A kinematic body moved to `pose` over `dt`: its velocity (which pushes what it hits)
   // comes from the step between its last pose and this one, worked out as Bullet does.
-  void placeKinematic(btRigidBody& body, const btTransform& pose, btScalar dt, bool moved, SteadyTurn& turn) {
+  void placeKinematic(btRigidBody& body, const btTransform& pose, btScalar dt, SteadyTurn& turn) {
     const btTransform& from = body.getInterpolationWorldTransform();
     btVector3 linear, angular;
     const bool steady = sameBits(from.getBasis(), pose.getBasis());
@@ -61,7 +62,24 @@ class SimulationWorld final : public btDiscreteDynamicsWorld {
     body.setInterpolationWorldTransform(pose);
     body.setInterpolationLinearVelocity(linear);
     body.setInterpolationAngularVelocity(angular);
-    if (moved) updateSingleAabb(&body);
+  }
+
+  // Bullet's updateSingleAabb for an object that is not simulated, handing back the
+  // bounds it gave the broadphase; false when Bullet refused them (far too large).
+  bool placeBounds(btCollisionObject& o, btVector3& min, btVector3& max) {
+    boundsOf(o, min, max);
+    if (!o.isStaticObject() && !((max - min).length2() < btScalar(1e12))) {
+      updateSingleAabb(&o);
+      return false;
+    }
+    getBroadphase()->setAabb(o.getBroadphaseHandle(), min, max, getDispatcher());
+    return true;
+  }
+  static void boundsOf(const btCollisionObject& o, btVector3& min, btVector3& max) {
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+    const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= reach;
+    max += reach;
   }
 
  protected:
