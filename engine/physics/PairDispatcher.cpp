@@ -44,7 +44,15 @@ void PairDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher&
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
   }
-  if (!pair.m_algorithm) return;
+  // The pair's algorithm (and its manifold) still comes into being when Bullet would make
+  // it, so the manifolds stay in Bullet's order for the solver once a side is simulated.
+  if (!pair.m_algorithm) {
+    if (!dispatcher.needsCollision(&a, &b)) return;
+    const btCollisionObjectWrapper wa(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper wb(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
+    pair.m_algorithm = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    return;
+  }
   auto& self = static_cast<PairDispatcher&>(dispatcher);
   self.manifolds_.resize(0);
   pair.m_algorithm->getAllContactManifolds(self.manifolds_);

@@ -13,8 +13,7 @@
 #include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <bit>
-#include <cstdint>
+#include <cstring>
 
 namespace hd::detail {
 
@@ -31,8 +30,8 @@ struct SteadyTurn {
 
 inline bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c)
-      if (std::bit_cast<std::uint32_t>(a[r][c]) != std::bit_cast<std::uint32_t>(b[r][c])) return false;
+    if (std::memcmp(static_cast<const btScalar*>(a[r]), static_cast<const btScalar*>(b[r]), 3 * sizeof(btScalar)) != 0)
+      return false;
   return true;
 }
 
@@ -40,8 +39,14 @@ class SimulationWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-  // Taken out again with removeRigidBody, as any body.
-  void addKinematic(btRigidBody& body, int group, int mask) { addCollisionObject(&body, group, mask); }
+  // Taken out again with removeRigidBody, as any body. It is never part of an island,
+  // and holds what Bullet's island pass would give it.
+  void addKinematic(btRigidBody& body, int group, int mask) {
+    addCollisionObject(&body, group, mask);
+    body.setIslandTag(-1);
+    body.setCompanionId(-2);
+    body.setHitFraction(1);
+  }
 
   // A kinematic body moved to `pose` over `dt`: its velocity (which pushes what it hits)
   // comes from the step between its last pose and this one, worked out as Bullet does.
@@ -94,6 +99,33 @@ class SimulationWorld final : public btDiscreteDynamicsWorld {
       if (body->isActive()) updateSingleAabb(body);
     }
   }
+
+  // Bullet's island pass walks every object of the world three times a step to mark the
+  // static and kinematic ones as out of every island, which they stay from the moment
+  // they are added (a static object is made so, a kinematic body by addKinematic). From
+  // the islands' building to the solver, the world's list of objects holds the
+  // simulated bodies alone, in the same order, so the islands, their numbers and the
+  // solver's order are Bullet's own.
+  void calculateSimulationIslands() override {
+    all_ = m_collisionObjects;
+    simulated_.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) simulated_.push_back(m_nonStaticRigidBodies[i]);
+    simulated_.quickSort([](const btCollisionObject* a, const btCollisionObject* b) {
+      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    m_collisionObjects = simulated_;
+    narrowed_ = true;
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+  }
+  void solveConstraints(btContactSolverInfo& info) override {
+    btDiscreteDynamicsWorld::solveConstraints(info);
+    if (narrowed_) m_collisionObjects = all_;
+    narrowed_ = false;
+  }
+
+ private:
+  btAlignedObjectArray<btCollisionObject*> all_, simulated_;
+  bool narrowed_ = false;
 };
 
 }  // namespace hd::detail
