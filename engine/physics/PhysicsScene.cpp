@@ -496,65 +496,12 @@ bool unchangedSince(ColliderState& c) {
 }
 }  // namespace
 
-void PhysicsScene::placePoses() {
+void PhysicsScene::placePoses(float dt, bool placeNow) {
   for (auto& bp : bodies_) {
     if (!bp) continue;
-    BodyState& b = *bp;
-    // Set up here rather than in a pass of its own: with thousands of bodies, one look at
-    // each while it is in the cache costs less than two.
-    if (b.dirty || !b.inWorld || !(settingsOf(*b.component) == b.applied)) configure(b);
-    btRigidBody& body = *b.body;
-    const Transform& transform = b.component->entity().transform();
-    // Parts are looked at one by one so that each records what it saw.
-    bool partsStill = true;
-    for (ColliderState* p : b.parts) partsStill = unchangedSince(*p) && partsStill;
-    for (ColliderState* t : b.triggers) partsStill = unchangedSince(*t) && partsStill;
-    if (partsStill && b.poseSeen == transform.poseVersion()) {
-      // Nothing moved: a kinematic body stays where it is for the whole step.
-      if (b.applied.kinematic) b.from = b.to;
-      continue;
-    }
-    b.poseSeen = transform.poseVersion();
-    const Pose pose = entityPose(b.component->entity());
-    bool reshaped = false;
-    for (std::size_t i = 0; i < b.parts.size(); ++i) {
-      ColliderState& p = *b.parts[i];
-      if (p.localOnBody && p.localCenter == p.component->center && p.localScale == transform.lossyScale()) continue;
-      const btTransform local = relative(pose, colliderPose(*p.component));
-      const bool same = nearlyEqual(local, p.local);
-      noteLocal(p, b.component->entity());
-      if (same) continue;
-      p.local = local;
-      if (b.compound) {
-        b.compound->updateChildTransform(static_cast<int>(i), local, false);
-      } else if (b.applied.kinematic) {
-        b.offset = local;
-      } else {
-        reshaped = false;
-        configure(b);  // the part left a dynamic body's origin: it needs a compound now
-        break;
-      }
-      reshaped = true;
-    }
-    if (b.applied.kinematic) {
-      b.from = b.to;  // where the last step (or the set-up) left the body
-      b.to = toBt(pose) * b.offset;
-    } else if (!(pose == b.written)) {
-      // Code moved a dynamic body: it goes where it was put, keeping its velocity.
-      body.setCenterOfMassTransform(toBt(pose));
-      body.activate(true);
-      b.written = pose;
-    }
-    if (reshaped) {
-      if (b.compound) b.compound->recalculateLocalAabb();
-      if (b.applied.kinematic)
-        placeBounds(body, b.tag);
-      else {
-        body.activate(true);
-        world_.updateSingleAabb(&body);
-      }
-    }
-    for (ColliderState* t : b.triggers) t->local = relative(pose, colliderPose(*t->component));
+    takeIn(*bp);
+    // With one sub-step, a body is placed in Bullet while it is still in the cache.
+    if (placeNow) moveBody(*bp, 1.0f, dt);
   }
   for (ColliderState* c : statics_) {
     if (unchangedSince(*c)) continue;
@@ -564,6 +511,64 @@ void PhysicsScene::placePoses() {
     c->object->setWorldTransform(toBt(pose));
     placeBounds(*c->object, c->tag);
   }
+}
+
+void PhysicsScene::takeIn(BodyState& b) {
+  // Set up here rather than in a pass of its own: with thousands of bodies, one look at
+  // each while it is in the cache costs less than two.
+  if (b.dirty || !b.inWorld || !(settingsOf(*b.component) == b.applied)) configure(b);
+  btRigidBody& body = *b.body;
+  const Transform& transform = b.component->entity().transform();
+  // Parts are looked at one by one so that each records what it saw.
+  bool partsStill = true;
+  for (ColliderState* p : b.parts) partsStill = unchangedSince(*p) && partsStill;
+  for (ColliderState* t : b.triggers) partsStill = unchangedSince(*t) && partsStill;
+  if (partsStill && b.poseSeen == transform.poseVersion()) {
+    // Nothing moved: a kinematic body stays where it is for the whole step.
+    if (b.applied.kinematic) b.from = b.to;
+    return;
+  }
+  b.poseSeen = transform.poseVersion();
+  const Pose pose = entityPose(b.component->entity());
+  bool reshaped = false;
+  for (std::size_t i = 0; i < b.parts.size(); ++i) {
+    ColliderState& p = *b.parts[i];
+    if (p.localOnBody && p.localCenter == p.component->center && p.localScale == transform.lossyScale()) continue;
+    const btTransform local = relative(pose, colliderPose(*p.component));
+    const bool same = nearlyEqual(local, p.local);
+    noteLocal(p, b.component->entity());
+    if (same) continue;
+    p.local = local;
+    if (b.compound) {
+      b.compound->updateChildTransform(static_cast<int>(i), local, false);
+    } else if (b.applied.kinematic) {
+      b.offset = local;
+    } else {
+      reshaped = false;
+      configure(b);  // the part left a dynamic body's origin: it needs a compound now
+      break;
+    }
+    reshaped = true;
+  }
+  if (b.applied.kinematic) {
+    b.from = b.to;  // where the last step (or the set-up) left the body
+    b.to = toBt(pose) * b.offset;
+  } else if (!(pose == b.written)) {
+    // Code moved a dynamic body: it goes where it was put, keeping its velocity.
+    body.setCenterOfMassTransform(toBt(pose));
+    body.activate(true);
+    b.written = pose;
+  }
+  if (reshaped) {
+    if (b.compound) b.compound->recalculateLocalAabb();
+    if (b.applied.kinematic)
+      placeBounds(body, b.tag);
+    else {
+      body.activate(true);
+      world_.updateSingleAabb(&body);
+    }
+  }
+  for (ColliderState* t : b.triggers) t->local = relative(pose, colliderPose(*t->component));
 }
 
 void PhysicsScene::placeBounds(btCollisionObject& o, ObjectTag& tag) {
@@ -576,29 +581,30 @@ void PhysicsScene::noteBounds(const btCollisionObject& o, ObjectTag& tag) {
 }
 
 void PhysicsScene::moveKinematics(float t, float dt) {
-  for (auto& bp : bodies_) {
-    if (!bp) continue;
-    BodyState& b = *bp;
-    if (b.applied.kinematic) {
-      // A body that stands still keeps its bounds; its velocity still drops to zero.
-      const bool moved = !(b.from == b.to);
-      if (t >= 1.0f || !moved) {
-        world_.placeKinematic(*b.body, b.to, dt, b.turn);
-      } else {
-        btTransform x;
-        x.setOrigin(b.from.getOrigin().lerp(b.to.getOrigin(), t));
-        x.setRotation(b.from.getRotation().slerp(b.to.getRotation(), t));
-        world_.placeKinematic(*b.body, x, dt, b.turn);
-      }
-      if (moved) placeBounds(*b.body, b.tag);
+  for (auto& bp : bodies_)
+    if (bp) moveBody(*bp, t, dt);
+}
+
+void PhysicsScene::moveBody(BodyState& b, float t, float dt) {
+  if (b.applied.kinematic) {
+    // A body that stands still keeps its bounds; its velocity still drops to zero.
+    const bool moved = !(b.from == b.to);
+    if (t >= 1.0f || !moved) {
+      world_.placeKinematic(*b.body, b.to, dt, b.turn);
+    } else {
+      btTransform x;
+      x.setOrigin(b.from.getOrigin().lerp(b.to.getOrigin(), t));
+      x.setRotation(b.from.getRotation().slerp(b.to.getRotation(), t));
+      world_.placeKinematic(*b.body, x, dt, b.turn);
     }
-    if (b.triggers.empty()) continue;
-    const btTransform entityPose =
-        b.compound ? b.body->getWorldTransform() : b.body->getWorldTransform() * b.offset.inverse();
-    for (ColliderState* tr : b.triggers) {
-      tr->object->setWorldTransform(entityPose * tr->local);
-      placeBounds(*tr->object, tr->tag);
-    }
+    if (moved) placeBounds(*b.body, b.tag);
+  }
+  if (b.triggers.empty()) return;
+  const btTransform entityPose =
+      b.compound ? b.body->getWorldTransform() : b.body->getWorldTransform() * b.offset.inverse();
+  for (ColliderState* tr : b.triggers) {
+    tr->object->setWorldTransform(entityPose * tr->local);
+    placeBounds(*tr->object, tr->tag);
   }
 }
 
@@ -619,14 +625,14 @@ void PhysicsScene::writeBack() {
 
 void PhysicsScene::step(float delta) {
   if (!(delta > 0)) return;
-  sync();
-  placePoses();
   // Clamped before the conversion: a huge delta would not fit an int.
   const float wanted = std::ceil(delta / kMaxSubStep - 1e-3f);
   const int steps = wanted >= static_cast<float>(kMaxSubSteps) ? kMaxSubSteps : std::max(1, static_cast<int>(wanted));
   const float dt = delta / static_cast<float>(steps);
+  sync();
+  placePoses(dt, steps == 1);
   for (int i = 0; i < steps; ++i) {
-    moveKinematics(static_cast<float>(i + 1) / static_cast<float>(steps), dt);
+    if (steps > 1) moveKinematics(static_cast<float>(i + 1) / static_cast<float>(steps), dt);
     // One fixed step of exactly dt: no interpolation, and detection runs every frame.
     world_.stepSimulation(dt, 0);
   }

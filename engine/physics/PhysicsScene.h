@@ -187,8 +187,12 @@ class PhysicsScene {
   void build(ColliderState& c, BodyState* owner, const ColliderShape& size, bool trigger);
   void configure(BodyState& b);
   void takeOut(BodyState& b);
-  void placePoses();
+  // Takes in every body's pose and, with one sub-step of `dt`, places it (moveBody).
+  void placePoses(float dt, bool placeNow);
+  void takeIn(BodyState& b);
   void moveKinematics(float t, float dt);
+  // Moves a kinematic body `t` of the way through the step, and a body's triggers with it.
+  void moveBody(BodyState& b, float t, float dt);
   void placeBounds(btCollisionObject& o, ObjectTag& tag);
   static void noteBounds(const btCollisionObject& o, ObjectTag& tag);
   void writeBack();
