@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/World.h"
 
 namespace hd::detail {
 
@@ -132,17 +133,22 @@ btDefaultCollisionConstructionInfo collisionSetup() {
 }
 }  // namespace
 
-PhysicsScene::PhysicsScene()
-    : config_(collisionSetup()), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+PhysicsScene::PhysicsScene(const World& entities)
+    : entities_(entities),
+      config_(collisionSetup()),
+      dispatcher_(&config_),
+      world_(&dispatcher_, &broadphase_, &solver_, &config_) {
   world_.setGravity(toBt(gravity_));
   // Static objects are placed by hand (updateSingleAabb) when they move; only active
   // ones need their bounds refreshed every sub-step.
   world_.setForceUpdateAllAabbs(false);
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
-  // Bullet's default tests every moved object's bounds against both trees as it moves;
-  // with thousands of cars moving every frame, one test of tree against tree per step
-  // costs less and finds the same pairs.
-  broadphase_.m_deferedcollide = true;
+  // A moved object is tested against both trees only when its bounds leave the room kept
+  // around them (below), which a steadily driving car does once in many frames. Testing
+  // the tree of moving bounds against both trees every step instead walks every moving
+  // object's node each step, thousands with lane traffic and most of the level's static
+  // tree on a large level. Both find the same pairs.
+  broadphase_.m_deferedcollide = false;
   // A moving object's bounds in the tree reach this many of its half sizes ahead (Bullet
   // takes a half), so a car driving steadily is put back into the tree a quarter as
   // often. Objects passing closer than that pair up a little earlier; the narrow phase
@@ -160,6 +166,7 @@ PhysicsScene::~PhysicsScene() {
     c->component->state_ = nullptr;
   }
   for (auto& b : bodies_) {
+    if (!b) continue;
     takeOut(*b);
     b->component->scene_ = nullptr;
     b->component->state_ = nullptr;
@@ -194,11 +201,24 @@ void PhysicsScene::remove(Collider& c) {
   }
 }
 
+namespace {
+// Closing holes renumbers every state after the first, so it waits until they are a
+// good part of the list.
+bool worthClosing(std::size_t holes, std::size_t size) { return holes > 0 && holes * 8 >= size; }
+}  // namespace
+
 void PhysicsScene::closeColliderHoles() {
-  if (colliderHoles_ == 0) return;
+  if (!worthClosing(colliderHoles_, colliders_.size())) return;
   std::erase_if(colliders_, [](const auto& c) { return !c; });
   for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot = i;
   colliderHoles_ = 0;
+}
+
+void PhysicsScene::closeBodyHoles() {
+  if (!worthClosing(bodyHoles_, bodies_.size())) return;
+  std::erase_if(bodies_, [](const auto& b) { return !b; });
+  for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
+  bodyHoles_ = 0;
 }
 
 void PhysicsScene::add(RigidBody& rb) {
@@ -210,6 +230,7 @@ void PhysicsScene::add(RigidBody& rb) {
   rb.scene_ = this;
   rb.state_ = st.get();
   bodyOf_[&rb] = st.get();
+  st->slot = bodies_.size();
   bodies_.push_back(std::move(st));
   // Colliders below it join it at the next step.
   forgetOwnersBelow(rb.entity());
@@ -234,8 +255,10 @@ void PhysicsScene::remove(RigidBody& rb) {
   rb.state_ = nullptr;
   rb.pendingVelocity_ = {};
   rb.pendingAngularVelocity_ = {};
-  auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& p) { return p.get() == st; });
-  if (it != bodies_.end()) bodies_.erase(it);
+  if (st->slot < bodies_.size() && bodies_[st->slot].get() == st) {
+    bodies_[st->slot].reset();
+    ++bodyHoles_;
+  }
 }
 
 std::size_t PhysicsScene::objectCount() const { return static_cast<std::size_t>(world_.getNumCollisionObjects()); }
@@ -249,6 +272,11 @@ void PhysicsScene::forgetOwnersBelow(const Entity& top) {
 }
 
 BodyState* PhysicsScene::ownerOf(ColliderState& c) {
+  // No entity of the world changed parents since the last look: nothing above this one
+  // did either.
+  const std::uint64_t parents = entities_.parentsChanged();
+  if (c.ownerKnown && c.parentsSeen == parents) return c.owner;
+  c.parentsSeen = parents;
   const Entity& entity = c.component->entity();
   if (c.ownerKnown) {
     std::size_t i = 0;
@@ -279,6 +307,7 @@ void PhysicsScene::takeOut(BodyState& b) {
 
 void PhysicsScene::unbuild(ColliderState& c) {
   if (!c.built) return;
+  if (c.object && !c.body) staticsChanged_ = true;
   if (c.object) {
     world_.removeCollisionObject(c.object.get());
     c.object.reset();
@@ -316,6 +345,7 @@ void PhysicsScene::build(ColliderState& c, BodyState* owner, const ColliderShape
   auto obj = std::make_unique<btCollisionObject>();
   obj->setCollisionShape(c.shape.get());
   obj->setUserPointer(&c.tag);
+  c.tag.reach = PairDispatcher::reachOf(*c.shape);
   int flags = trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   if (owner) {
     // A trigger of a body is moved with it, like a kinematic object, and must stay
@@ -327,6 +357,7 @@ void PhysicsScene::build(ColliderState& c, BodyState* owner, const ColliderShape
     c.local = relative(bodyPose, colliderPose(*c.component));
     obj->setWorldTransform(toBt(bodyPose) * c.local);
   } else {
+    staticsChanged_ = true;
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     obj->forceActivationState(ISLAND_SLEEPING);
     c.placed = colliderPose(*c.component);
@@ -334,6 +365,7 @@ void PhysicsScene::build(ColliderState& c, BodyState* owner, const ColliderShape
   }
   obj->setCollisionFlags(flags);
   world_.addCollisionObject(obj.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  noteBounds(*obj, c.tag);
   c.object = std::move(obj);
 }
 
@@ -383,6 +415,8 @@ void PhysicsScene::configure(BodyState& b) {
     b.body->setMassProps(mass, inertia);
   }
   b.compound = std::move(compound);
+  b.tag.reach = PairDispatcher::reachOf(*shape);
+  b.turn = {};
   const btTransform placed = toBt(pose) * b.offset;
 
   btRigidBody& body = *b.body;
@@ -415,10 +449,13 @@ void PhysicsScene::configure(BodyState& b) {
   body.setInterpolationAngularVelocity(body.getAngularVelocity());
   body.updateInertiaTensor();
 
-  if (s.kinematic)
+  if (s.kinematic) {
     world_.addKinematic(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-  else
+    noteBounds(body, b.tag);
+  } else {
     world_.addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    b.tag.boundsKnown = false;
+  }
   b.inWorld = true;
   b.dirty = false;
   b.applied = s;
@@ -429,7 +466,9 @@ void PhysicsScene::configure(BodyState& b) {
 
 void PhysicsScene::sync() {
   closeColliderHoles();
+  closeBodyHoles();
   for (auto& c : colliders_) {
+    if (!c) continue;
     const Collider& comp = *c->component;
     BodyState* owner = ownerOf(*c);
     const ColliderShape size = comp.shape(absolute(comp.transform().lossyScale()));
@@ -438,6 +477,11 @@ void PhysicsScene::sync() {
     unbuild(*c);
     build(*c, owner, size, trigger);
   }
+  if (!staticsChanged_) return;
+  statics_.clear();
+  for (auto& c : colliders_)
+    if (c && c->built && c->object && !c->body) statics_.push_back(c.get());
+  staticsChanged_ = false;
 }
 
 namespace {
@@ -452,98 +496,121 @@ bool unchangedSince(ColliderState& c) {
 }
 }  // namespace
 
-void PhysicsScene::placePoses() {
+void PhysicsScene::placePoses(float dt, bool placeNow) {
   for (auto& bp : bodies_) {
-    BodyState& b = *bp;
-    // Set up here rather than in a pass of its own: with thousands of bodies, one look at
-    // each while it is in the cache costs less than two.
-    if (b.dirty || !b.inWorld || !(settingsOf(*b.component) == b.applied)) configure(b);
-    btRigidBody& body = *b.body;
-    const Transform& transform = b.component->entity().transform();
-    // Parts are looked at one by one so that each records what it saw.
-    bool partsStill = true;
-    for (ColliderState* p : b.parts) partsStill = unchangedSince(*p) && partsStill;
-    for (ColliderState* t : b.triggers) partsStill = unchangedSince(*t) && partsStill;
-    if (partsStill && b.poseSeen == transform.poseVersion()) {
-      // Nothing moved: a kinematic body stays where it is for the whole step.
-      if (b.applied.kinematic) b.from = b.to;
-      continue;
-    }
-    b.poseSeen = transform.poseVersion();
-    const Pose pose = entityPose(b.component->entity());
-    bool reshaped = false;
-    for (std::size_t i = 0; i < b.parts.size(); ++i) {
-      ColliderState& p = *b.parts[i];
-      if (p.localOnBody && p.localCenter == p.component->center && p.localScale == transform.lossyScale()) continue;
-      const btTransform local = relative(pose, colliderPose(*p.component));
-      const bool same = nearlyEqual(local, p.local);
-      noteLocal(p, b.component->entity());
-      if (same) continue;
-      p.local = local;
-      if (b.compound) {
-        b.compound->updateChildTransform(static_cast<int>(i), local, false);
-      } else if (b.applied.kinematic) {
-        b.offset = local;
-      } else {
-        reshaped = false;
-        configure(b);  // the part left a dynamic body's origin: it needs a compound now
-        break;
-      }
-      reshaped = true;
-    }
-    if (b.applied.kinematic) {
-      b.from = body.getWorldTransform();
-      b.to = toBt(pose) * b.offset;
-    } else if (!(pose == b.written)) {
-      // Code moved a dynamic body: it goes where it was put, keeping its velocity.
-      body.setCenterOfMassTransform(toBt(pose));
-      body.activate(true);
-      b.written = pose;
-    }
-    if (reshaped) {
-      if (b.compound) b.compound->recalculateLocalAabb();
-      if (!b.applied.kinematic) body.activate(true);
-      world_.updateSingleAabb(&body);
-    }
-    for (ColliderState* t : b.triggers) t->local = relative(pose, colliderPose(*t->component));
+    if (!bp) continue;
+    takeIn(*bp);
+    // With one sub-step, a body is placed in Bullet while it is still in the cache.
+    if (placeNow) moveBody(*bp, 1.0f, dt);
   }
-  for (auto& c : colliders_) {
-    if (!c || c->body || !c->object || unchangedSince(*c)) continue;
+  for (ColliderState* c : statics_) {
+    if (unchangedSince(*c)) continue;
     const Pose pose = colliderPose(*c->component);
     if (pose == c->placed) continue;
     c->placed = pose;
     c->object->setWorldTransform(toBt(pose));
-    world_.updateSingleAabb(c->object.get());
+    placeBounds(*c->object, c->tag);
   }
 }
 
+void PhysicsScene::takeIn(BodyState& b) {
+  // Set up here rather than in a pass of its own: with thousands of bodies, one look at
+  // each while it is in the cache costs less than two.
+  if (b.dirty || !b.inWorld || !(settingsOf(*b.component) == b.applied)) configure(b);
+  btRigidBody& body = *b.body;
+  const Transform& transform = b.component->entity().transform();
+  // Parts are looked at one by one so that each records what it saw.
+  bool partsStill = true;
+  for (ColliderState* p : b.parts) partsStill = unchangedSince(*p) && partsStill;
+  for (ColliderState* t : b.triggers) partsStill = unchangedSince(*t) && partsStill;
+  if (partsStill && b.poseSeen == transform.poseVersion()) {
+    // Nothing moved: a kinematic body stays where it is for the whole step.
+    if (b.applied.kinematic) b.from = b.to;
+    return;
+  }
+  b.poseSeen = transform.poseVersion();
+  const Pose pose = entityPose(b.component->entity());
+  bool reshaped = false;
+  for (std::size_t i = 0; i < b.parts.size(); ++i) {
+    ColliderState& p = *b.parts[i];
+    if (p.localOnBody && p.localCenter == p.component->center && p.localScale == transform.lossyScale()) continue;
+    const btTransform local = relative(pose, colliderPose(*p.component));
+    const bool same = nearlyEqual(local, p.local);
+    noteLocal(p, b.component->entity());
+    if (same) continue;
+    p.local = local;
+    if (b.compound) {
+      b.compound->updateChildTransform(static_cast<int>(i), local, false);
+    } else if (b.applied.kinematic) {
+      b.offset = local;
+    } else {
+      reshaped = false;
+      configure(b);  // the part left a dynamic body's origin: it needs a compound now
+      break;
+    }
+    reshaped = true;
+  }
+  if (b.applied.kinematic) {
+    b.from = b.to;  // where the last step (or the set-up) left the body
+    b.to = toBt(pose) * b.offset;
+  } else if (!(pose == b.written)) {
+    // Code moved a dynamic body: it goes where it was put, keeping its velocity.
+    body.setCenterOfMassTransform(toBt(pose));
+    body.activate(true);
+    b.written = pose;
+  }
+  if (reshaped) {
+    if (b.compound) b.compound->recalculateLocalAabb();
+    if (b.applied.kinematic)
+      placeBounds(body, b.tag);
+    else {
+      body.activate(true);
+      world_.updateSingleAabb(&body);
+    }
+  }
+  for (ColliderState* t : b.triggers) t->local = relative(pose, colliderPose(*t->component));
+}
+
+void PhysicsScene::placeBounds(btCollisionObject& o, ObjectTag& tag) {
+  tag.boundsKnown = world_.placeBounds(o, tag.boundsMin, tag.boundsMax);
+}
+
+void PhysicsScene::noteBounds(const btCollisionObject& o, ObjectTag& tag) {
+  SimulationWorld::boundsOf(o, tag.boundsMin, tag.boundsMax);
+  tag.boundsKnown = true;
+}
+
 void PhysicsScene::moveKinematics(float t, float dt) {
-  for (auto& bp : bodies_) {
-    BodyState& b = *bp;
-    if (b.applied.kinematic) {
-      // A body that stands still keeps its bounds; its velocity still drops to zero.
-      const bool moved = !(b.from == b.to);
-      if (t >= 1.0f || !moved) {
-        world_.placeKinematic(*b.body, b.to, dt, moved);
-      } else {
-        btTransform x;
-        x.setOrigin(b.from.getOrigin().lerp(b.to.getOrigin(), t));
-        x.setRotation(b.from.getRotation().slerp(b.to.getRotation(), t));
-        world_.placeKinematic(*b.body, x, dt, moved);
-      }
+  for (auto& bp : bodies_)
+    if (bp) moveBody(*bp, t, dt);
+}
+
+void PhysicsScene::moveBody(BodyState& b, float t, float dt) {
+  if (b.applied.kinematic) {
+    // A body that stands still keeps its bounds; its velocity still drops to zero.
+    const bool moved = !(b.from == b.to);
+    if (t >= 1.0f || !moved) {
+      world_.placeKinematic(*b.body, b.to, dt, b.turn);
+    } else {
+      btTransform x;
+      x.setOrigin(b.from.getOrigin().lerp(b.to.getOrigin(), t));
+      x.setRotation(b.from.getRotation().slerp(b.to.getRotation(), t));
+      world_.placeKinematic(*b.body, x, dt, b.turn);
     }
-    if (b.triggers.empty()) continue;
-    const btTransform entityPose =
-        b.compound ? b.body->getWorldTransform() : b.body->getWorldTransform() * b.offset.inverse();
-    for (ColliderState* tr : b.triggers) {
-      tr->object->setWorldTransform(entityPose * tr->local);
-      world_.updateSingleAabb(tr->object.get());
-    }
+    if (moved) placeBounds(*b.body, b.tag);
+  }
+  if (b.triggers.empty()) return;
+  const btTransform entityPose =
+      b.compound ? b.body->getWorldTransform() : b.body->getWorldTransform() * b.offset.inverse();
+  for (ColliderState* tr : b.triggers) {
+    tr->object->setWorldTransform(entityPose * tr->local);
+    placeBounds(*tr->object, tr->tag);
   }
 }
 
 void PhysicsScene::writeBack() {
   for (auto& bp : bodies_) {
+    if (!bp) continue;
     BodyState& b = *bp;
     if (b.applied.kinematic || !b.body->isActive()) continue;
     const btTransform& x = b.body->getWorldTransform();
@@ -558,14 +625,14 @@ void PhysicsScene::writeBack() {
 
 void PhysicsScene::step(float delta) {
   if (!(delta > 0)) return;
-  sync();
-  placePoses();
   // Clamped before the conversion: a huge delta would not fit an int.
   const float wanted = std::ceil(delta / kMaxSubStep - 1e-3f);
   const int steps = wanted >= static_cast<float>(kMaxSubSteps) ? kMaxSubSteps : std::max(1, static_cast<int>(wanted));
   const float dt = delta / static_cast<float>(steps);
+  sync();
+  placePoses(dt, steps == 1);
   for (int i = 0; i < steps; ++i) {
-    moveKinematics(static_cast<float>(i + 1) / static_cast<float>(steps), dt);
+    if (steps > 1) moveKinematics(static_cast<float>(i + 1) / static_cast<float>(steps), dt);
     // One fixed step of exactly dt: no interpolation, and detection runs every frame.
     world_.stepSimulation(dt, 0);
   }
@@ -629,7 +696,7 @@ void PhysicsScene::setGravity(Vec3 g) {
   gravity_ = g;
   world_.setGravity(toBt(g));
   for (auto& b : bodies_)
-    if (b->body && b->wasDynamic && b->applied.gravity) {
+    if (b && b->body && b->wasDynamic && b->applied.gravity) {
       b->body->setGravity(toBt(g));
       b->body->activate(true);
     }

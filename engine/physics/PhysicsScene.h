@@ -24,6 +24,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/AxisLocks.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PairDispatcher.h"
 #include "engine/physics/SimulationWorld.h"
 #include "engine/scene/Contact.h"
 #include "engine/scene/Entity.h"
@@ -31,6 +32,7 @@
 namespace hd {
 class Entity;
 class RigidBody;
+class World;
 }  // namespace hd
 
 namespace hd::detail {
@@ -42,6 +44,11 @@ struct ColliderState;
 struct ObjectTag {
   BodyState* body = nullptr;          // the body it belongs to; null for static colliders
   ColliderState* collider = nullptr;  // null for a body's own object (see BodyState::parts)
+  float reach = -1;                   // PairDispatcher::reachOf its shape
+  // Its bounds as last given to the broadphase (or worked out when it was added), while
+  // it is not simulated: Bullet bounds simulated bodies itself.
+  bool boundsKnown = false;
+  btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
 };
 
 struct Pose {
@@ -50,23 +57,37 @@ struct Pose {
   bool operator==(const Pose&) const = default;
 };
 
+// The fields every step reads come first, so a pass over thousands of colliders reads
+// one or two cache lines of each.
 struct ColliderState {
   Collider* component = nullptr;
-  std::uint32_t id = 0;  // new for every registration, so a re-enabled collider starts afresh
-  std::size_t slot = 0;  // index in the scene's list of colliders
 
   // The body it belongs to, found again only when a body came on its entity or one
   // above it, its body went, or the entity's line of parents changed. A body coming or
   // going elsewhere says nothing about this one, so a scene where cars recycle all the
   // time does not look every collider's body up again every frame.
   BodyState* owner = nullptr;
+  std::uint64_t parentsSeen = 0;  // the world's count of parent changes when `ancestry` held
   bool ownerKnown = false;
-  std::vector<const Entity*> ancestry;
 
   bool built = false;  // placed in Bullet as below
-  BodyState* body = nullptr;
   bool trigger = false;
+  BodyState* body = nullptr;
   ColliderShape size{};
+
+  // The entity's pose version and the centre when `local` or `placed` was worked out:
+  // while both hold, nothing about where it sits has changed.
+  std::uint64_t poseSeen = 0;
+  Vec3 centerSeen{};
+  // A part on its body's own entity: the centre and world scale `local` was worked out
+  // for. The entity moving does not move the part within the body, and working the
+  // offset out again from two world poses far from the origin only adds rounding.
+  bool localOnBody = false;
+  Vec3 localCenter{}, localScale{};
+
+  std::uint32_t id = 0;  // new for every registration, so a re-enabled collider starts afresh
+  std::size_t slot = 0;  // index in the scene's list of colliders
+  std::vector<const Entity*> ancestry;
   std::unique_ptr<btCollisionShape> shape;
 
   // A solid part of a body: a child of its compound, at `local` in the body's frame.
@@ -76,15 +97,6 @@ struct ColliderState {
   ObjectTag tag;
   btTransform local = btTransform::getIdentity();
   Pose placed{};  // static: the entity pose it was last placed at
-  // The entity's pose version and the centre when `local` or `placed` was worked out:
-  // while both hold, nothing about where it sits has changed.
-  std::uint64_t poseSeen = 0;
-  Vec3 centerSeen{};
-  // A part on its body's own entity: the centre and world scale `local` was worked out
-  // for. The entity moving does not move the part within the body, and working the
-  // offset out again from two world poses far from the origin only adds rounding.
-  Vec3 localCenter{}, localScale{};
-  bool localOnBody = false;
 };
 
 struct BodySettings {
@@ -95,30 +107,33 @@ struct BodySettings {
   bool operator==(const BodySettings&) const = default;
 };
 
+// As for colliders, what the passes of every step read comes first.
 struct BodyState {
   RigidBody* component = nullptr;
-  std::uint32_t id = 0;
-
-  std::unique_ptr<btCompoundShape> compound;        // null when the body is its one part's shape
-  btTransform offset = btTransform::getIdentity();  // the shape's frame in the entity's
-  std::unique_ptr<btRigidBody> body;
-  ObjectTag tag;
   bool inWorld = false;
   bool dirty = true;  // parts or settings changed: rebuilt at the next step
   bool wasDynamic = false;
   BodySettings applied{};
+  std::uint64_t poseSeen = 0;            // the entity's pose version at the last look
   std::vector<ColliderState*> parts;     // solid colliders, in compound child order
   std::vector<ColliderState*> triggers;  // trigger colliders that follow the body
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;  // null when the body is its one part's shape
 
-  btTransform from = btTransform::getIdentity();  // kinematic: Bullet's pose at the frame's start
-  btTransform to = btTransform::getIdentity();    // kinematic: the transform's pose, in Bullet's frame
-  Pose written{};                                 // dynamic: the pose last written to the transform
-  std::uint64_t poseSeen = 0;                     // the entity's pose version at the last look
+  btTransform from = btTransform::getIdentity();    // kinematic: Bullet's pose at the frame's start
+  btTransform to = btTransform::getIdentity();      // kinematic: the transform's pose, in Bullet's frame
+  btTransform offset = btTransform::getIdentity();  // the shape's frame in the entity's
+  SteadyTurn turn;                                  // kinematic
+
+  std::uint32_t id = 0;
+  std::size_t slot = 0;  // index in the scene's list of bodies
+  ObjectTag tag;
+  Pose written{};  // dynamic: the pose last written to the transform
 };
 
 class PhysicsScene {
  public:
-  PhysicsScene();
+  explicit PhysicsScene(const World& entities);
   ~PhysicsScene();
   PhysicsScene(const PhysicsScene&) = delete;
   PhysicsScene& operator=(const PhysicsScene&) = delete;
@@ -140,7 +155,7 @@ class PhysicsScene {
 
   [[nodiscard]] Vec3 gravity() const { return gravity_; }
   void setGravity(Vec3 g);
-  [[nodiscard]] std::size_t bodyCount() const { return bodies_.size(); }
+  [[nodiscard]] std::size_t bodyCount() const { return bodies_.size() - bodyHoles_; }
   [[nodiscard]] std::size_t colliderCount() const { return colliders_.size() - colliderHoles_; }
   [[nodiscard]] std::size_t objectCount() const;
 
@@ -172,8 +187,14 @@ class PhysicsScene {
   void build(ColliderState& c, BodyState* owner, const ColliderShape& size, bool trigger);
   void configure(BodyState& b);
   void takeOut(BodyState& b);
-  void placePoses();
+  // Takes in every body's pose and, with one sub-step of `dt`, places it (moveBody).
+  void placePoses(float dt, bool placeNow);
+  void takeIn(BodyState& b);
   void moveKinematics(float t, float dt);
+  // Moves a kinematic body `t` of the way through the step, and a body's triggers with it.
+  void moveBody(BodyState& b, float t, float dt);
+  void placeBounds(btCollisionObject& o, ObjectTag& tag);
+  static void noteBounds(const btCollisionObject& o, ObjectTag& tag);
   void writeBack();
 
   // Contacts (PhysicsContacts.cpp).
@@ -183,21 +204,30 @@ class PhysicsScene {
   static bool stillIn(const ContactSide& side);
   static void deliver(const ContactSide& self, const ContactSide& other, const ContactEvent& e, Vec3 normal);
 
+  const World& entities_;  // the world whose entities these are
   Vec3 gravity_{0, -9.81f, 0};
   btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
+  PairDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   PairFilter filter_;
   SimulationWorld world_;
 
   std::uint32_t nextId_ = 1;
-  // In the order they came; a removed one leaves a hole until the next step closes them
-  // all at once, so taking a level's colliders out one by one costs no shuffling.
+  // In the order they came; a removed one leaves a hole, closed all at once at a step
+  // where holes have piled up, so taking a level's colliders out one by one costs no
+  // shuffling, and cars recycling every frame do not renumber every collider each step.
   std::vector<std::unique_ptr<ColliderState>> colliders_;
   std::size_t colliderHoles_ = 0;
   void closeColliderHoles();
+  // The static colliders among them, in the same order, found again after a step that
+  // built or took out one.
+  std::vector<ColliderState*> statics_;
+  bool staticsChanged_ = true;
+  // Bodies the same way.
   std::vector<std::unique_ptr<BodyState>> bodies_;
+  std::size_t bodyHoles_ = 0;
+  void closeBodyHoles();
   std::unordered_map<const Component*, BodyState*> bodyOf_;
   std::unordered_map<std::uint32_t, ColliderState*> colliderById_;
   // Pairs touching after the last step, with the step at which they were last seen so.

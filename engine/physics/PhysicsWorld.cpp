@@ -7,7 +7,7 @@ namespace hd {
 
 PhysicsWorld& PhysicsWorld::of(World& world) {
   if (PhysicsWorld* existing = world.system<PhysicsWorld>()) return *existing;
-  auto owned = std::make_unique<PhysicsWorld>();
+  auto owned = std::make_unique<PhysicsWorld>(world);
   PhysicsWorld& physics = *owned;
   world.addSystem(FramePhase::Physics, std::move(owned));
   return physics;
@@ -15,7 +15,7 @@ PhysicsWorld& PhysicsWorld::of(World& world) {
 
 PhysicsWorld* PhysicsWorld::find(const World& world) { return world.system<PhysicsWorld>(); }
 
-PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<detail::PhysicsScene>()) {}
+PhysicsWorld::PhysicsWorld(const World& world) : scene_(std::make_unique<detail::PhysicsScene>(world)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::step(float delta) { scene_->step(delta); }

@@ -34,7 +34,7 @@ class PhysicsWorld final : public FrameSystem {
   // Null while `world` has none.
   static PhysicsWorld* find(const World& world);
 
-  PhysicsWorld();
+  explicit PhysicsWorld(const World& world);
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;

@@ -8,24 +8,83 @@
 // grew faster than the number of cars once they no longer fitted in the cache. Here a
 // kinematic body is in the collision world only (addKinematic), so the dynamics passes
 // see the simulated bodies alone, and whoever moves a kinematic body works out its
-// velocity and its bounds at once (placeKinematic), while the body is in the cache.
+// velocity and its bounds at once (placeKinematic, placeBounds), while the body is in the
+// cache.
+#include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstring>
+
 namespace hd::detail {
+
+// The turn rate worked out for a kinematic body that kept its heading through a step.
+// Bullet derives it from the two rotations, which costs the most of placing a body and
+// gives the same (not quite zero) answer for the same rotation and step, so a car that
+// drives straight on reuses it.
+struct SteadyTurn {
+  btMatrix3x3 basis = btMatrix3x3::getIdentity();
+  btScalar dt = 0;
+  btVector3 velocity{0, 0, 0};
+  bool known = false;
+};
+
+inline bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+  for (int r = 0; r < 3; ++r)
+    if (std::memcmp(static_cast<const btScalar*>(a[r]), static_cast<const btScalar*>(b[r]), 3 * sizeof(btScalar)) != 0)
+      return false;
+  return true;
+}
 
 class SimulationWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-  // Taken out again with removeRigidBody, as any body.
-  void addKinematic(btRigidBody& body, int group, int mask) { addCollisionObject(&body, group, mask); }
+  // Taken out again with removeRigidBody, as any body. It is never part of an island,
+  // and holds what Bullet's island pass would give it.
+  void addKinematic(btRigidBody& body, int group, int mask) {
+    addCollisionObject(&body, group, mask);
+    body.setIslandTag(-1);
+    body.setCompanionId(-2);
+    body.setHitFraction(1);
+  }
 
-  // A kinematic body moved to `pose` over `dt`: Bullet derives its velocity (which
-  // pushes what it hits) from the step between its last pose and this one.
-  void placeKinematic(btRigidBody& body, const btTransform& pose, btScalar dt, bool moved) {
+  // A kinematic body moved to `pose` over `dt`: its velocity (which pushes what it hits)
+  // comes from the step between its last pose and this one, worked out as Bullet does.
+  void placeKinematic(btRigidBody& body, const btTransform& pose, btScalar dt, SteadyTurn& turn) {
+    const btTransform& from = body.getInterpolationWorldTransform();
+    btVector3 linear, angular;
+    const bool steady = sameBits(from.getBasis(), pose.getBasis());
+    if (steady && turn.known && turn.dt == dt && sameBits(turn.basis, pose.getBasis())) {
+      linear = (pose.getOrigin() - from.getOrigin()) / dt;
+      angular = turn.velocity;
+    } else {
+      btTransformUtil::calculateVelocity(from, pose, dt, linear, angular);
+      if (steady) turn = {pose.getBasis(), dt, angular, true};
+    }
     body.setWorldTransform(pose);
-    body.saveKinematicState(dt);
-    if (moved) updateSingleAabb(&body);
+    body.setLinearVelocity(linear);
+    body.setAngularVelocity(angular);
+    body.setInterpolationWorldTransform(pose);
+    body.setInterpolationLinearVelocity(linear);
+    body.setInterpolationAngularVelocity(angular);
+  }
+
+  // Bullet's updateSingleAabb for an object that is not simulated, handing back the
+  // bounds it gave the broadphase; false when Bullet refused them (far too large).
+  bool placeBounds(btCollisionObject& o, btVector3& min, btVector3& max) {
+    boundsOf(o, min, max);
+    if (!o.isStaticObject() && !((max - min).length2() < btScalar(1e12))) {
+      updateSingleAabb(&o);
+      return false;
+    }
+    getBroadphase()->setAabb(o.getBroadphaseHandle(), min, max, getDispatcher());
+    return true;
+  }
+  static void boundsOf(const btCollisionObject& o, btVector3& min, btVector3& max) {
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+    const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= reach;
+    max += reach;
   }
 
  protected:
@@ -40,6 +99,33 @@ class SimulationWorld final : public btDiscreteDynamicsWorld {
       if (body->isActive()) updateSingleAabb(body);
     }
   }
+
+  // Bullet's island pass walks every object of the world three times a step to mark the
+  // static and kinematic ones as out of every island, which they stay from the moment
+  // they are added (a static object is made so, a kinematic body by addKinematic). From
+  // the islands' building to the solver, the world's list of objects holds the
+  // simulated bodies alone, in the same order, so the islands, their numbers and the
+  // solver's order are Bullet's own.
+  void calculateSimulationIslands() override {
+    all_ = m_collisionObjects;
+    simulated_.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) simulated_.push_back(m_nonStaticRigidBodies[i]);
+    simulated_.quickSort([](const btCollisionObject* a, const btCollisionObject* b) {
+      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    m_collisionObjects = simulated_;
+    narrowed_ = true;
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+  }
+  void solveConstraints(btContactSolverInfo& info) override {
+    btDiscreteDynamicsWorld::solveConstraints(info);
+    if (narrowed_) m_collisionObjects = all_;
+    narrowed_ = false;
+  }
+
+ private:
+  btAlignedObjectArray<btCollisionObject*> all_, simulated_;
+  bool narrowed_ = false;
 };
 
 }  // namespace hd::detail

@@ -95,6 +95,7 @@ void Entity::setParent(Entity* newParent, bool keepWorldPose) {
   const Vec3 pos = transform_.position();
   const Quat rot = transform_.rotation();
   const bool was = activeInHierarchy_;
+  if (world_) ++world_->parentsChanged_;
   std::unique_ptr<Entity> owned;
   if (parent_) {
     owned = parent_->detachChild(*this);

@@ -6,6 +6,7 @@
 // (not while the time scale is 0), 5 onUpdate, 6 delayed calls, web requests, then
 // routines, 7 tweens, then the services, 8 onAfterUpdate, 9 render, 10 end of frame: destroys, then a
 // requested scene load.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -90,6 +91,9 @@ class World {
   void keepAcrossLoads(Entity& entity);
 
   [[nodiscard]] const std::vector<std::unique_ptr<Entity>>& roots() const { return roots_; }
+  // Goes up whenever an entity of this world moves to another parent, so a system that
+  // keeps what lies above its entities knows when to look again.
+  [[nodiscard]] std::uint64_t parentsChanged() const { return parentsChanged_; }
   // Finds by path of names from a root: "Canvas/HudPanel/Progress".
   [[nodiscard]] Entity* find(std::string_view path) const;
   template <typename T>
@@ -228,6 +232,7 @@ class World {
   AudioOutput* audioOutput_ = nullptr;
 
   std::vector<std::unique_ptr<Entity>> roots_;
+  std::uint64_t parentsChanged_ = 0;
   std::vector<Component*> components_;  // creation order; null where one was removed
   std::size_t liveComponents_ = 0;
   // The components an update loop visits ([0] onUpdate, [1] onAfterUpdate), in creation

@@ -83,6 +83,33 @@ TEST(PhysicsContacts, PairThatSeparatesAndTouchesAgainReportsAgain) {
   EXPECT_EQ(heard(post).triggers(), 2);
 }
 
+TEST(PhysicsContacts, CarsThatDriftALittleApartAndBackReportAgain) {
+  // Two cars driving side by side: close enough that the broadphase keeps the pair, far
+  // enough that the narrow phase is skipped. The points of the first touch must not
+  // outlive it.
+  TestWorld tw;
+  Entity& left = makeBox(tw.world(), "Left", Kind::Kinematic, false, {0, 0, 0});
+  Entity& right = makeBox(tw.world(), "Right", Kind::Kinematic, false, {1.0f, 0, 0});
+  float z = 0;
+  auto drive = [&](float rightX, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      z += 0.02f;
+      left.transform().setLocalPosition({0, 0, z});
+      right.transform().setLocalPosition({rightX, 0, z});
+      tw.step();
+    }
+  };
+  drive(1.0f, 1);
+  EXPECT_EQ(heard(left).collisions(), 1);
+
+  drive(1.1f, 60);
+  EXPECT_EQ(heard(left).collisions(), 1);
+
+  drive(1.0f, 1);
+  EXPECT_EQ(heard(left).collisions(), 2);
+  EXPECT_EQ(heard(right).collisions(), 2);
+}
+
 TEST(PhysicsContacts, BodyLandingAndRestingOnTheGroundReportsOnce) {
   // Resting contact jitters around zero distance; it must not read as new touches.
   TestWorld tw;
