@@ -446,7 +446,7 @@ void SceneRenderer::draw(World& world, int width, int height) {
   cam.bottomNormal = cam.up * std::cos(fov * kDegToRad / 2) + cam.forward * std::sin(fov * kDegToRad / 2);
   cam.pixelsPerUnit = static_cast<float>(height) / 2 / std::tan(fov * kDegToRad / 2);
   cam.nearClip = nearClip;
-  cam.reach = cam.fogOn ? std::min(farClip, fogEnd) : farClip;
+  cam.reach = Camera::drawReach(farClip, fogEnd, cam.fogOn);
   cam.fogStart = fogStart;
   cam.fogEnd = fogEnd;
   cam.curve = std::max(0.0f, world.renderSettings().globalFloat("_CurveStrength")) * kCurveScale;

@@ -19,6 +19,12 @@ class Camera : public Component {
   int depth = 0;
 
   [[nodiscard]] Color backgroundColor() const;
+  // How far from the eye anything is drawn: the far plane, or the end of the fog while
+  // the scene has fog. What lies past it is neither drawn nor worth keeping up to date.
+  [[nodiscard]] float reach(bool sceneHasFog) const { return drawReach(farClip, fogEnd, sceneHasFog); }
+  [[nodiscard]] static float drawReach(float farClip, float fogEnd, bool sceneHasFog) {
+    return sceneHasFog && fogEnd < farClip ? fogEnd : farClip;
+  }
   // The camera that draws the world: active and enabled, highest depth, first found on
   // a tie; null when there is none.
   [[nodiscard]] static Camera* main(const class World& world);

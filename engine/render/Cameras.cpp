@@ -18,7 +18,7 @@ bool Cameras::mayShow(Vec3 at, float margin) const {
   if (live_.empty()) return true;
   const bool fog = world_->renderSettings().fog();
   for (const Camera* c : live_) {
-    const float reach = std::max(fog ? std::min(c->farClip, c->fogEnd) : c->farClip, 0.0f) + margin;
+    const float reach = std::max(c->reach(fog), 0.0f) + margin;
     if ((at - c->transform().position()).lengthSquared() <= reach * reach) return true;
   }
   return false;

@@ -18,8 +18,8 @@ class Cameras {
   void remove(Camera& camera);
   [[nodiscard]] const std::vector<Camera*>& live() const { return live_; }
   // False only when there are cameras and `at` is more than `margin` beyond the reach of
-  // every one: its far plane, or the end of the fog while the scene has fog, which is as
-  // far as the renderer draws. With no camera at all nothing tells, so true.
+  // every one (Camera::reach, as far as the renderer draws). With no camera at all
+  // nothing tells, so true.
   [[nodiscard]] bool mayShow(Vec3 at, float margin) const;
 
  private:
