@@ -329,7 +329,7 @@ void SceneRenderer::collectBatch(const StaticBatch& batch, const Mat4& world) {
   for (std::size_t i = 0; i < pieces.nodes.size(); ++i) {
     const StaticPieces::Node& n = pieces.nodes[i];
     const Mat4& parent = n.parent == StaticPieces::kBatchEntity ? world : batchNodes_[n.parent];
-    batchNodes_[i] = parent * Mat4::trs(n.position, n.rotation, n.scale);
+    batchNodes_[i] = parent.timesPose(Mat4::trs(n.position, n.rotation, n.scale));
   }
   for (const StaticPieces::MeshPiece& piece : pieces.meshes) {
     const Mesh* mesh = piece.mesh.get();
