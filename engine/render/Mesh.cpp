@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/FloatRange.h"
@@ -18,6 +18,15 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr int kRoundSegments = 16;  // round enough for the flat-coloured look, cheap to draw
+
+// The coarser cuts of the round shapes, by level from 1: corners around and rings from
+// pole to pole, each level about half the corners of the one before; rings stay even so
+// a capsule keeps its equator.
+struct CoarseDetail {
+  int segments, rings;
+};
+constexpr CoarseDetail kCoarseDetails[] = {{12, 8}, {8, 6}, {6, 4}};
+static_assert(std::size(kCoarseDetails) == Mesh::kCoarseLevels);
 
 class Builder {
  public:
@@ -247,14 +256,8 @@ void Mesh::finish() {
 }
 
 std::unique_ptr<Mesh> Mesh::coarse(std::string_view shape, int level) {
-  // Corners around and rings from pole to pole, each level about half the corners of
-  // the one before; rings stay even so a capsule keeps its equator.
-  struct Detail {
-    int segments, rings;
-  };
-  static constexpr Detail kDetails[] = {{12, 8}, {8, 6}, {6, 4}};
   if (level < 1 || level > kCoarseLevels) return nullptr;
-  const Detail d = kDetails[level - 1];
+  const CoarseDetail d = kCoarseDetails[level - 1];
   auto m = std::make_unique<Mesh>();
   Builder b(*m, d.segments);
   if (shape == "sphere")
@@ -274,9 +277,9 @@ std::unique_ptr<Mesh> Mesh::coarse(std::string_view shape, int level) {
 
 float Mesh::coarseError(int level) {
   // How far the outline of a round shape of radius 1 moves in: the sagitta of one side.
-  static constexpr int kSegments[] = {kRoundSegments, 12, 8, 6};
   if (level < 0 || level > kCoarseLevels) return 1;
-  return 1 - std::cos(kPi / static_cast<float>(kSegments[level]));
+  const int segments = level == 0 ? kRoundSegments : kCoarseDetails[level - 1].segments;
+  return 1 - std::cos(kPi / static_cast<float>(segments));
 }
 
 std::unique_ptr<Mesh> Mesh::primitive(std::string_view shape) {
