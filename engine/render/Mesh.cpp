@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/FloatRange.h"
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 
 namespace hd {
 
@@ -444,21 +444,14 @@ std::unique_ptr<Mesh> Mesh::load(Assets& assets, std::string_view name, std::str
   if (auto shape = primitive(name)) return shape;
   const auto file = assets.contentDir() / "meshes" / (std::string(name) + ".json");
   std::string why;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  const WholeFile read = readWholeFile(file, text);
+  if (read == WholeFile::CannotOpen)
     why = "no such file";
-  } else {
-    // Read straight into the one string the parser gets, not through a stream's buffer.
-    std::string text;
-    in.seekg(0, std::ios::end);
-    text.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
-    in.seekg(0);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!in)
-      why = "could not be read";
-    else if (auto m = fromJson(std::move(text), why))
-      return m;
-  }
+  else if (read == WholeFile::CannotRead)
+    why = "could not be read";
+  else if (auto m = fromJson(std::move(text), why))
+    return m;
   Log::warningf("mesh '{}' ({}): {}; drawn as a box", name, file.string(), why);
   auto fallback = primitive("box");
   fallback->placeholder = true;

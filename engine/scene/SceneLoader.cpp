@@ -1,10 +1,9 @@
 #include "engine/scene/SceneLoader.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/WholeFile.h"
 #include "engine/render/StaticBake.h"
 #include "engine/scene/Clone.h"
 #include "engine/scene/Registry.h"
@@ -256,19 +255,8 @@ LoadedObjects loadObjects(Json&& objects, const std::string& file, Assets& asset
 }
 
 bool readJsonFile(const std::filesystem::path& file, Json& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  // Parsed from memory: the parser reading the stream a character at a time costs half
-  // as much again as reading the file whole first.
   std::string text;
-  in.seekg(0, std::ios::end);
-  if (const auto size = in.tellg(); size > 0) text.reserve(static_cast<std::size_t>(size));
-  in.seekg(0, std::ios::beg);
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  if (readWholeFile(file, text) != WholeFile::Read) {
     error = file.string() + ": cannot be read";
     return false;
   }
