@@ -10,9 +10,9 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/CommandLine.h"
+#include "engine/core/WholeFile.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/flow/MainMenuScript.h"
@@ -167,10 +167,9 @@ std::string contentFingerprint(const std::filesystem::path& contentDir) {
   };
   for (const auto& f : files) {
     mix(std::filesystem::relative(f, contentDir, ec).generic_string());
-    std::ifstream in(f, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    mix(ss.str());
+    std::string bytes;
+    readWholeFile(f, bytes);
+    mix(bytes);
   }
   char buf[32];
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
@@ -373,14 +372,12 @@ bool Recording::save(const std::filesystem::path& file, std::string& error) cons
 }
 
 std::optional<Recording> Recording::load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (readWholeFile(file, text) != WholeFile::Read) {
     error = file.string() + ": cannot be read";
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto rec = fromJson(ss.str(), error);
+  auto rec = fromJson(text, error);
   if (!rec) error = file.string() + ": not a replay: " + error;
   return rec;
 }

@@ -6,13 +6,12 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 
 namespace hd {
 namespace {
@@ -233,8 +232,9 @@ class PageScanner {
 };
 
 std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string bytes;
+  readWholeFile(file, bytes);
+  return bytes;
 }
 
 // The rows of the file set aside, read from a copy so the file set aside stays as it
