@@ -324,18 +324,25 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent) {
 
 void SceneRenderer::collectBatch(const StaticBatch& batch, const Mat4& world) {
   const StaticPieces& pieces = *batch.pieces;
-  // Each node's matrix from its parent's, as the walk above builds an entity's.
-  batchNodes_.resize(pieces.nodes.size());
-  for (std::size_t i = 0; i < pieces.nodes.size(); ++i) {
-    const StaticPieces::Node& n = pieces.nodes[i];
-    const Mat4& parent = n.parent == StaticPieces::kBatchEntity ? world : batchNodes_[n.parent];
-    batchNodes_[i] = parent.timesPose(Mat4::trs(n.position, n.rotation, n.scale));
+  BatchPoses& poses = batchPoses_[&batch];
+  if (poses.pieces != batch.pieces || std::memcmp(poses.world.m.data(), world.m.data(), sizeof(world.m)) != 0) {
+    // Each node's matrix from its parent's, as the walk above builds an entity's.
+    poses.pieces = batch.pieces;
+    poses.world = world;
+    poses.nodes.resize(pieces.nodes.size());
+    for (std::size_t i = 0; i < pieces.nodes.size(); ++i) {
+      const StaticPieces::Node& n = pieces.nodes[i];
+      const Mat4& parent = n.parent == StaticPieces::kBatchEntity ? world : poses.nodes[n.parent];
+      poses.nodes[i] = parent.timesPose(Mat4::trs(n.position, n.rotation, n.scale));
+    }
   }
+  if (poses.frame != frame_) ++batchesSeen_;
+  poses.frame = frame_;
   for (const StaticPieces::MeshPiece& piece : pieces.meshes) {
     const Mesh* mesh = piece.mesh.get();
     if (mesh && !mesh->indices.empty())
       views_.push_back(
-          {mesh, pieces.materials.data() + piece.firstMaterial, piece.materialCount, batchNodes_[piece.node]});
+          {mesh, pieces.materials.data() + piece.firstMaterial, piece.materialCount, poses.nodes[piece.node]});
   }
   if (pieces.shadows.empty()) return;
   const Transform& at = batch.transform();
@@ -415,7 +422,12 @@ void SceneRenderer::draw(World& world, int width, int height) {
   light_ = nullptr;
   camera_ = nullptr;
   canvasesFound_.clear();
+  ++frame_;
+  batchesSeen_ = 0;
   for (const auto& root : world.roots()) collect(*root, Mat4::identity());
+  // Batches gone from the tree (a level left, a car removed) let their poses go.
+  if (batchPoses_.size() > batchesSeen_)
+    std::erase_if(batchPoses_, [&](const auto& entry) { return entry.second.frame != frame_; });
   Camera* camera = camera_;
   Color background;
   float fov = 60, nearClip = 0.3f, farClip = 600, fogStart = 60, fogEnd = 260;

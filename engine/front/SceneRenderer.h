@@ -3,6 +3,7 @@
 // active entity, batched by mesh and material into instanced draws, lit by the first
 // DirectionalLight, fogged toward the scene's fog colour and bent by the world curve;
 // then the particles. Objects wholly beyond the fog or outside the view are skipped.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ class Canvas;
 class Component;
 class MeshView;
 class StaticBatch;
+struct StaticPieces;
 }  // namespace hd
 
 namespace hd::front {
@@ -155,7 +157,17 @@ class SceneRenderer {
   Camera* camera_ = nullptr;
   std::vector<Canvas*> canvasesFound_;
   std::vector<FoundView> views_;
-  std::vector<Mat4> batchNodes_;  // the world matrices of the batch being collected
+  // A batch's node matrices as last worked out, kept while its entity's matrix stays
+  // the same to the bit: scenery never moves, so most batches cost a compare a frame.
+  struct BatchPoses {
+    std::shared_ptr<const StaticPieces> pieces;  // held, so its address means these pieces
+    Mat4 world;
+    std::vector<Mat4> nodes;
+    std::uint64_t frame = 0;  // the last frame that drew it
+  };
+  std::unordered_map<const StaticBatch*, BatchPoses> batchPoses_;
+  std::uint64_t frame_ = 0;
+  std::size_t batchesSeen_ = 0;
   std::unordered_map<const std::type_info*, Kind> kinds_;
   std::vector<InstanceData> batch_;
   std::vector<IndexRange> ranges_;
