@@ -109,13 +109,23 @@ class SceneRenderer {
   // What the walk over the tree is after in a component.
   enum class Kind { None, Mesh, Particles, Shadow, Light, Camera, Canvas, Batch };
   // A mesh to draw where the walk found it: a MeshView's, or a piece of a StaticBatch.
+  struct BatchPoses;
+  // Or, with `batch` set, a whole StaticBatch in its place in the walk, its pieces
+  // culled as one first.
   struct FoundView {
     const Mesh* mesh;
     const Ref<Material>* materials;
     std::size_t materialCount;
     Mat4 world;
+    const BatchPoses* batch = nullptr;
     [[nodiscard]] const Material* material(std::size_t subMesh) const;
   };
+  // Where a mesh's bounds stand once placed by a world matrix.
+  struct Placed {
+    Vec3 scale, extents, centre;
+    float radius;
+  };
+  [[nodiscard]] static Placed place(const Mesh& mesh, const Mat4& world);
   // A blob shadow where the walk found it: a BlobShadow's, or a piece of a StaticBatch.
   struct FoundShadow {
     Vec3 position, forward;
@@ -129,6 +139,8 @@ class SceneRenderer {
   // A batch's pieces join the views and shadows as their entities would have.
   void collectBatch(const StaticBatch& batch, const Mat4& world);
   void cull(const CameraState& cam);
+  void cullView(const Mesh& mesh, const Ref<Material>* materials, std::size_t materialCount, const Mat4& world,
+                const CameraState& cam);
   const GpuMesh& gpuMesh(const Mesh& mesh, int variant);
   const Edges& cachedEdges(const Mesh& mesh);
   void drawItems(const CameraState& cam, bool transparent);
@@ -163,6 +175,11 @@ class SceneRenderer {
     std::shared_ptr<const StaticPieces> pieces;  // held, so its address means these pieces
     Mat4 world;
     std::vector<Mat4> nodes;
+    // A sphere around every piece's bounding sphere, in the batch entity's frame and in
+    // the world: most batches are out of view, and one test then drops all of their
+    // pieces. Negative when none draws.
+    Vec3 localCentre, centre;
+    float localRadius = -1, radius = -1;
     std::uint64_t frame = 0;  // the last frame that drew it
   };
   std::unordered_map<const StaticBatch*, BatchPoses> batchPoses_;
