@@ -48,7 +48,9 @@ bool BenchmarkSink::beforeStep(const FrameContext&) {
 }
 
 void BenchmarkSink::afterStep(const FrameContext& ctx) {
-  desktop_.finish();
+  // Not waited for here: the renderer keeps one frame in flight, waiting for the last
+  // one as it sends the next, so each frame's time holds that wait and the frames add
+  // up to the run's wall time once the last is waited for at the end.
   ms_.push_back(nowMs() - startMs_);
   const auto& stats = desktop_.renderer().sceneStats();
   drawCalls_ += stats.drawCalls + desktop_.renderer().uiDrawCalls();
@@ -61,6 +63,11 @@ void BenchmarkSink::afterStep(const FrameContext& ctx) {
 }
 
 int BenchmarkSink::finish(World&) {
+  if (!ms_.empty()) {
+    const double before = nowMs();
+    desktop_.finish();
+    ms_.back() += nowMs() - before;
+  }
   // The first frames bake glyphs and upload meshes; they are not what a player sees.
   const std::size_t warm = std::min<std::size_t>(ms_.size() / 10, 30);
   std::vector<double> steady(ms_.begin() + static_cast<long>(warm), ms_.end());

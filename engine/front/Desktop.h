@@ -62,7 +62,8 @@ class Desktop {
   void setDrawing(bool on) { drawing_ = on; }
   // The last drawn picture, RGBA rows top first.
   [[nodiscard]] std::vector<std::uint8_t> capture(int& width, int& height);
-  // Waits until the GPU has finished the frame (benchmarks time whole frames).
+  // Waits until the GPU has finished every frame sent; the renderer itself keeps one in
+  // flight (a benchmark's last frame is timed to its end).
   void finish();
 
   [[nodiscard]] Window& window() { return *window_; }

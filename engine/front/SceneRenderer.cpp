@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <tuple>
 #include <typeinfo>
 
@@ -324,19 +325,49 @@ void SceneRenderer::collect(Entity& e, const Mat4& parent) {
 
 void SceneRenderer::collectBatch(const StaticBatch& batch, const Mat4& world) {
   const StaticPieces& pieces = *batch.pieces;
+  BatchPoses& poses = batchPoses_[&batch];
   // Each node's matrix from its parent's, as the walk above builds an entity's.
-  batchNodes_.resize(pieces.nodes.size());
-  for (std::size_t i = 0; i < pieces.nodes.size(); ++i) {
-    const StaticPieces::Node& n = pieces.nodes[i];
-    const Mat4& parent = n.parent == StaticPieces::kBatchEntity ? world : batchNodes_[n.parent];
-    batchNodes_[i] = parent.timesPose(Mat4::trs(n.position, n.rotation, n.scale));
+  const auto placeNodes = [&](const Mat4& at) {
+    poses.nodes.resize(pieces.nodes.size());
+    for (std::size_t i = 0; i < pieces.nodes.size(); ++i) {
+      const StaticPieces::Node& n = pieces.nodes[i];
+      const Mat4& parent = n.parent == StaticPieces::kBatchEntity ? at : poses.nodes[n.parent];
+      poses.nodes[i] = parent.timesPose(Mat4::trs(n.position, n.rotation, n.scale));
+    }
+  };
+  const bool fresh = poses.pieces != batch.pieces;
+  if (fresh) {
+    // The sphere around the pieces in the batch entity's own frame, once: a lane car's
+    // batch moves every frame, and carries it along at the cost of one point.
+    poses.pieces = batch.pieces;
+    placeNodes(Mat4::identity());
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    Vec3 low{kInf, kInf, kInf}, high{-kInf, -kInf, -kInf};
+    for (const StaticPieces::MeshPiece& piece : pieces.meshes) {
+      const Mesh* mesh = piece.mesh.get();
+      if (!mesh || mesh->indices.empty()) continue;
+      const Placed p = place(*mesh, poses.nodes[piece.node]);
+      const Vec3 r{p.radius, p.radius, p.radius};
+      const Vec3 a = p.centre - r, b = p.centre + r;
+      low = {std::min(low.x, a.x), std::min(low.y, a.y), std::min(low.z, a.z)};
+      high = {std::max(high.x, b.x), std::max(high.y, b.y), std::max(high.z, b.z)};
+    }
+    poses.localRadius = low.x <= high.x ? 0.5f * (high - low).length() : -1;
+    poses.localCentre = (low + high) * 0.5f;
   }
-  for (const StaticPieces::MeshPiece& piece : pieces.meshes) {
-    const Mesh* mesh = piece.mesh.get();
-    if (mesh && !mesh->indices.empty())
-      views_.push_back(
-          {mesh, pieces.materials.data() + piece.firstMaterial, piece.materialCount, batchNodes_[piece.node]});
+  if (fresh || std::memcmp(poses.world.m.data(), world.m.data(), sizeof(world.m)) != 0) {
+    poses.world = world;
+    placeNodes(world);
+    // No piece stretches further than the matrix's largest stretch, which the root of
+    // its squared columns bounds even for a sheared one; a little more for rounding.
+    const Vec3 cx = world.column(0), cy = world.column(1), cz = world.column(2);
+    const float stretch = std::sqrt(cx.lengthSquared() + cy.lengthSquared() + cz.lengthSquared());
+    poses.centre = world.transformPoint(poses.localCentre);
+    poses.radius = poses.localRadius < 0 ? -1 : poses.localRadius * stretch * 1.001f + 0.01f;
   }
+  if (poses.frame != frame_) ++batchesSeen_;
+  poses.frame = frame_;
+  if (poses.radius >= 0) views_.push_back({nullptr, nullptr, 0, {}, &poses});
   if (pieces.shadows.empty()) return;
   const Transform& at = batch.transform();
   const Quat rotation = at.rotation();
@@ -350,42 +381,72 @@ const Material* SceneRenderer::FoundView::material(std::size_t subMesh) const {
   return materials[subMesh < materialCount ? subMesh : materialCount - 1].get();
 }
 
+SceneRenderer::Placed SceneRenderer::place(const Mesh& mesh, const Mat4& world) {
+  const Vec3 size = mesh.boundsMax - mesh.boundsMin;
+  const Vec3 cx = world.column(0), cy = world.column(1), cz = world.column(2);
+  Placed p;
+  p.scale = {cx.length(), cy.length(), cz.length()};
+  p.extents = {p.scale.x * size.x, p.scale.y * size.y, p.scale.z * size.z};
+  p.radius = 0.5f * p.extents.length();
+  p.centre = world.transformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+  return p;
+}
+
 void SceneRenderer::cull(const CameraState& cam) {
+  // A sphere that holds a piece's may pass the side test where the piece's fails by up
+  // to (tanHalfX - 1) times the room between them; widened by that (and a hair for
+  // rounding), a batch is dropped only where every one of its pieces would be.
+  const float widen = std::max(1.0f, cam.tanHalfX) * 1.001f;
   for (const FoundView& found : views_) {
-    const Mesh* mesh = found.mesh;
-    const Mat4& world = found.world;
-    const Vec3 size = mesh->boundsMax - mesh->boundsMin;
-    const Vec3 cx = world.column(0), cy = world.column(1), cz = world.column(2);
-    const Vec3 scale{cx.length(), cy.length(), cz.length()};
-    const Vec3 extents{scale.x * size.x, scale.y * size.y, scale.z * size.z};
-    const float radius = 0.5f * extents.length();
-    const Vec3 centre = world.transformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
-    const Vec3 rel = centre - cam.eye;
-    if (!cam.sees(centre, radius)) {
-      ++stats_.culled;
+    if (!found.batch) {
+      cullView(*found.mesh, found.materials, found.materialCount, found.world, cam);
       continue;
     }
+    const BatchPoses& batch = *found.batch;
+    const StaticPieces& pieces = *batch.pieces;
+    if (!cam.sees(batch.centre, batch.radius * widen)) {
+      stats_.culled += static_cast<int>(pieces.meshes.size());
+      continue;
+    }
+    for (const StaticPieces::MeshPiece& piece : pieces.meshes) {
+      const Mesh* mesh = piece.mesh.get();
+      if (mesh && !mesh->indices.empty())
+        cullView(*mesh, pieces.materials.data() + piece.firstMaterial, piece.materialCount, batch.nodes[piece.node],
+                 cam);
+    }
+  }
+}
 
-    const float distance = rel.length();
-    int variant = variantFor(*mesh, extents, cachedEdges(*mesh).longestScaled(scale));
-    if (variant == 0 && distance > radius) {
-      if (const int level = detailFor(*mesh, radius * cam.pixelsPerUnit / distance); level > 0)
-        variant = kCoarseVariant | level;
-    }
-    const GpuMesh& gpu = gpuMesh(*mesh, variant);
-    Item item{};
-    item.mesh = &gpu;
-    item.radius = radius;
-    item.distance = distance;
-    std::memcpy(item.instance.model, world.m.data(), sizeof(item.instance.model));
-    world.normalMatrix(item.instance.normal);
-    for (std::size_t s = 0; s < gpu.subMeshCount(); ++s) {
-      const Material* m = found.material(s);
-      item.subMesh = s;
-      item.material = m ? m : &defaultMaterial();
-      item.transparent = item.material->color.a < 0.999f;
-      items_.push_back(item);
-    }
+void SceneRenderer::cullView(const Mesh& mesh, const Ref<Material>* materials, std::size_t materialCount,
+                             const Mat4& world, const CameraState& cam) {
+  const Placed placed = place(mesh, world);
+  const float radius = placed.radius;
+  const Vec3 rel = placed.centre - cam.eye;
+  if (!cam.sees(placed.centre, radius)) {
+    ++stats_.culled;
+    return;
+  }
+
+  const float distance = rel.length();
+  int variant = variantFor(mesh, placed.extents, cachedEdges(mesh).longestScaled(placed.scale));
+  if (variant == 0 && distance > radius) {
+    if (const int level = detailFor(mesh, radius * cam.pixelsPerUnit / distance); level > 0)
+      variant = kCoarseVariant | level;
+  }
+  const GpuMesh& gpu = gpuMesh(mesh, variant);
+  Item item{};
+  item.mesh = &gpu;
+  item.radius = radius;
+  item.distance = distance;
+  std::memcpy(item.instance.model, world.m.data(), sizeof(item.instance.model));
+  world.normalMatrix(item.instance.normal);
+  const FoundView found{&mesh, materials, materialCount, {}};
+  for (std::size_t s = 0; s < gpu.subMeshCount(); ++s) {
+    const Material* m = found.material(s);
+    item.subMesh = s;
+    item.material = m ? m : &defaultMaterial();
+    item.transparent = item.material->color.a < 0.999f;
+    items_.push_back(item);
   }
 }
 
@@ -415,7 +476,12 @@ void SceneRenderer::draw(World& world, int width, int height) {
   light_ = nullptr;
   camera_ = nullptr;
   canvasesFound_.clear();
+  ++frame_;
+  batchesSeen_ = 0;
   for (const auto& root : world.roots()) collect(*root, Mat4::identity());
+  // Batches gone from the tree (a level left, a car removed) let their poses go.
+  if (batchPoses_.size() > batchesSeen_)
+    std::erase_if(batchPoses_, [&](const auto& entry) { return entry.second.frame != frame_; });
   Camera* camera = camera_;
   Color background;
   float fov = 60, nearClip = 0.3f, farClip = 600, fogStart = 60, fogEnd = 260;

@@ -3,6 +3,7 @@
 // active entity, batched by mesh and material into instanced draws, lit by the first
 // DirectionalLight, fogged toward the scene's fog colour and bent by the world curve;
 // then the particles. Objects wholly beyond the fog or outside the view are skipped.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ class Canvas;
 class Component;
 class MeshView;
 class StaticBatch;
+struct StaticPieces;
 }  // namespace hd
 
 namespace hd::front {
@@ -107,13 +109,23 @@ class SceneRenderer {
   // What the walk over the tree is after in a component.
   enum class Kind { None, Mesh, Particles, Shadow, Light, Camera, Canvas, Batch };
   // A mesh to draw where the walk found it: a MeshView's, or a piece of a StaticBatch.
+  struct BatchPoses;
+  // Or, with `batch` set, a whole StaticBatch in its place in the walk, its pieces
+  // culled as one first.
   struct FoundView {
     const Mesh* mesh;
     const Ref<Material>* materials;
     std::size_t materialCount;
     Mat4 world;
+    const BatchPoses* batch = nullptr;
     [[nodiscard]] const Material* material(std::size_t subMesh) const;
   };
+  // Where a mesh's bounds stand once placed by a world matrix.
+  struct Placed {
+    Vec3 scale, extents, centre;
+    float radius;
+  };
+  [[nodiscard]] static Placed place(const Mesh& mesh, const Mat4& world);
   // A blob shadow where the walk found it: a BlobShadow's, or a piece of a StaticBatch.
   struct FoundShadow {
     Vec3 position, forward;
@@ -127,6 +139,8 @@ class SceneRenderer {
   // A batch's pieces join the views and shadows as their entities would have.
   void collectBatch(const StaticBatch& batch, const Mat4& world);
   void cull(const CameraState& cam);
+  void cullView(const Mesh& mesh, const Ref<Material>* materials, std::size_t materialCount, const Mat4& world,
+                const CameraState& cam);
   const GpuMesh& gpuMesh(const Mesh& mesh, int variant);
   const Edges& cachedEdges(const Mesh& mesh);
   void drawItems(const CameraState& cam, bool transparent);
@@ -155,7 +169,22 @@ class SceneRenderer {
   Camera* camera_ = nullptr;
   std::vector<Canvas*> canvasesFound_;
   std::vector<FoundView> views_;
-  std::vector<Mat4> batchNodes_;  // the world matrices of the batch being collected
+  // A batch's node matrices as last worked out, kept while its entity's matrix stays
+  // the same to the bit: scenery never moves, so most batches cost a compare a frame.
+  struct BatchPoses {
+    std::shared_ptr<const StaticPieces> pieces;  // held, so its address means these pieces
+    Mat4 world;
+    std::vector<Mat4> nodes;
+    // A sphere around every piece's bounding sphere, in the batch entity's frame and in
+    // the world: most batches are out of view, and one test then drops all of their
+    // pieces. Negative when none draws.
+    Vec3 localCentre, centre;
+    float localRadius = -1, radius = -1;
+    std::uint64_t frame = 0;  // the last frame that drew it
+  };
+  std::unordered_map<const StaticBatch*, BatchPoses> batchPoses_;
+  std::uint64_t frame_ = 0;
+  std::size_t batchesSeen_ = 0;
   std::unordered_map<const std::type_info*, Kind> kinds_;
   std::vector<InstanceData> batch_;
   std::vector<IndexRange> ranges_;

@@ -9,6 +9,7 @@
 #include "engine/render/MeshView.h"
 #include "engine/render/Particles.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatch.h"
 #include "front/FrontFixture.h"
 
 using namespace hd;
@@ -220,6 +221,30 @@ TEST_F(SceneRendererTest, ALongRoadSendsOnlyItsPiecesInView) {
   const long drawn = desktop->renderer().sceneStats().triangles;
   EXPECT_GT(drawn, 0);
   EXPECT_LE(drawn, 768 / 2 + 2 * static_cast<long>(front::MeshPieces::kTrianglesPerPiece));
+}
+
+// A batch's poses are kept from frame to frame while it stands still; one that moves
+// (a lane car's folded parts) is drawn where it is now, not where it was.
+TEST_F(SceneRendererTest, AStaticBatchThatMovesIsDrawnWhereItIsNow) {
+  tw->find("Left")->get<MeshView>()->setEnabled(false);
+  auto pieces = std::make_shared<StaticPieces>();
+  pieces->nodes.push_back({{0, 1, 0}, Quat{}, {1.5f, 1.5f, 1.5f}});
+  const auto box = Mesh::primitive("box");
+  pieces->meshes.push_back({box.get(), 0, 0, 1});
+  pieces->materials.emplace_back(tw->assets().get<Material>("Paint"));
+  Entity& car = tw->createEntity("Car");
+  car.transform().setLocalPosition({-2, 1, 12});
+  car.add<StaticBatch>().pieces = pieces;
+  const auto at = project({-2, 2, 12}), moved = project({-6, 2, 12});
+  for (int frame = 0; frame < 2; ++frame) {
+    run(tw, 1);
+    EXPECT_TRUE(looksLike(shot(), at, {1, 0, 0, 1})) << "frame " << frame;
+  }
+  car.transform().setLocalPosition({-6, 1, 12});
+  run(tw, 1);
+  const Shot s = shot();
+  EXPECT_TRUE(looksLike(s, moved, {1, 0, 0, 1}));
+  EXPECT_FALSE(looksLike(s, at, {1, 0, 0, 1})) << "drawn where it stood a frame ago";
 }
 
 TEST_F(SceneRendererTest, AMeshThatIsGoneTakesItsBuffersWithIt) {
