@@ -107,6 +107,9 @@ class AnimationController : public Component {
 
  private:
   [[nodiscard]] const AnimState* find(std::string_view name) const;
+  // The current state, found by name once it starts rather than every frame; found
+  // again if the list of states was changed since.
+  [[nodiscard]] const AnimState* activeState();
   void apply();
   void apply(const AnimState& s);
   void start(const AnimState& s);
@@ -117,11 +120,18 @@ class AnimationController : public Component {
   Entity* childAt(Ref<Entity>& kept, const std::string& path) const;
 
   std::string current_;
+  const AnimState* state_ = nullptr;
+  const AnimState* statesSeen_ = nullptr;  // states.data() when state_ was found
+  std::size_t statesCount_ = 0;
   float time_ = 0;
   int plays_ = 0;
   Vec3 lastPosition_{};
   bool hasLastPosition_ = false;
   std::vector<Quat> rollBase_;
+  // Children that rest at the same turn (a wheel and its hub) share one product a frame:
+  // for each, the first earlier child of the very same base, or its own index.
+  std::vector<std::size_t> rollSameAs_;
+  std::vector<Quat> rollTurns_;  // scratch, one a child
   // The current state's rolled and blinking children, found when it starts rather than
   // by name every frame.
   std::vector<Ref<Entity>> rollTargets_, blinkTargets_;
@@ -130,7 +140,12 @@ class AnimationController : public Component {
   // that (the camera and the car move on after the check).
   float rollReach_ = 0;
   static constexpr float kRollSlack = 50;
-  bool wheelsBehind_ = false;   // the angle moved on since the wheels were last turned
+  bool wheelsBehind_ = false;  // the angle moved on since the wheels were last turned
+  // The heading last worked out from the world rotation: a car that keeps its rotation,
+  // to the bit, keeps its heading.
+  Quat headingFrom_{};
+  Vec3 heading_{};
+  bool headingKnown_ = false;
   Cameras* cameras_ = nullptr;  // a world service: it outlives every component
 };
 
