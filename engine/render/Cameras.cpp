@@ -1,6 +1,7 @@
 #include "engine/render/Cameras.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
@@ -14,12 +15,27 @@ void Cameras::add(Camera& camera) {
 
 void Cameras::remove(Camera& camera) { std::erase(live_, &camera); }
 
+Vec3 Cameras::aheadOf(const Camera& c, std::size_t i) const {
+  if (facing_.size() != live_.size()) facing_.resize(live_.size());
+  Facing& f = facing_[i];
+  const Quat rotation = c.transform().rotation();
+  if (f.camera != &c || std::memcmp(&f.rotation, &rotation, sizeof rotation) != 0)
+    f = {&c, rotation, rotation * Vec3::forward()};
+  return f.ahead;
+}
+
 bool Cameras::mayShow(Vec3 at, float margin) const {
   if (live_.empty()) return true;
   const bool fog = world_->renderSettings().fog();
-  for (const Camera* c : live_) {
-    const float reach = std::max(c->reach(fog), 0.0f) + margin;
-    if ((at - c->transform().position()).lengthSquared() <= reach * reach) return true;
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    const Camera& c = *live_[i];
+    const float reach = std::max(c.reach(fog), 0.0f) + margin;
+    const Vec3 d = at - c.transform().position();
+    const float far = d.lengthSquared();
+    if (far > reach * reach) continue;
+    const float behind = -dot(d, aheadOf(c, i)) - margin;
+    if (behind > 0 && behind * behind > 0.25f * far) continue;
+    return true;
   }
   return false;
 }

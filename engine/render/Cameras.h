@@ -4,6 +4,7 @@
 // A world service: `world.service<Cameras>()`.
 #include <vector>
 
+#include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 
 namespace hd {
@@ -17,14 +18,25 @@ class Cameras {
   void add(Camera& camera);
   void remove(Camera& camera);
   [[nodiscard]] const std::vector<Camera*>& live() const { return live_; }
-  // False only when there are cameras and `at` is more than `margin` beyond the reach of
-  // every one (Camera::reach, as far as the renderer draws). With no camera at all
-  // nothing tells, so true.
+  // False only when there are cameras and, for every one, `at` is more than `margin`
+  // beyond its reach (Camera::reach, as far as the renderer draws), or more than `margin`
+  // behind its eye and inside the cone of 60 degrees about the way it turns its back on
+  // (nothing behind the eye is drawn, and the view may turn by up to 30 degrees before
+  // it could show it). With no camera at all nothing tells, so true.
   [[nodiscard]] bool mayShow(Vec3 at, float margin) const;
 
  private:
+  // A camera's way ahead, kept for the rotation it was worked out from.
+  struct Facing {
+    const Camera* camera = nullptr;
+    Quat rotation{};
+    Vec3 ahead{};
+  };
+  [[nodiscard]] Vec3 aheadOf(const Camera& c, std::size_t i) const;
+
   World* world_;
   std::vector<Camera*> live_;
+  mutable std::vector<Facing> facing_;  // one a live camera, in the same order
 };
 
 }  // namespace hd
