@@ -19,8 +19,14 @@ Vec3 Cameras::aheadOf(const Camera& c, std::size_t i) const {
   if (facing_.size() != live_.size()) facing_.resize(live_.size());
   Facing& f = facing_[i];
   const Quat rotation = c.transform().rotation();
-  if (f.camera != &c || std::memcmp(&f.rotation, &rotation, sizeof rotation) != 0)
-    f = {&c, rotation, rotation * Vec3::forward()};
+  std::uint64_t turn[2];
+  std::memcpy(turn, &rotation, sizeof turn);
+  if (f.camera != &c || f.turn[0] != turn[0] || f.turn[1] != turn[1]) {
+    f.camera = &c;
+    f.turn[0] = turn[0];
+    f.turn[1] = turn[1];
+    f.ahead = rotation * Vec3::forward();
+  }
   return f.ahead;
 }
 

@@ -2,9 +2,9 @@
 // The cameras of a world that are active and enabled now, kept by the cameras
 // themselves, so "could any camera show this?" is asked without a walk over the scene.
 // A world service: `world.service<Cameras>()`.
+#include <cstdint>
 #include <vector>
 
-#include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 
 namespace hd {
@@ -26,13 +26,13 @@ class Cameras {
   [[nodiscard]] bool mayShow(Vec3 at, float margin) const;
 
  private:
-  // A camera's way ahead, kept for the rotation it was worked out from.
+  // Each live camera's way ahead, worked out again only once it turned.
   struct Facing {
     const Camera* camera = nullptr;
-    Quat rotation{};
+    std::uint64_t turn[2] = {0, 0};  // the bits of the rotation it was worked out from
     Vec3 ahead{};
   };
-  [[nodiscard]] Vec3 aheadOf(const Camera& c, std::size_t i) const;
+  Vec3 aheadOf(const Camera& c, std::size_t i) const;
 
   World* world_;
   std::vector<Camera*> live_;
