@@ -210,6 +210,35 @@ TEST(AnimationControllerRoll, WheelsTurnWithTheDistanceDrivenAndStopWithTheContr
   EXPECT_LT(angleBetween(wheel.transform().localRotation(), stopped), 0.1f);
 }
 
+TEST(AnimationControllerRoll, ChildrenAtOneRestingTurnShareItsRollAndATurnedCarRollsByItsNewHeading) {
+  TestWorld tw;
+  tw.write("scenes/s.json", R"({"objects": [{"name": "Car", "components": [
+      {"type": "AnimationController", "initial": "Drive",
+       "states": [{"name": "Drive", "roll": {"children": ["Wheel", "Hub", "Odd"], "radius": 0.5}}]}],
+      "children": [{"name": "Wheel", "rotation": [0, 0, 90]}, {"name": "Hub", "rotation": [0, 0, 90]},
+                   {"name": "Odd", "rotation": [0, 90, 0]}]}]})");
+  tw.load("s");
+  Entity& car = *tw->find("Car");
+  const Transform& wheel = tw->find("Car/Wheel")->transform();
+  const Transform& hub = tw->find("Car/Hub")->transform();
+  const Transform& odd = tw->find("Car/Odd")->transform();
+  const Quat wheelBase = wheel.localRotation(), oddBase = odd.localRotation();
+  tw.step();
+  car.transform().translate({0, 0, 1}, Space::World);
+  tw.step();
+  const float rolled = angleBetween(wheel.localRotation(), wheelBase);
+  EXPECT_GT(rolled, 100.0f);
+  EXPECT_EQ(hub.localRotation(), wheel.localRotation());
+  EXPECT_NEAR(angleBetween(odd.localRotation(), oddBase), rolled, 0.01f) << "a child of another resting turn";
+  // Turned round, the same move along the world's z is backwards for the car.
+  car.transform().rotate({0, 180, 0}, Space::World);
+  tw.step();
+  car.transform().translate({0, 0, 1}, Space::World);
+  tw.step();
+  EXPECT_LT(angleBetween(wheel.localRotation(), wheelBase), 0.1f);
+  EXPECT_LT(angleBetween(odd.localRotation(), oddBase), 0.1f);
+}
+
 TEST(AnimationControllerErrors, BadEffectsAreLoadErrors) {
   for (const char* state :
        {R"({"name": "s", "blink": [{"child": "A", "period": 0}]})", R"({"name": "s", "sound": "loud"})",
