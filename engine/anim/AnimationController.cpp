@@ -261,15 +261,34 @@ void AnimationController::roll(const AnimState& s) {
   }
   lastPosition_ = now;
   hasLastPosition_ = true;
-  // Wheels out of every camera's reach are not drawn, so they are turned only once one
-  // might show them again (or this controller stops): their angle is kept every frame
-  // and the turn depends on nothing else, so they come out as if turned all along.
+  // Wheels only show when drawn, so with cameras about they are turned just before a
+  // draw that may show them (or when this controller stops or changes state): their
+  // angle is kept every frame and the turn depends on nothing else, so they come out as
+  // if turned all along. A world that is never drawn never turns them. Without a camera
+  // nothing tells, and they turn every frame.
   if (!cameras_) cameras_ = &world().service<Cameras>();
-  if (!cameras_->mayShow(now, rollReach_ + kRollSlack)) {
-    wheelsBehind_ = true;
+  if (cameras_->live().empty()) {
+    turnWheels(s);
     return;
   }
-  turnWheels(s);
+  wheelsBehind_ = true;
+  if (!waiting_) {
+    cameras_->wait(*this);
+    waiting_ = true;
+  }
+}
+
+bool AnimationController::catchUpForDraw() {
+  // The cameras stand where the frame is drawn from: the wheels' own reach is margin
+  // enough.
+  if (wheelsBehind_ && !cameras_->mayShow(transform().position(), rollReach_)) return false;
+  waiting_ = false;
+  catchUpWheels();
+  return true;
+}
+
+AnimationController::~AnimationController() {
+  if (waiting_) cameras_->stopWaiting(*this);
 }
 
 void AnimationController::turnWheels(const AnimState& s) {
@@ -286,6 +305,10 @@ void AnimationController::turnWheels(const AnimState& s) {
 }
 
 void AnimationController::catchUpWheels() {
+  if (waiting_) {
+    cameras_->stopWaiting(*this);
+    waiting_ = false;
+  }
   if (!wheelsBehind_) return;
   if (const AnimState* s = activeState()) turnWheels(*s);
   wheelsBehind_ = false;

@@ -46,4 +46,18 @@ bool Cameras::mayShow(Vec3 at, float margin) const {
   return false;
 }
 
+void Cameras::wait(DrawWaiter& waiter) {
+  if (std::find(waiters_.begin(), waiters_.end(), &waiter) == waiters_.end()) waiters_.push_back(&waiter);
+}
+
+void Cameras::stopWaiting(DrawWaiter& waiter) { std::erase(waiters_, &waiter); }
+
+void Cameras::beforeDraw() {
+  // A waiter that caught up leaves the list; one may not add or remove another here.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < waiters_.size(); ++i)
+    if (!waiters_[i]->catchUpForDraw()) waiters_[kept++] = waiters_[i];
+  waiters_.resize(kept);
+}
+
 }  // namespace hd
