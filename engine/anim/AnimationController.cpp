@@ -322,6 +322,8 @@ void AnimationController::apply() {
 
 void AnimationController::apply(const AnimState& state) {
   const AnimState* s = &state;
+  // A state that only rolls wheels (every car of the traffic) has nothing to apply.
+  if (!s->fades && !s->scales && !s->turns && s->blink.empty()) return;
   const float t =
       s->duration > 0 ? std::clamp((time_ - s->delay) / s->duration, 0.0f, 1.0f) : (time_ >= s->delay ? 1.0f : 0.0f);
   if (s->fades)
