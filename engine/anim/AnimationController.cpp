@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -114,6 +115,15 @@ const AnimState* AnimationController::find(std::string_view name) const {
   return nullptr;
 }
 
+const AnimState* AnimationController::activeState() {
+  if (!state_ || statesSeen_ != states.data() || statesCount_ != states.size()) {
+    state_ = find(current_);
+    statesSeen_ = states.data();
+    statesCount_ = states.size();
+  }
+  return state_;
+}
+
 Entity* AnimationController::target(std::string_view path) const {
   if (!path.empty() && path.front() == '/') return world().find(path.substr(1));
   return entity().findChild(path);
@@ -139,6 +149,7 @@ void AnimationController::onCreate() {
   if (current_.empty() && !initial.empty()) {
     if (const AnimState* s = find(initial)) {
       current_ = initial;
+      state_ = nullptr;
       time_ = 0;
       start(*s);
       // An object switched on in its first state shows that state's first pose now,
@@ -163,11 +174,20 @@ void AnimationController::start(const AnimState& s) {
         source->play();
     }
   rollBase_.clear();
+  rollSameAs_.clear();
   rollTargets_.clear();
   rollReach_ = 0;
   for (const auto& path : s.rollChildren) {
     Entity* e = entity().findChild(path);
     rollBase_.push_back(e ? e->transform().localRotation() : Quat::identity());
+    // By bits, so that a shared product is the very one each child would get.
+    std::size_t same = rollBase_.size() - 1;
+    for (std::size_t j = 0; j + 1 < rollBase_.size(); ++j)
+      if (std::memcmp(&rollBase_[j], &rollBase_.back(), sizeof(Quat)) == 0) {
+        same = j;
+        break;
+      }
+    rollSameAs_.push_back(same);
     rollTargets_.emplace_back(e);
     if (e)
       rollReach_ = std::max(rollReach_, distance(e->transform().position(), transform().position()) +
@@ -188,9 +208,10 @@ void AnimationController::play(std::string_view state) {
   // The state that ends leaves its wheels as its last frame turned them.
   catchUpWheels();
   current_ = std::string(state);
+  state_ = nullptr;
   time_ = 0;
   ++plays_;
-  start(*find(current_));
+  start(*activeState());
   apply();
 }
 
@@ -217,7 +238,7 @@ bool AnimationController::getBool(std::string_view name) const {
 }
 
 void AnimationController::onUpdate() {
-  const AnimState* s = find(current_);
+  const AnimState* s = activeState();
   if (!s) return;
   time_ += s->unscaledTime ? world().time().unscaledDelta() : world().time().delta();
   roll(*s);
@@ -229,44 +250,80 @@ void AnimationController::roll(const AnimState& s) {
   const Vec3 now = transform().position();
   if (hasLastPosition_) {
     // Signed along the heading, so a car pushed backwards turns its wheels back.
-    const float along = dot(now - lastPosition_, transform().forward());
+    const Quat rotation = transform().rotation();
+    if (!headingKnown_ || std::memcmp(&rotation, &headingFrom_, sizeof rotation) != 0) {
+      headingFrom_ = rotation;
+      heading_ = rotation * Vec3::forward();
+      headingKnown_ = true;
+    }
+    const float along = dot(now - lastPosition_, heading_);
     rolled_ = std::fmod(rolled_ + along / s.rollRadius * 57.29578f, 360.0f);
   }
   lastPosition_ = now;
   hasLastPosition_ = true;
-  // Wheels out of every camera's reach are not drawn, so they are turned only once one
-  // might show them again (or this controller stops): their angle is kept every frame
-  // and the turn depends on nothing else, so they come out as if turned all along.
+  // Wheels only show when drawn, so with cameras about they are turned just before a
+  // draw that may show them (or when this controller stops or changes state): their
+  // angle is kept every frame and the turn depends on nothing else, so they come out as
+  // if turned all along. A world that is never drawn never turns them. Without a camera
+  // nothing tells, and they turn every frame.
   if (!cameras_) cameras_ = &world().service<Cameras>();
-  if (!cameras_->mayShow(now, rollReach_ + kRollSlack)) {
-    wheelsBehind_ = true;
+  if (cameras_->live().empty()) {
+    turnWheels(s);
     return;
   }
-  turnWheels(s);
+  wheelsBehind_ = true;
+  if (!waiting_) {
+    cameras_->wait(*this);
+    waiting_ = true;
+  }
+}
+
+bool AnimationController::catchUpForDraw() {
+  // The cameras stand where the frame is drawn from: the wheels' own reach is margin
+  // enough.
+  if (wheelsBehind_ && !cameras_->mayShow(transform().position(), rollReach_)) return false;
+  waiting_ = false;
+  catchUpWheels();
+  return true;
+}
+
+AnimationController::~AnimationController() {
+  if (waiting_) cameras_->stopWaiting(*this);
 }
 
 void AnimationController::turnWheels(const AnimState& s) {
   wheelsBehind_ = false;
   const Quat turn = Quat::axisAngle({1, 0, 0}, rolled_);
   rollTargets_.resize(s.rollChildren.size());
-  for (std::size_t i = 0; i < s.rollChildren.size() && i < rollBase_.size(); ++i)
-    if (Entity* e = childAt(rollTargets_[i], s.rollChildren[i])) e->transform().setLocalRotation(turn * rollBase_[i]);
+  const std::size_t n = std::min(s.rollChildren.size(), rollBase_.size());
+  rollTurns_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t same = rollSameAs_[i];
+    rollTurns_[i] = same == i ? turn * rollBase_[i] : rollTurns_[same];
+    if (Entity* e = childAt(rollTargets_[i], s.rollChildren[i])) e->transform().setLocalRotation(rollTurns_[i]);
+  }
 }
 
 void AnimationController::catchUpWheels() {
+  if (waiting_) {
+    cameras_->stopWaiting(*this);
+    waiting_ = false;
+  }
   if (!wheelsBehind_) return;
-  if (const AnimState* s = find(current_)) turnWheels(*s);
+  if (const AnimState* s = activeState()) turnWheels(*s);
   wheelsBehind_ = false;
 }
 
 void AnimationController::onDisable() { catchUpWheels(); }
 
 void AnimationController::apply() {
-  if (const AnimState* s = find(current_)) apply(*s);
+  if (const AnimState* s = activeState()) apply(*s);
 }
 
 void AnimationController::apply(const AnimState& state) {
   const AnimState* s = &state;
+  // A state that only rolls wheels (every car of the traffic) has nothing to apply.
+  if (!s->fades && !s->scales && !s->turns && s->blink.empty()) return;
   const float t =
       s->duration > 0 ? std::clamp((time_ - s->delay) / s->duration, 0.0f, 1.0f) : (time_ >= s->delay ? 1.0f : 0.0f);
   if (s->fades)

@@ -5,7 +5,8 @@
 // to) over its duration, after an optional delay. It may also switch objects on or
 // off when it starts ("show"), blink children on a timer ("blink": on for the first
 // half of each period, from `offset` seconds in), roll wheels by the distance the
-// object travels ("roll"; wheels that no camera can reach wait, see roll()), and start
+// object travels ("roll"; with cameras in the world, wheels are turned only for a draw
+// that may show them, see roll()), and start
 // or stop the object's AudioSource ("sound"). The front end shows the result, the game
 // only names the states.
 //
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/math/Vec3.h"
+#include "engine/render/Cameras.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldCodec.h"
 
@@ -82,10 +84,13 @@ struct FieldCodec<AnimTransition> {
   static void remap(AnimTransition&, const RemapTable&) {}
 };
 
-class Cameras;
-
-class AnimationController : public Component {
+class AnimationController : public Component, private DrawWaiter {
  public:
+  AnimationController() = default;
+  AnimationController(const AnimationController&) = delete;
+  AnimationController& operator=(const AnimationController&) = delete;
+  ~AnimationController() override;
+
   std::string initial;
   std::vector<AnimState> states;
   std::vector<AnimBool> bools;
@@ -107,30 +112,44 @@ class AnimationController : public Component {
 
  private:
   [[nodiscard]] const AnimState* find(std::string_view name) const;
+  // The current state, found by name once it starts rather than every frame; found
+  // again if the list of states was changed since.
+  [[nodiscard]] const AnimState* activeState();
   void apply();
   void apply(const AnimState& s);
   void start(const AnimState& s);
   void roll(const AnimState& s);
   void turnWheels(const AnimState& s);
   void catchUpWheels();
+  bool catchUpForDraw() override;
   [[nodiscard]] Entity* target(std::string_view path) const;
   Entity* childAt(Ref<Entity>& kept, const std::string& path) const;
 
   std::string current_;
+  const AnimState* state_ = nullptr;
+  const AnimState* statesSeen_ = nullptr;  // states.data() when state_ was found
+  std::size_t statesCount_ = 0;
   float time_ = 0;
   int plays_ = 0;
   Vec3 lastPosition_{};
   bool hasLastPosition_ = false;
   std::vector<Quat> rollBase_;
+  // Children that rest at the same turn (a wheel and its hub) share one product a frame:
+  // for each, the first earlier child of the very same base, or its own index.
+  std::vector<std::size_t> rollSameAs_;
+  std::vector<Quat> rollTurns_;  // scratch, one a child
   // The current state's rolled and blinking children, found when it starts rather than
   // by name every frame.
   std::vector<Ref<Entity>> rollTargets_, blinkTargets_;
-  float rolled_ = 0;  // degrees
-  // How far the rolled children reach from this entity, and what a frame may add to
-  // that (the camera and the car move on after the check).
-  float rollReach_ = 0;
-  static constexpr float kRollSlack = 50;
-  bool wheelsBehind_ = false;   // the angle moved on since the wheels were last turned
+  float rolled_ = 0;           // degrees
+  float rollReach_ = 0;        // how far the rolled children reach from this entity
+  bool wheelsBehind_ = false;  // the angle moved on since the wheels were last turned
+  bool waiting_ = false;       // listed with the cameras until a draw that may show them
+  // The heading last worked out from the world rotation: a car that keeps its rotation,
+  // to the bit, keeps its heading.
+  Quat headingFrom_{};
+  Vec3 heading_{};
+  bool headingKnown_ = false;
   Cameras* cameras_ = nullptr;  // a world service: it outlives every component
 };
 

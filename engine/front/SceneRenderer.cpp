@@ -13,6 +13,7 @@
 #include "engine/front/TextureCache.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Cameras.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshView.h"
@@ -463,6 +464,8 @@ bool SceneRenderer::CameraState::sees(Vec3 centre, float radius) const {
 }
 
 void SceneRenderer::draw(World& world, int width, int height) {
+  // What waits for a draw catches up before any pose of the frame is read.
+  world.service<Cameras>().beforeDraw();
   stats_ = {};
   glViewport(0, 0, width, height);
 

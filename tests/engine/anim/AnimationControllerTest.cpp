@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Cameras.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/Popup.h"
 #include "support/TestWorld.h"
@@ -210,6 +211,35 @@ TEST(AnimationControllerRoll, WheelsTurnWithTheDistanceDrivenAndStopWithTheContr
   EXPECT_LT(angleBetween(wheel.transform().localRotation(), stopped), 0.1f);
 }
 
+TEST(AnimationControllerRoll, ChildrenAtOneRestingTurnShareItsRollAndATurnedCarRollsByItsNewHeading) {
+  TestWorld tw;
+  tw.write("scenes/s.json", R"({"objects": [{"name": "Car", "components": [
+      {"type": "AnimationController", "initial": "Drive",
+       "states": [{"name": "Drive", "roll": {"children": ["Wheel", "Hub", "Odd"], "radius": 0.5}}]}],
+      "children": [{"name": "Wheel", "rotation": [0, 0, 90]}, {"name": "Hub", "rotation": [0, 0, 90]},
+                   {"name": "Odd", "rotation": [0, 90, 0]}]}]})");
+  tw.load("s");
+  Entity& car = *tw->find("Car");
+  const Transform& wheel = tw->find("Car/Wheel")->transform();
+  const Transform& hub = tw->find("Car/Hub")->transform();
+  const Transform& odd = tw->find("Car/Odd")->transform();
+  const Quat wheelBase = wheel.localRotation(), oddBase = odd.localRotation();
+  tw.step();
+  car.transform().translate({0, 0, 1}, Space::World);
+  tw.step();
+  const float rolled = angleBetween(wheel.localRotation(), wheelBase);
+  EXPECT_GT(rolled, 100.0f);
+  EXPECT_EQ(hub.localRotation(), wheel.localRotation());
+  EXPECT_NEAR(angleBetween(odd.localRotation(), oddBase), rolled, 0.01f) << "a child of another resting turn";
+  // Turned round, the same move along the world's z is backwards for the car.
+  car.transform().rotate({0, 180, 0}, Space::World);
+  tw.step();
+  car.transform().translate({0, 0, 1}, Space::World);
+  tw.step();
+  EXPECT_LT(angleBetween(wheel.localRotation(), wheelBase), 0.1f);
+  EXPECT_LT(angleBetween(odd.localRotation(), oddBase), 0.1f);
+}
+
 TEST(AnimationControllerErrors, BadEffectsAreLoadErrors) {
   for (const char* state :
        {R"({"name": "s", "blink": [{"child": "A", "period": 0}]})", R"({"name": "s", "sound": "loud"})",
@@ -227,8 +257,8 @@ TEST(AnimationControllerErrors, BadEffectsAreLoadErrors) {
 namespace {
 
 // Two copies of a rolling car driven the same way, one world with a short-sighted camera
-// and one with none: the first may leave its wheel alone while no camera can show it,
-// but wherever it could be drawn it must be turned exactly like the other.
+// and one with none: the first leaves its wheel for the draw, and a draw turns it only
+// where the camera could show it, but then exactly like the other.
 struct RollingCar {
   explicit RollingCar(bool withCamera) {
     tw.write("scenes/s.json",
@@ -245,6 +275,7 @@ struct RollingCar {
     car->transform().setLocalPosition({0, 0, z});
     tw.step();
   }
+  void draw() { tw->service<Cameras>().beforeDraw(); }
   [[nodiscard]] Quat turn() const { return wheel->transform().localRotation(); }
   TestWorld tw;
   Entity* car = nullptr;
@@ -254,16 +285,26 @@ struct RollingCar {
 TEST(AnimationControllerRoll, WheelsNoCameraCanShowWaitAndComeBackAsIfTurnedAllAlong) {
   RollingCar seen(true), plain(false);
   const Quat standing = seen.turn();
+  Quat drawn = standing;
   bool waited = false, caughtUp = false;
   for (int frame = 0; frame < 500; ++frame) {
     const float z = 400.0f - 1.37f * static_cast<float>(frame);
     seen.driveTo(z);
     plain.driveTo(z);
     if (frame == 0) continue;  // the first frame only notes where the car is
+    // Only a frame in three is drawn: the frames between leave the wheel to the next draw.
+    if (frame % 3 != 0) {
+      ASSERT_EQ(seen.turn(), drawn) << "not drawn at z " << z;
+      continue;
+    }
+    seen.draw();
+    drawn = seen.turn();
     if (std::abs(z) > 200) {
       waited = waited || seen.turn() == standing;
       EXPECT_NE(plain.turn(), standing) << "the wheel without a camera turns every frame";
-    } else if (std::abs(z) < 60) {
+    } else if (z > 0 && z < 20) {
+      // In front of the eye and drawn from where it stands then, so its far plane is
+      // the whole margin.
       caughtUp = true;
       ASSERT_EQ(seen.turn(), plain.turn()) << "in reach at z " << z;
     }
@@ -274,6 +315,7 @@ TEST(AnimationControllerRoll, WheelsNoCameraCanShowWaitAndComeBackAsIfTurnedAllA
   for (float z : {-300.0f, -310.0f, -325.0f}) {
     seen.driveTo(z);
     plain.driveTo(z);
+    seen.draw();
   }
   EXPECT_NE(seen.turn(), plain.turn());
   seen.car->get<AnimationController>()->setEnabled(false);

@@ -42,4 +42,27 @@ TEST(CamerasTest, OnlyLiveCamerasCountAndTheFogEndsTheirReach) {
   EXPECT_TRUE(cameras.live().empty()) << "a destroyed camera is let go";
 }
 
+TEST(CamerasTest, WhatLiesWellBehindTheEyeIsNotShownButTheSidesItMayTurnToAre) {
+  TestWorld tw;
+  const Cameras& cameras = tw->service<Cameras>();
+  Entity& eye = tw->createEntity("Eye");
+  eye.add<Camera>().farClip = 600;
+  eye.transform().setLocalRotation(Quat::euler(0, 90, 0));  // looking along +x
+  struct Case {
+    Vec3 at;
+    float margin;
+    bool shown;
+    const char* what;
+  };
+  for (const Case& c : {Case{{100, 0, 0}, 0, true, "ahead"}, Case{{-100, 0, 0}, 0, false, "straight behind"},
+                        Case{{-100, 0, 0}, 120, true, "behind, within the margin"},
+                        Case{{-40, 0, 100}, 0, true, "behind to the side, where the view may turn"},
+                        Case{{-100, 50, 40}, 0, false, "behind, inside the cone about the back"},
+                        Case{{-700, 0, 0}, 0, false, "behind and out of reach"}})
+    EXPECT_EQ(cameras.mayShow(c.at, c.margin), c.shown) << c.what;
+  eye.transform().setLocalRotation(Quat::euler(0, -90, 0));
+  EXPECT_TRUE(cameras.mayShow({-100, 0, 0}, 0)) << "the eye turned round: the kept heading follows it";
+  EXPECT_FALSE(cameras.mayShow({100, 0, 0}, 0));
+}
+
 }  // namespace

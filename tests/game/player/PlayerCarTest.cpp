@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraRig.h"
+#include "engine/render/Cameras.h"
 #include "support/GameScene.h"
 
 using namespace hd;
@@ -130,6 +131,7 @@ TEST(PlayerCarCrash, HoldingIntoTheSweeperFailsAndTheCarFallsWithAWholeDegreeRol
   ASSERT_NE(wheel, nullptr);
   const Quat standing = wheel->transform().localRotation();
   g.hold(30);
+  g.world().service<Cameras>().beforeDraw();  // the wheels are turned for the draw that shows them
   EXPECT_GT(angleBetween(wheel->transform().localRotation(), standing), 1.0f) << "the wheels turn while it drives";
   g.holdUntilOutcome();
   EXPECT_FALSE(wheels->enabled()) << "and stop on the crash";
