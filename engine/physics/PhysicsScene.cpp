@@ -370,6 +370,7 @@ void PhysicsScene::build(ColliderState& c, BodyState* owner, const ColliderShape
 }
 
 void PhysicsScene::configure(BodyState& b) {
+  if (b.body) settled(b);
   takeOut(b);
   RigidBody& rb = *b.component;
   const BodySettings s = settingsOf(rb);
@@ -415,6 +416,7 @@ void PhysicsScene::configure(BodyState& b) {
     b.body->setMassProps(mass, inertia);
   }
   b.compound = std::move(compound);
+  b.shape = shape;
   b.tag.reach = PairDispatcher::reachOf(*shape);
   b.turn = {};
   const btTransform placed = toBt(pose) * b.offset;
@@ -452,9 +454,12 @@ void PhysicsScene::configure(BodyState& b) {
   if (s.kinematic) {
     world_.addKinematic(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     noteBounds(body, b.tag);
+    SimulationWorld::noteKinematic(body, b.place);
+    b.proxy = body.getBroadphaseHandle();
   } else {
     world_.addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     b.tag.boundsKnown = false;
+    b.proxy = nullptr;
   }
   b.inWorld = true;
   b.dirty = false;
@@ -562,7 +567,7 @@ void PhysicsScene::takeIn(BodyState& b) {
   if (reshaped) {
     if (b.compound) b.compound->recalculateLocalAabb();
     if (b.applied.kinematic)
-      placeBounds(body, b.tag);
+      placeBounds(b);
     else {
       body.activate(true);
       world_.updateSingleAabb(&body);
@@ -575,8 +580,16 @@ void PhysicsScene::placeBounds(btCollisionObject& o, ObjectTag& tag) {
   tag.boundsKnown = world_.placeBounds(o, tag.boundsMin, tag.boundsMax);
 }
 
+void PhysicsScene::placeBounds(BodyState& b) {
+  if (world_.placeBounds(b.proxy, *b.shape, b.place.at, b.tag.boundsMin, b.tag.boundsMax)) {
+    b.tag.boundsKnown = true;
+    return;
+  }
+  placeBounds(settled(b), b.tag);
+}
+
 void PhysicsScene::noteBounds(const btCollisionObject& o, ObjectTag& tag) {
-  SimulationWorld::boundsOf(o, tag.boundsMin, tag.boundsMax);
+  SimulationWorld::boundsOf(*o.getCollisionShape(), o.getWorldTransform(), tag.boundsMin, tag.boundsMax);
   tag.boundsKnown = true;
 }
 
@@ -590,18 +603,19 @@ void PhysicsScene::moveBody(BodyState& b, float t, float dt) {
     // A body that stands still keeps its bounds; its velocity still drops to zero.
     const bool moved = !(b.from == b.to);
     if (t >= 1.0f || !moved) {
-      world_.placeKinematic(*b.body, b.to, dt, b.turn);
+      SimulationWorld::placeKinematic(b.place, b.to, dt, b.turn);
     } else {
       btTransform x;
       x.setOrigin(b.from.getOrigin().lerp(b.to.getOrigin(), t));
       x.setRotation(b.from.getRotation().slerp(b.to.getRotation(), t));
-      world_.placeKinematic(*b.body, x, dt, b.turn);
+      SimulationWorld::placeKinematic(b.place, x, dt, b.turn);
     }
-    if (moved) placeBounds(*b.body, b.tag);
+    b.unsettled = true;
+    if (moved) placeBounds(b);
   }
   if (b.triggers.empty()) return;
-  const btTransform entityPose =
-      b.compound ? b.body->getWorldTransform() : b.body->getWorldTransform() * b.offset.inverse();
+  const btTransform& bodyPose = b.applied.kinematic ? b.place.at : b.body->getWorldTransform();
+  const btTransform entityPose = b.compound ? bodyPose : bodyPose * b.offset.inverse();
   for (ColliderState* tr : b.triggers) {
     tr->object->setWorldTransform(entityPose * tr->local);
     placeBounds(*tr->object, tr->tag);
@@ -644,12 +658,14 @@ void PhysicsScene::step(float delta) {
 
 Vec3 PhysicsScene::velocity(const RigidBody& rb) const {
   const BodyState* b = rb.state_;
-  return b && b->body ? fromBt(b->body->getLinearVelocity()) : rb.pendingVelocity_;
+  if (!b || !b->body) return rb.pendingVelocity_;
+  return fromBt(b->unsettled ? b->place.linear : b->body->getLinearVelocity());
 }
 
 Vec3 PhysicsScene::angularVelocity(const RigidBody& rb) const {
   const BodyState* b = rb.state_;
-  return b && b->body ? fromBt(b->body->getAngularVelocity()) : rb.pendingAngularVelocity_;
+  if (!b || !b->body) return rb.pendingAngularVelocity_;
+  return fromBt(b->unsettled ? b->place.angular : b->body->getAngularVelocity());
 }
 
 void PhysicsScene::setVelocity(RigidBody& rb, Vec3 v) {
