@@ -184,6 +184,7 @@ void PhysicsScene::add(Collider& c) {
   c.scene_ = this;
   c.state_ = st.get();
   colliderById_[st->id] = st.get();
+  ownersChanged_ = true;
   st->slot = colliders_.size();
   colliders_.push_back(std::move(st));
 }
@@ -230,6 +231,7 @@ void PhysicsScene::add(RigidBody& rb) {
   rb.scene_ = this;
   rb.state_ = st.get();
   bodyOf_[&rb] = st.get();
+  ownersChanged_ = true;
   st->slot = bodies_.size();
   bodies_.push_back(std::move(st));
   // Colliders below it join it at the next step.
@@ -251,6 +253,7 @@ void PhysicsScene::remove(RigidBody& rb) {
     unbuild(*t);
   }
   bodyOf_.erase(&rb);
+  ownersChanged_ = true;
   rb.scene_ = nullptr;
   rb.state_ = nullptr;
   rb.pendingVelocity_ = {};
@@ -469,19 +472,36 @@ void PhysicsScene::configure(BodyState& b) {
   b.written = pose;
 }
 
+bool PhysicsScene::rebuildIfChanged(ColliderState& c, BodyState* owner) {
+  const Collider& comp = *c.component;
+  const ColliderShape size = comp.shape(absolute(comp.transform().lossyScale()));
+  const bool trigger = comp.trigger;
+  if (c.built && c.body == owner && c.trigger == trigger && c.size == size) return false;
+  unbuild(c);
+  build(c, owner, size, trigger);
+  return true;
+}
+
 void PhysicsScene::sync() {
   closeColliderHoles();
   closeBodyHoles();
-  for (auto& c : colliders_) {
-    if (!c) continue;
-    const Collider& comp = *c->component;
-    BodyState* owner = ownerOf(*c);
-    const ColliderShape size = comp.shape(absolute(comp.transform().lossyScale()));
-    const bool trigger = comp.trigger;
-    if (c->built && c->body == owner && c->trigger == trigger && c->size == size) continue;
-    unbuild(*c);
-    build(*c, owner, size, trigger);
+  const std::uint64_t parents = entities_.parentsChanged();
+  if (ownersChanged_ || parents != parentsSynced_) {
+    for (auto& c : colliders_)
+      if (c) rebuildIfChanged(*c, ownerOf(*c));
+    ownersChanged_ = false;
+    parentsSynced_ = parents;
+  } else {
+    // Every collider is built with the owner it has; only a shape or the trigger switch
+    // can have changed. A body's colliders are looked at as its pose is taken in, while
+    // they are in the cache, rather than in a pass over thousands of them here.
+    findStatics();  // a static collider may have gone since the last step
+    for (std::size_t i = 0; i < statics_.size(); ++i) rebuildIfChanged(*statics_[i], nullptr);
   }
+  findStatics();
+}
+
+void PhysicsScene::findStatics() {
   if (!staticsChanged_) return;
   statics_.clear();
   for (auto& c : colliders_)
@@ -518,7 +538,25 @@ void PhysicsScene::placePoses(float dt, bool placeNow) {
   }
 }
 
+void PhysicsScene::rebuildChangedParts(BodyState& b) {
+  changed_.clear();
+  for (ColliderState* p : b.parts)
+    if (!(p->trigger == p->component->trigger &&
+          p->size == p->component->shape(absolute(p->component->transform().lossyScale()))))
+      changed_.push_back(p);
+  for (ColliderState* t : b.triggers)
+    if (!(t->trigger == t->component->trigger &&
+          t->size == t->component->shape(absolute(t->component->transform().lossyScale()))))
+      changed_.push_back(t);
+  if (changed_.empty()) return;
+  // In the order of the scene's list, as a pass over it would have rebuilt them.
+  std::sort(changed_.begin(), changed_.end(),
+            [](const ColliderState* x, const ColliderState* y) { return x->slot < y->slot; });
+  for (ColliderState* c : changed_) rebuildIfChanged(*c, &b);
+}
+
 void PhysicsScene::takeIn(BodyState& b) {
+  rebuildChangedParts(b);
   // Set up here rather than in a pass of its own: with thousands of bodies, one look at
   // each while it is in the cache costs less than two.
   if (b.dirty || !b.inWorld || !(settingsOf(*b.component) == b.applied)) configure(b);

@@ -136,7 +136,7 @@ struct BodyState {
 
   std::uint32_t id = 0;
   std::size_t slot = 0;  // index in the scene's list of bodies
-  Pose written{};  // dynamic: the pose last written to the transform
+  Pose written{};        // dynamic: the pose last written to the transform
 };
 
 // Bullet's body of `b` as it stands after the latest placing, for a reader of it.
@@ -199,6 +199,10 @@ class PhysicsScene {
   // Colliders rebuilt where they now belong; bodies are set up as placePoses comes to them.
   void sync();
   BodyState* ownerOf(ColliderState& c);
+  // True when it was rebuilt: its shape, its trigger switch or its owner had changed.
+  bool rebuildIfChanged(ColliderState& c, BodyState* owner);
+  void rebuildChangedParts(BodyState& b);
+  void findStatics();
   static void forgetOwnersBelow(const Entity& top);
   void unbuild(ColliderState& c);
   void build(ColliderState& c, BodyState* owner, const ColliderShape& size, bool trigger);
@@ -242,6 +246,11 @@ class PhysicsScene {
   // built or took out one.
   std::vector<ColliderState*> statics_;
   bool staticsChanged_ = true;
+  // A body or collider came or a body went since the last look at every collider's
+  // owner; with that and the world's count of parent changes unchanged, every owner is.
+  bool ownersChanged_ = true;
+  std::uint64_t parentsSynced_ = 0;
+  std::vector<ColliderState*> changed_;  // scratch for rebuildChangedParts
   // Bodies the same way.
   std::vector<std::unique_ptr<BodyState>> bodies_;
   std::size_t bodyHoles_ = 0;
