@@ -522,9 +522,11 @@ bool unchangedSince(ColliderState& c) {
 }  // namespace
 
 void PhysicsScene::placePoses(float dt, bool placeNow) {
+  dynamic_.clear();
   for (auto& bp : bodies_) {
     if (!bp) continue;
     takeIn(*bp);
+    if (!bp->applied.kinematic) dynamic_.push_back(bp.get());
     // With one sub-step, a body is placed in Bullet while it is still in the cache.
     if (placeNow) moveBody(*bp, 1.0f, dt);
   }
@@ -661,10 +663,9 @@ void PhysicsScene::moveBody(BodyState& b, float t, float dt) {
 }
 
 void PhysicsScene::writeBack() {
-  for (auto& bp : bodies_) {
-    if (!bp) continue;
+  for (BodyState* bp : dynamic_) {
     BodyState& b = *bp;
-    if (b.applied.kinematic || !b.body->isActive()) continue;
+    if (!b.body->isActive()) continue;
     const btTransform& x = b.body->getWorldTransform();
     Transform& t = b.component->entity().transform();
     t.setPosition(fromBt(x.getOrigin()));

@@ -251,6 +251,9 @@ class PhysicsScene {
   bool ownersChanged_ = true;
   std::uint64_t parentsSynced_ = 0;
   std::vector<ColliderState*> changed_;  // scratch for rebuildChangedParts
+  // The simulated bodies, found as poses are taken in, for writing theirs back without
+  // a second look at thousands of kinematic ones.
+  std::vector<BodyState*> dynamic_;
   // Bodies the same way.
   std::vector<std::unique_ptr<BodyState>> bodies_;
   std::size_t bodyHoles_ = 0;

@@ -8,8 +8,8 @@
 // grew faster than the number of cars once they no longer fitted in the cache. Here a
 // kinematic body is in the collision world only (addKinematic), so the dynamics passes
 // see the simulated bodies alone, and whoever moves a kinematic body works out its
-// velocity and its bounds at once (placeKinematic, placeBounds), while the body is in the
-// cache.
+// velocity and its bounds at once (placeKinematic, placeBounds) into a record of its own,
+// which is handed to Bullet's body (settle) only where Bullet reads it.
 #include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
