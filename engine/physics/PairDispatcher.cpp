@@ -25,6 +25,12 @@ bool farApart(const btCollisionObject& a, const btCollisionObject& b) {
   return gap > kReachFactor * std::max(ta->reach, tb->reach);
 }
 
+// A kinematic body's own object is placed in Bullet only when a pair needs it.
+void settle(const btCollisionObject& o) {
+  const auto* tag = static_cast<const ObjectTag*>(o.getUserPointer());
+  if (tag && tag->body && !tag->collider) settled(*tag->body);
+}
+
 }  // namespace
 
 PairDispatcher::PairDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
@@ -41,6 +47,8 @@ void PairDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher&
   const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if (!a.isStaticOrKinematicObject() || !b.isStaticOrKinematicObject() || !farApart(a, b)) {
+    settle(a);
+    settle(b);
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
   }
@@ -48,6 +56,8 @@ void PairDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher&
   // it, so the manifolds stay in Bullet's order for the solver once a side is simulated.
   if (!pair.m_algorithm) {
     if (!dispatcher.needsCollision(&a, &b)) return;
+    settle(a);
+    settle(b);
     const btCollisionObjectWrapper wa(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
     const btCollisionObjectWrapper wb(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
     pair.m_algorithm = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);

@@ -47,7 +47,7 @@ ColliderState* colliderOf(const btCollisionObject* o, int childIndex) {
 
 btTransform worldPose(const ColliderState& c) {
   if (c.object) return c.object->getWorldTransform();
-  const btTransform& body = c.body->body->getWorldTransform();
+  const btTransform& body = settled(*c.body).getWorldTransform();
   return c.body->compound ? body * c.local : body;
 }
 
@@ -76,7 +76,7 @@ PhysicsScene::ContactSide PhysicsScene::sideOf(ColliderState& c, Vec3 point) con
   side.entity.reset(&c.component->entity());
   if (c.body) {
     side.bodyEntity.reset(&c.body->component->entity());
-    const btRigidBody& body = *c.body->body;
+    const btRigidBody& body = settled(*c.body);
     side.velocity = fromBt(body.getVelocityInLocalPoint(toBt(point) - body.getCenterOfMassPosition()));
   }
   return side;

@@ -184,6 +184,7 @@ void PhysicsScene::add(Collider& c) {
   c.scene_ = this;
   c.state_ = st.get();
   colliderById_[st->id] = st.get();
+  ownersChanged_ = true;
   st->slot = colliders_.size();
   colliders_.push_back(std::move(st));
 }
@@ -230,6 +231,7 @@ void PhysicsScene::add(RigidBody& rb) {
   rb.scene_ = this;
   rb.state_ = st.get();
   bodyOf_[&rb] = st.get();
+  ownersChanged_ = true;
   st->slot = bodies_.size();
   bodies_.push_back(std::move(st));
   // Colliders below it join it at the next step.
@@ -251,6 +253,7 @@ void PhysicsScene::remove(RigidBody& rb) {
     unbuild(*t);
   }
   bodyOf_.erase(&rb);
+  ownersChanged_ = true;
   rb.scene_ = nullptr;
   rb.state_ = nullptr;
   rb.pendingVelocity_ = {};
@@ -370,6 +373,7 @@ void PhysicsScene::build(ColliderState& c, BodyState* owner, const ColliderShape
 }
 
 void PhysicsScene::configure(BodyState& b) {
+  if (b.body) settled(b);
   takeOut(b);
   RigidBody& rb = *b.component;
   const BodySettings s = settingsOf(rb);
@@ -415,6 +419,7 @@ void PhysicsScene::configure(BodyState& b) {
     b.body->setMassProps(mass, inertia);
   }
   b.compound = std::move(compound);
+  b.shape = shape;
   b.tag.reach = PairDispatcher::reachOf(*shape);
   b.turn = {};
   const btTransform placed = toBt(pose) * b.offset;
@@ -452,9 +457,12 @@ void PhysicsScene::configure(BodyState& b) {
   if (s.kinematic) {
     world_.addKinematic(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     noteBounds(body, b.tag);
+    SimulationWorld::noteKinematic(body, b.place);
+    b.proxy = body.getBroadphaseHandle();
   } else {
     world_.addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     b.tag.boundsKnown = false;
+    b.proxy = nullptr;
   }
   b.inWorld = true;
   b.dirty = false;
@@ -464,19 +472,36 @@ void PhysicsScene::configure(BodyState& b) {
   b.written = pose;
 }
 
+bool PhysicsScene::rebuildIfChanged(ColliderState& c, BodyState* owner) {
+  const Collider& comp = *c.component;
+  const ColliderShape size = comp.shape(absolute(comp.transform().lossyScale()));
+  const bool trigger = comp.trigger;
+  if (c.built && c.body == owner && c.trigger == trigger && c.size == size) return false;
+  unbuild(c);
+  build(c, owner, size, trigger);
+  return true;
+}
+
 void PhysicsScene::sync() {
   closeColliderHoles();
   closeBodyHoles();
-  for (auto& c : colliders_) {
-    if (!c) continue;
-    const Collider& comp = *c->component;
-    BodyState* owner = ownerOf(*c);
-    const ColliderShape size = comp.shape(absolute(comp.transform().lossyScale()));
-    const bool trigger = comp.trigger;
-    if (c->built && c->body == owner && c->trigger == trigger && c->size == size) continue;
-    unbuild(*c);
-    build(*c, owner, size, trigger);
+  const std::uint64_t parents = entities_.parentsChanged();
+  if (ownersChanged_ || parents != parentsSynced_) {
+    for (auto& c : colliders_)
+      if (c) rebuildIfChanged(*c, ownerOf(*c));
+    ownersChanged_ = false;
+    parentsSynced_ = parents;
+  } else {
+    // Every collider is built with the owner it has; only a shape or the trigger switch
+    // can have changed. A body's colliders are looked at as its pose is taken in, while
+    // they are in the cache, rather than in a pass over thousands of them here.
+    findStatics();  // a static collider may have gone since the last step
+    for (std::size_t i = 0; i < statics_.size(); ++i) rebuildIfChanged(*statics_[i], nullptr);
   }
+  findStatics();
+}
+
+void PhysicsScene::findStatics() {
   if (!staticsChanged_) return;
   statics_.clear();
   for (auto& c : colliders_)
@@ -497,9 +522,11 @@ bool unchangedSince(ColliderState& c) {
 }  // namespace
 
 void PhysicsScene::placePoses(float dt, bool placeNow) {
+  dynamic_.clear();
   for (auto& bp : bodies_) {
     if (!bp) continue;
     takeIn(*bp);
+    if (!bp->applied.kinematic) dynamic_.push_back(bp.get());
     // With one sub-step, a body is placed in Bullet while it is still in the cache.
     if (placeNow) moveBody(*bp, 1.0f, dt);
   }
@@ -513,7 +540,25 @@ void PhysicsScene::placePoses(float dt, bool placeNow) {
   }
 }
 
+void PhysicsScene::rebuildChangedParts(BodyState& b) {
+  changed_.clear();
+  for (ColliderState* p : b.parts)
+    if (!(p->trigger == p->component->trigger &&
+          p->size == p->component->shape(absolute(p->component->transform().lossyScale()))))
+      changed_.push_back(p);
+  for (ColliderState* t : b.triggers)
+    if (!(t->trigger == t->component->trigger &&
+          t->size == t->component->shape(absolute(t->component->transform().lossyScale()))))
+      changed_.push_back(t);
+  if (changed_.empty()) return;
+  // In the order of the scene's list, as a pass over it would have rebuilt them.
+  std::sort(changed_.begin(), changed_.end(),
+            [](const ColliderState* x, const ColliderState* y) { return x->slot < y->slot; });
+  for (ColliderState* c : changed_) rebuildIfChanged(*c, &b);
+}
+
 void PhysicsScene::takeIn(BodyState& b) {
+  rebuildChangedParts(b);
   // Set up here rather than in a pass of its own: with thousands of bodies, one look at
   // each while it is in the cache costs less than two.
   if (b.dirty || !b.inWorld || !(settingsOf(*b.component) == b.applied)) configure(b);
@@ -562,7 +607,7 @@ void PhysicsScene::takeIn(BodyState& b) {
   if (reshaped) {
     if (b.compound) b.compound->recalculateLocalAabb();
     if (b.applied.kinematic)
-      placeBounds(body, b.tag);
+      placeBounds(b);
     else {
       body.activate(true);
       world_.updateSingleAabb(&body);
@@ -575,8 +620,16 @@ void PhysicsScene::placeBounds(btCollisionObject& o, ObjectTag& tag) {
   tag.boundsKnown = world_.placeBounds(o, tag.boundsMin, tag.boundsMax);
 }
 
+void PhysicsScene::placeBounds(BodyState& b) {
+  if (world_.placeBounds(b.proxy, *b.shape, b.place.at, b.tag.boundsMin, b.tag.boundsMax)) {
+    b.tag.boundsKnown = true;
+    return;
+  }
+  placeBounds(settled(b), b.tag);
+}
+
 void PhysicsScene::noteBounds(const btCollisionObject& o, ObjectTag& tag) {
-  SimulationWorld::boundsOf(o, tag.boundsMin, tag.boundsMax);
+  SimulationWorld::boundsOf(*o.getCollisionShape(), o.getWorldTransform(), tag.boundsMin, tag.boundsMax);
   tag.boundsKnown = true;
 }
 
@@ -590,18 +643,19 @@ void PhysicsScene::moveBody(BodyState& b, float t, float dt) {
     // A body that stands still keeps its bounds; its velocity still drops to zero.
     const bool moved = !(b.from == b.to);
     if (t >= 1.0f || !moved) {
-      world_.placeKinematic(*b.body, b.to, dt, b.turn);
+      SimulationWorld::placeKinematic(b.place, b.to, dt, b.turn);
     } else {
       btTransform x;
       x.setOrigin(b.from.getOrigin().lerp(b.to.getOrigin(), t));
       x.setRotation(b.from.getRotation().slerp(b.to.getRotation(), t));
-      world_.placeKinematic(*b.body, x, dt, b.turn);
+      SimulationWorld::placeKinematic(b.place, x, dt, b.turn);
     }
-    if (moved) placeBounds(*b.body, b.tag);
+    b.unsettled = true;
+    if (moved) placeBounds(b);
   }
   if (b.triggers.empty()) return;
-  const btTransform entityPose =
-      b.compound ? b.body->getWorldTransform() : b.body->getWorldTransform() * b.offset.inverse();
+  const btTransform& bodyPose = b.applied.kinematic ? b.place.at : b.body->getWorldTransform();
+  const btTransform entityPose = b.compound ? bodyPose : bodyPose * b.offset.inverse();
   for (ColliderState* tr : b.triggers) {
     tr->object->setWorldTransform(entityPose * tr->local);
     placeBounds(*tr->object, tr->tag);
@@ -609,10 +663,9 @@ void PhysicsScene::moveBody(BodyState& b, float t, float dt) {
 }
 
 void PhysicsScene::writeBack() {
-  for (auto& bp : bodies_) {
-    if (!bp) continue;
+  for (BodyState* bp : dynamic_) {
     BodyState& b = *bp;
-    if (b.applied.kinematic || !b.body->isActive()) continue;
+    if (!b.body->isActive()) continue;
     const btTransform& x = b.body->getWorldTransform();
     Transform& t = b.component->entity().transform();
     t.setPosition(fromBt(x.getOrigin()));
@@ -644,12 +697,14 @@ void PhysicsScene::step(float delta) {
 
 Vec3 PhysicsScene::velocity(const RigidBody& rb) const {
   const BodyState* b = rb.state_;
-  return b && b->body ? fromBt(b->body->getLinearVelocity()) : rb.pendingVelocity_;
+  if (!b || !b->body) return rb.pendingVelocity_;
+  return fromBt(b->unsettled ? b->place.linear : b->body->getLinearVelocity());
 }
 
 Vec3 PhysicsScene::angularVelocity(const RigidBody& rb) const {
   const BodyState* b = rb.state_;
-  return b && b->body ? fromBt(b->body->getAngularVelocity()) : rb.pendingAngularVelocity_;
+  if (!b || !b->body) return rb.pendingAngularVelocity_;
+  return fromBt(b->unsettled ? b->place.angular : b->body->getAngularVelocity());
 }
 
 void PhysicsScene::setVelocity(RigidBody& rb, Vec3 v) {

@@ -123,13 +123,30 @@ struct BodyState {
   btTransform from = btTransform::getIdentity();    // kinematic: Bullet's pose at the frame's start
   btTransform to = btTransform::getIdentity();      // kinematic: the transform's pose, in Bullet's frame
   btTransform offset = btTransform::getIdentity();  // the shape's frame in the entity's
-  SteadyTurn turn;                                  // kinematic
+  // Kinematic: where it was last placed and how fast, with what bounding it takes.
+  // Bullet's body holds the same in cache lines of its own, which few bodies need in a
+  // step (a pair's narrow phase, a contact, a velocity asked for): settle brings it up
+  // to date for those, so placing thousands of cars touches this state alone.
+  KinematicPlace place;
+  bool unsettled = false;
+  const btCollisionShape* shape = nullptr;
+  btBroadphaseProxy* proxy = nullptr;
+  SteadyTurn turn;
+  ObjectTag tag;
 
   std::uint32_t id = 0;
   std::size_t slot = 0;  // index in the scene's list of bodies
-  ObjectTag tag;
-  Pose written{};  // dynamic: the pose last written to the transform
+  Pose written{};        // dynamic: the pose last written to the transform
 };
+
+// Bullet's body of `b` as it stands after the latest placing, for a reader of it.
+inline btRigidBody& settled(BodyState& b) {
+  if (b.unsettled) {
+    SimulationWorld::settle(*b.body, b.place);
+    b.unsettled = false;
+  }
+  return *b.body;
+}
 
 class PhysicsScene {
  public:
@@ -182,6 +199,10 @@ class PhysicsScene {
   // Colliders rebuilt where they now belong; bodies are set up as placePoses comes to them.
   void sync();
   BodyState* ownerOf(ColliderState& c);
+  // True when it was rebuilt: its shape, its trigger switch or its owner had changed.
+  bool rebuildIfChanged(ColliderState& c, BodyState* owner);
+  void rebuildChangedParts(BodyState& b);
+  void findStatics();
   static void forgetOwnersBelow(const Entity& top);
   void unbuild(ColliderState& c);
   void build(ColliderState& c, BodyState* owner, const ColliderShape& size, bool trigger);
@@ -194,6 +215,7 @@ class PhysicsScene {
   // Moves a kinematic body `t` of the way through the step, and a body's triggers with it.
   void moveBody(BodyState& b, float t, float dt);
   void placeBounds(btCollisionObject& o, ObjectTag& tag);
+  void placeBounds(BodyState& b);  // a kinematic body, where it was last placed
   static void noteBounds(const btCollisionObject& o, ObjectTag& tag);
   void writeBack();
 
@@ -224,6 +246,14 @@ class PhysicsScene {
   // built or took out one.
   std::vector<ColliderState*> statics_;
   bool staticsChanged_ = true;
+  // A body or collider came or a body went since the last look at every collider's
+  // owner; with that and the world's count of parent changes unchanged, every owner is.
+  bool ownersChanged_ = true;
+  std::uint64_t parentsSynced_ = 0;
+  std::vector<ColliderState*> changed_;  // scratch for rebuildChangedParts
+  // The simulated bodies, found as poses are taken in, for writing theirs back without
+  // a second look at thousands of kinematic ones.
+  std::vector<BodyState*> dynamic_;
   // Bodies the same way.
   std::vector<std::unique_ptr<BodyState>> bodies_;
   std::size_t bodyHoles_ = 0;

@@ -8,8 +8,8 @@
 // grew faster than the number of cars once they no longer fitted in the cache. Here a
 // kinematic body is in the collision world only (addKinematic), so the dynamics passes
 // see the simulated bodies alone, and whoever moves a kinematic body works out its
-// velocity and its bounds at once (placeKinematic, placeBounds), while the body is in the
-// cache.
+// velocity and its bounds at once (placeKinematic, placeBounds) into a record of its own,
+// which is handed to Bullet's body (settle) only where Bullet reads it.
 #include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -26,6 +26,12 @@ struct SteadyTurn {
   btScalar dt = 0;
   btVector3 velocity{0, 0, 0};
   bool known = false;
+};
+
+// A kinematic body's pose and velocity as last placed.
+struct KinematicPlace {
+  btTransform at = btTransform::getIdentity();
+  btVector3 linear{0, 0, 0}, angular{0, 0, 0};
 };
 
 inline bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
@@ -50,38 +56,58 @@ class SimulationWorld final : public btDiscreteDynamicsWorld {
 
   // A kinematic body moved to `pose` over `dt`: its velocity (which pushes what it hits)
   // comes from the step between its last pose and this one, worked out as Bullet does.
-  void placeKinematic(btRigidBody& body, const btTransform& pose, btScalar dt, SteadyTurn& turn) {
-    const btTransform& from = body.getInterpolationWorldTransform();
-    btVector3 linear, angular;
+  // It goes into `k` alone; settle hands it to the body when something reads it there.
+  static void placeKinematic(KinematicPlace& k, const btTransform& pose, btScalar dt, SteadyTurn& turn) {
+    const btTransform& from = k.at;
     const bool steady = sameBits(from.getBasis(), pose.getBasis());
     if (steady && turn.known && turn.dt == dt && sameBits(turn.basis, pose.getBasis())) {
-      linear = (pose.getOrigin() - from.getOrigin()) / dt;
-      angular = turn.velocity;
+      k.linear = (pose.getOrigin() - from.getOrigin()) / dt;
+      k.angular = turn.velocity;
     } else {
-      btTransformUtil::calculateVelocity(from, pose, dt, linear, angular);
-      if (steady) turn = {pose.getBasis(), dt, angular, true};
+      btTransformUtil::calculateVelocity(from, pose, dt, k.linear, k.angular);
+      if (steady) turn = {pose.getBasis(), dt, k.angular, true};
     }
-    body.setWorldTransform(pose);
-    body.setLinearVelocity(linear);
-    body.setAngularVelocity(angular);
-    body.setInterpolationWorldTransform(pose);
-    body.setInterpolationLinearVelocity(linear);
-    body.setInterpolationAngularVelocity(angular);
+    k.at = pose;
+  }
+  // What Bullet's own kinematic pass would have left in the body.
+  static void settle(btRigidBody& body, const KinematicPlace& k) {
+    body.setWorldTransform(k.at);
+    body.setLinearVelocity(k.linear);
+    body.setAngularVelocity(k.angular);
+    body.setInterpolationWorldTransform(k.at);
+    body.setInterpolationLinearVelocity(k.linear);
+    body.setInterpolationAngularVelocity(k.angular);
+  }
+  static void noteKinematic(const btRigidBody& body, KinematicPlace& k) {
+    k.at = body.getInterpolationWorldTransform();
+    k.linear = body.getLinearVelocity();
+    k.angular = body.getAngularVelocity();
   }
 
   // Bullet's updateSingleAabb for an object that is not simulated, handing back the
   // bounds it gave the broadphase; false when Bullet refused them (far too large).
   bool placeBounds(btCollisionObject& o, btVector3& min, btVector3& max) {
-    boundsOf(o, min, max);
-    if (!o.isStaticObject() && !((max - min).length2() < btScalar(1e12))) {
+    boundsOf(*o.getCollisionShape(), o.getWorldTransform(), min, max);
+    if (!o.isStaticObject() && !fits(min, max)) {
       updateSingleAabb(&o);
       return false;
     }
     getBroadphase()->setAabb(o.getBroadphaseHandle(), min, max, getDispatcher());
     return true;
   }
-  static void boundsOf(const btCollisionObject& o, btVector3& min, btVector3& max) {
-    o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+  // The same for a kinematic body placed at `at`, from what its owner keeps of it
+  // (its shape and its proxy), so that the body itself is not read; false, and nothing
+  // given, when the bounds are far too large (the caller settles the body and takes the
+  // path above).
+  bool placeBounds(btBroadphaseProxy* proxy, const btCollisionShape& shape, const btTransform& at, btVector3& min,
+                   btVector3& max) {
+    boundsOf(shape, at, min, max);
+    if (!fits(min, max)) return false;
+    getBroadphase()->setAabb(proxy, min, max, getDispatcher());
+    return true;
+  }
+  static void boundsOf(const btCollisionShape& shape, const btTransform& at, btVector3& min, btVector3& max) {
+    shape.getAabb(at, min, max);
     const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     min -= reach;
     max += reach;
@@ -124,6 +150,7 @@ class SimulationWorld final : public btDiscreteDynamicsWorld {
   }
 
  private:
+  static bool fits(const btVector3& min, const btVector3& max) { return (max - min).length2() < btScalar(1e12); }
   btAlignedObjectArray<btCollisionObject*> all_, simulated_;
   bool narrowed_ = false;
 };

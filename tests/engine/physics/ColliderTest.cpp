@@ -146,6 +146,24 @@ TEST(Collider, SizeChangedAtRunTimeIsUsedFromTheNextStep) {
   EXPECT_EQ(heard(zone).triggers(), 1);
 }
 
+// A body's colliders are looked at for changes as its pose is taken in, not with the
+// static ones: a change there must be seen as well, with the car standing still.
+TEST(Collider, ABodysColliderChangedAtRunTimeIsUsedFromTheNextStep) {
+  for (const bool toTrigger : {false, true}) {
+    SCOPED_TRACE(toTrigger ? "grown into a trigger" : "grown");
+    TestWorld tw;
+    Entity& wall = makeBox(tw.world(), "Wall", Kind::Static, false, {0, 0, 0});
+    Entity& car = makeBox(tw.world(), "Car", Kind::Kinematic, false, {3, 0, 0});
+    tw.step();
+    ASSERT_TRUE(heard(wall).heard.empty());
+    car.get<BoxCollider>()->size = {6, 1, 1};
+    car.get<BoxCollider>()->trigger = toTrigger;
+    tw.step();
+    EXPECT_EQ(heard(wall).triggers(), toTrigger ? 1 : 0);
+    EXPECT_EQ(heard(wall).collisions(), toTrigger ? 0 : 1);
+  }
+}
+
 TEST(Collider, SceneDataNamesEveryPhysicsField) {
   TestWorld tw;
   tw.write("scenes/main.json", R"({"objects": [

@@ -248,4 +248,25 @@ TEST(PhysicsContacts, HooksMayRecycleTheObjectThatTouched) {
   EXPECT_EQ(heard(wall).triggers(), 2);
 }
 
+// Bullet's copy of a kinematic body's pose and speed is brought up to date only where it
+// is read: two cars driving into each other must still meet where they are, each hearing
+// the other's speed relative to its own.
+TEST(PhysicsContacts, KinematicCarsMeetWhereTheyAreAndHearTheirClosingSpeed) {
+  TestWorld tw;
+  Entity& a = makeBox(tw.world(), "A", Kind::Kinematic, false, {-2, 0, 0});
+  Entity& b = makeBox(tw.world(), "B", Kind::Kinematic, false, {2, 0, 0});
+  for (int i = 0; i < 600 && heard(a).heard.empty(); ++i) {
+    a.transform().translate({3.0f * tw->fixedDelta(), 0, 0});
+    b.transform().translate({-2.0f * tw->fixedDelta(), 0, 0});
+    tw.step();
+  }
+  ASSERT_EQ(heard(a).collisions(), 1);
+  ASSERT_EQ(heard(b).collisions(), 1);
+  // Faces meet at 0.3 after 0.6 s; the step that finds it may be a little past.
+  EXPECT_NEAR(heard(a).heard[0].point.x, 0.3f, 0.05f);
+  EXPECT_NEAR(heard(a).heard[0].relativeVelocity.x, -5.0f, 1e-3f);
+  EXPECT_NEAR(heard(b).heard[0].relativeVelocity.x, 5.0f, 1e-3f);
+  EXPECT_NEAR(heard(a).heard[0].normal.x, -1.0f, 1e-3f);
+}
+
 }  // namespace

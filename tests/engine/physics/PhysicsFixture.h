@@ -18,6 +18,8 @@ struct HeardContact {
   Ref<Component> otherCollider;
   Vec3 normal;
   long frame;
+  Vec3 point;
+  Vec3 relativeVelocity;
 };
 
 class Recorder : public Component {
@@ -34,7 +36,7 @@ class Recorder : public Component {
 
  private:
   void note(bool trigger, Contact& c) {
-    heard.push_back({trigger, c.other, c.otherCollider, c.normal, world().time().frame()});
+    heard.push_back({trigger, c.other, c.otherCollider, c.normal, world().time().frame(), c.point, c.relativeVelocity});
     if (react) react(c);
   }
   [[nodiscard]] int count(bool trigger) const {
