@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 namespace hd::detail {
@@ -177,6 +178,9 @@ PhysicsScene::~PhysicsScene() {
 
 void PhysicsScene::add(Collider& c) {
   if (c.state_) return;
+  if (const TypeInfo* type = c.typeInfo();
+      type && std::find(colliderTypes_.begin(), colliderTypes_.end(), type) == colliderTypes_.end())
+    colliderTypes_.push_back(type);
   auto st = std::make_unique<ColliderState>();
   st->component = &c;
   st->id = nextId_++;
@@ -265,9 +269,21 @@ std::size_t PhysicsScene::objectCount() const { return static_cast<std::size_t>(
 
 // --- taking in changes ---
 
+const Collider* PhysicsScene::asRegisteredCollider(const Component& comp) const {
+  // Every collider with a state came through add(Collider&), which noted its type, so a
+  // component of any other registered type holds nothing to forget. A body enters with
+  // its whole car below it, and a cast per component of the car cost more than the
+  // rest of the body's set-up.
+  const TypeInfo* type = comp.typeInfo();
+  if (!type) return dynamic_cast<const Collider*>(&comp);
+  for (const TypeInfo* t : colliderTypes_)
+    if (t == type) return static_cast<const Collider*>(&comp);
+  return nullptr;
+}
+
 void PhysicsScene::forgetOwnersBelow(const Entity& top) {
   for (const auto& comp : top.components())
-    if (const auto* c = dynamic_cast<const Collider*>(comp.get()); c && c->state_) c->state_->ownerKnown = false;
+    if (const Collider* c = asRegisteredCollider(*comp); c && c->state_) c->state_->ownerKnown = false;
   for (const auto& child : top.children()) forgetOwnersBelow(*child);
 }
 

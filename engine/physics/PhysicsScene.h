@@ -32,6 +32,7 @@
 namespace hd {
 class Entity;
 class RigidBody;
+struct TypeInfo;
 class World;
 }  // namespace hd
 
@@ -182,7 +183,8 @@ class PhysicsScene {
   // Colliders rebuilt where they now belong; bodies are set up as placePoses comes to them.
   void sync();
   BodyState* ownerOf(ColliderState& c);
-  static void forgetOwnersBelow(const Entity& top);
+  void forgetOwnersBelow(const Entity& top);
+  [[nodiscard]] const Collider* asRegisteredCollider(const Component& comp) const;
   void unbuild(ColliderState& c);
   void build(ColliderState& c, BodyState* owner, const ColliderShape& size, bool trigger);
   void configure(BodyState& b);
@@ -214,6 +216,7 @@ class PhysicsScene {
   SimulationWorld world_;
 
   std::uint32_t nextId_ = 1;
+  std::vector<const TypeInfo*> colliderTypes_;  // the registered types of the colliders added
   // In the order they came; a removed one leaves a hole, closed all at once at a step
   // where holes have piled up, so taking a level's colliders out one by one costs no
   // shuffling, and cars recycling every frame do not renumber every collider each step.
