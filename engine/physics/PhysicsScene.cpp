@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
@@ -160,6 +161,7 @@ PhysicsScene::PhysicsScene(const World& entities)
 PhysicsScene::~PhysicsScene() {
   // The Bullet world must be empty before its objects go, and the components must
   // stop pointing here.
+  flushParked();
   for (auto& c : colliders_) {
     if (!c) continue;
     if (c->object) world_.removeCollisionObject(c->object.get());
@@ -195,6 +197,7 @@ void PhysicsScene::add(Collider& c) {
 void PhysicsScene::remove(Collider& c) {
   ColliderState* st = c.state_;
   if (!st) return;
+  if (st->built && st->object && !st->body) park(*st);
   unbuild(*st);
   colliderById_.erase(st->id);
   c.scene_ = nullptr;
@@ -265,7 +268,10 @@ void PhysicsScene::remove(RigidBody& rb) {
   }
 }
 
-std::size_t PhysicsScene::objectCount() const { return static_cast<std::size_t>(world_.getNumCollisionObjects()); }
+std::size_t PhysicsScene::objectCount() const {
+  // Parked objects stand for no collider.
+  return static_cast<std::size_t>(world_.getNumCollisionObjects()) - parkedAt_.size();
+}
 
 // --- taking in changes ---
 
@@ -302,6 +308,8 @@ BodyState* PhysicsScene::ownerOf(ColliderState& c) {
   }
   c.owner = nullptr;
   c.ancestry.clear();
+  // Most colliders sit a few levels down: room for those at once, not by doubling.
+  c.ancestry.reserve(8);
   for (const Entity* e = &entity; e; e = e->parent()) {
     c.ancestry.push_back(e);
     if (c.owner) continue;
@@ -316,7 +324,10 @@ BodyState* PhysicsScene::ownerOf(ColliderState& c) {
 }
 
 void PhysicsScene::takeOut(BodyState& b) {
-  if (b.inWorld) world_.removeRigidBody(b.body.get());
+  if (b.inWorld) {
+    world_.removeRigidBody(b.body.get());
+    --bodiesInWorld_;
+  }
   b.inWorld = false;
   b.dirty = true;
 }
@@ -473,6 +484,7 @@ void PhysicsScene::configure(BodyState& b) {
     b.tag.boundsKnown = false;
   }
   b.inWorld = true;
+  ++bodiesInWorld_;
   b.dirty = false;
   b.applied = s;
   b.wasDynamic = !s.kinematic;
@@ -483,21 +495,125 @@ void PhysicsScene::configure(BodyState& b) {
 void PhysicsScene::sync() {
   closeColliderHoles();
   closeBodyHoles();
-  for (auto& c : colliders_) {
-    if (!c) continue;
-    const Collider& comp = *c->component;
-    BodyState* owner = ownerOf(*c);
-    const ColliderShape size = comp.shape(absolute(comp.transform().lossyScale()));
-    const bool trigger = comp.trigger;
-    if (c->built && c->body == owner && c->trigger == trigger && c->size == size) continue;
-    unbuild(*c);
-    build(*c, owner, size, trigger);
+  // A body already in Bullet would not meet a handed-back object again until one of
+  // them moved, so with bodies about parked objects are only taken out.
+  if (bodiesInWorld_ > 0) flushParked();
+  if (parked_.empty()) {
+    for (auto& c : colliders_) {
+      if (!c) continue;
+      const Collider& comp = *c->component;
+      BodyState* owner = ownerOf(*c);
+      const ColliderShape size = comp.shape(absolute(comp.transform().lossyScale()));
+      const bool trigger = comp.trigger;
+      if (c->built && c->body == owner && c->trigger == trigger && c->size == size) continue;
+      unbuild(*c);
+      build(*c, owner, size, trigger);
+    }
+  } else {
+    // Parked objects go to their colliders first and the rest leave Bullet before
+    // anything new is built, so the objects of two levels are never held at once.
+    toBuild_.clear();
+    for (auto& c : colliders_) {
+      if (!c) continue;
+      const Collider& comp = *c->component;
+      BodyState* owner = ownerOf(*c);
+      const ColliderShape size = comp.shape(absolute(comp.transform().lossyScale()));
+      const bool trigger = comp.trigger;
+      if (c->built && c->body == owner && c->trigger == trigger && c->size == size) continue;
+      unbuild(*c);
+      if (!owner && reclaim(*c, size, trigger)) continue;
+      toBuild_.push_back(c->slot);
+    }
+    flushParked();
+    buildEach(toBuild_);
   }
   if (!staticsChanged_) return;
   statics_.clear();
   for (auto& c : colliders_)
     if (c && c->built && c->object && !c->body) statics_.push_back(c.get());
   staticsChanged_ = false;
+}
+
+void PhysicsScene::buildEach(const std::vector<std::size_t>& slots) {
+  for (std::size_t slot : slots) {
+    ColliderState& c = *colliders_[slot];
+    const Collider& comp = *c.component;
+    build(c, ownerOf(c), comp.shape(absolute(comp.transform().lossyScale())), comp.trigger);
+  }
+}
+
+namespace {
+template <typename T>
+void mixBits(std::uint64_t& h, const T& v) {
+  static_assert(sizeof(T) == 4);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &v, 4);
+  h = (h ^ bits) * 0x100000001b3ull;
+}
+
+// Equal shapes and poses give equal keys; the key only narrows the search, a match is
+// still compared in full.
+std::uint64_t parkKey(const ColliderShape& size, bool trigger, const Pose& pose) {
+  std::uint64_t h = 0xcbf29ce484222325ull ^ (trigger ? 1u : 0u) ^ (static_cast<std::uint64_t>(size.kind) << 1);
+  for (float f : {size.halfExtents.x, size.halfExtents.y, size.halfExtents.z, size.radius, size.height, pose.position.x,
+                  pose.position.y, pose.position.z, pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w})
+    mixBits(h, f);
+  return h;
+}
+}  // namespace
+
+void PhysicsScene::park(ColliderState& c) {
+  btCollisionObject& o = *c.object;
+  // Bullet keeps what this object touches until the pairs are taken out: a parked
+  // object must be part of no pair, and the filter keeps it out of new ones.
+  broadphase_.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(o.getBroadphaseHandle(), &dispatcher_);
+  o.setUserPointer(nullptr);
+  Parked p;
+  p.size = c.size;
+  p.trigger = c.trigger;
+  p.placed = c.placed;
+  p.shape = std::move(c.shape);
+  p.object = std::move(c.object);
+  p.tag = c.tag;
+  // A level's colliders go together: room for all of them at once, not by doubling.
+  if (parked_.empty()) parked_.reserve(colliders_.size());
+  parkedAt_.emplace(parkKey(p.size, p.trigger, p.placed), parked_.size());
+  parked_.push_back(std::move(p));
+  staticsChanged_ = true;
+}
+
+bool PhysicsScene::reclaim(ColliderState& c, const ColliderShape& size, bool trigger) {
+  const Pose pose = colliderPose(*c.component);
+  const auto [from, to] = parkedAt_.equal_range(parkKey(size, trigger, pose));
+  for (auto it = from; it != to; ++it) {
+    Parked& p = parked_[it->second];
+    if (!p.object || p.trigger != trigger || !(p.size == size) || !(p.placed == pose)) continue;
+    c.shape = std::move(p.shape);
+    c.size = size;
+    c.trigger = trigger;
+    c.body = nullptr;
+    c.built = true;
+    c.poseSeen = 0;
+    c.placed = pose;
+    c.tag.body = nullptr;
+    c.tag.reach = p.tag.reach;
+    c.tag.boundsKnown = p.tag.boundsKnown;
+    c.tag.boundsMin = p.tag.boundsMin;
+    c.tag.boundsMax = p.tag.boundsMax;
+    c.object = std::move(p.object);
+    c.object->setUserPointer(&c.tag);
+    parkedAt_.erase(it);
+    staticsChanged_ = true;
+    return true;
+  }
+  return false;
+}
+
+void PhysicsScene::flushParked() {
+  for (Parked& p : parked_)
+    if (p.object) world_.removeCollisionObject(p.object.get());
+  parked_.clear();
+  parkedAt_.clear();
 }
 
 namespace {

@@ -187,6 +187,15 @@ class PhysicsScene {
   [[nodiscard]] const Collider* asRegisteredCollider(const Component& comp) const;
   void unbuild(ColliderState& c);
   void build(ColliderState& c, BodyState* owner, const ColliderShape& size, bool trigger);
+  // A retry takes a level's static colliders out and puts the same ones back where they
+  // were. Their Bullet objects are parked (still in the broadphase, part of no pair and
+  // of no contact) when they go, handed to a static collider of the same shape, kind and
+  // pose that is built before any body is in Bullet again, and taken out for good at
+  // that step otherwise: nothing of a level is kept past the first step of the next.
+  void park(ColliderState& c);
+  bool reclaim(ColliderState& c, const ColliderShape& size, bool trigger);
+  void flushParked();
+  void buildEach(const std::vector<std::size_t>& slots);
   void configure(BodyState& b);
   void takeOut(BodyState& b);
   // Takes in every body's pose and, with one sub-step of `dt`, places it (moveBody).
@@ -214,6 +223,19 @@ class PhysicsScene {
   btSequentialImpulseConstraintSolver solver_;
   PairFilter filter_;
   SimulationWorld world_;
+
+  struct Parked {
+    ColliderShape size{};
+    bool trigger = false;
+    Pose placed{};
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    ObjectTag tag;  // what the object's last collider knew of it
+  };
+  std::vector<Parked> parked_;
+  std::unordered_multimap<std::uint64_t, std::size_t> parkedAt_;  // by parkKey, into parked_
+  std::vector<std::size_t> toBuild_;                              // sync's second pass, kept for its room
+  int bodiesInWorld_ = 0;
 
   std::uint32_t nextId_ = 1;
   std::vector<const TypeInfo*> colliderTypes_;  // the registered types of the colliders added
