@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
@@ -61,6 +62,10 @@ struct Pose {
 // The fields every step reads come first, so a pass over thousands of colliders reads
 // one or two cache lines of each.
 struct ColliderState {
+  // A level's colliders come and go together on every retry: from the object pool.
+  static void* operator new(std::size_t size) { return pool::allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { pool::release(block, size); }
+
   Collider* component = nullptr;
 
   // The body it belongs to, found again only when a body came on its entity or one
@@ -110,6 +115,9 @@ struct BodySettings {
 
 // As for colliders, what the passes of every step read comes first.
 struct BodyState {
+  static void* operator new(std::size_t size) { return pool::allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { pool::release(block, size); }
+
   RigidBody* component = nullptr;
   bool inWorld = false;
   bool dirty = true;  // parts or settings changed: rebuilt at the next step
@@ -253,8 +261,10 @@ class PhysicsScene {
   std::vector<std::unique_ptr<BodyState>> bodies_;
   std::size_t bodyHoles_ = 0;
   void closeBodyHoles();
-  std::unordered_map<const Component*, BodyState*> bodyOf_;
-  std::unordered_map<std::uint32_t, ColliderState*> colliderById_;
+  template <typename K, typename V>
+  using PooledMap = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, pool::Allocator<std::pair<const K, V>>>;
+  PooledMap<const Component*, BodyState*> bodyOf_;
+  PooledMap<std::uint32_t, ColliderState*> colliderById_;
   // Pairs touching after the last step, with the step at which they were last seen so.
   std::unordered_map<std::uint64_t, std::uint64_t> touching_;
   std::uint64_t contactFrame_ = 0;
