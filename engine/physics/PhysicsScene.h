@@ -93,7 +93,7 @@ struct ColliderState {
 
   std::uint32_t id = 0;  // new for every registration, so a re-enabled collider starts afresh
   std::size_t slot = 0;  // index in the scene's list of colliders
-  std::vector<const Entity*> ancestry;
+  std::vector<const Entity*, pool::Allocator<const Entity*>> ancestry;
   std::unique_ptr<btCollisionShape> shape;
 
   // A solid part of a body: a child of its compound, at `local` in the body's frame.
@@ -241,7 +241,9 @@ class PhysicsScene {
     ObjectTag tag;  // what the object's last collider knew of it
   };
   std::vector<Parked> parked_;
-  std::unordered_multimap<std::uint64_t, std::size_t> parkedAt_;  // by parkKey, into parked_
+  std::unordered_multimap<std::uint64_t, std::size_t, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
+                          pool::Allocator<std::pair<const std::uint64_t, std::size_t>>>
+      parkedAt_;  // by parkKey, into parked_
   std::vector<std::size_t> toBuild_;                              // sync's second pass, kept for its room
   int bodiesInWorld_ = 0;
 
