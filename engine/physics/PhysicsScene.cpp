@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
@@ -252,11 +253,13 @@ void PhysicsScene::remove(RigidBody& rb) {
   takeOut(*st);
   // Its colliders are rebuilt at the next step: static, or parts of a body further up.
   // After a step every collider that names this body as its owner is one of these.
-  for (ColliderState* p : std::vector<ColliderState*>(st->parts)) {
+  // The lists are taken, not copied: the body is going, and unbuild would only take
+  // each collider out of them.
+  for (ColliderState* p : std::exchange(st->parts, {})) {
     p->ownerKnown = false;
     unbuild(*p);
   }
-  for (ColliderState* t : std::vector<ColliderState*>(st->triggers)) {
+  for (ColliderState* t : std::exchange(st->triggers, {})) {
     t->ownerKnown = false;
     unbuild(*t);
   }
