@@ -347,6 +347,7 @@ void PhysicsScene::unbuild(ColliderState& c) {
   }
   if (BodyState* b = c.body) {
     if (c.trigger) {
+      --bodyTriggers_;
       eraseValue(b->triggers, &c);
     } else {
       // The compound still points at this shape: the body leaves Bullet until it is
@@ -386,6 +387,7 @@ void PhysicsScene::build(ColliderState& c, BodyState* owner, const ColliderShape
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     obj->forceActivationState(DISABLE_DEACTIVATION);
     owner->triggers.push_back(&c);
+    ++bodyTriggers_;
     const Pose bodyPose = entityPose(owner->component->entity());
     c.local = relative(bodyPose, colliderPose(*c.component));
     obj->setWorldTransform(toBt(bodyPose) * c.local);
@@ -501,9 +503,11 @@ void PhysicsScene::configure(BodyState& b) {
 void PhysicsScene::sync() {
   closeColliderHoles();
   closeBodyHoles();
-  // A body already in Bullet would not meet a handed-back object again until one of
-  // them moved, so with bodies about parked objects are only taken out.
-  if (bodiesInWorld_ > 0) flushParked();
+  if (!parked_.empty()) dropParkedPairs();
+  // A body (or a trigger that follows one) already in Bullet would not meet a
+  // handed-back object again until one of them moved, so with bodies about parked
+  // objects are only taken out.
+  if (bodiesInWorld_ > 0 || bodyTriggers_ > 0) flushParked();
   if (parked_.empty()) {
     for (auto& c : colliders_) {
       if (!c) continue;
@@ -569,11 +573,10 @@ std::uint64_t parkKey(const ColliderShape& size, bool trigger, const Pose& pose)
 }  // namespace
 
 void PhysicsScene::park(ColliderState& c) {
-  btCollisionObject& o = *c.object;
-  // Bullet keeps what this object touches until the pairs are taken out: a parked
-  // object must be part of no pair, and the filter keeps it out of new ones.
-  broadphase_.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(o.getBroadphaseHandle(), &dispatcher_);
-  o.setUserPointer(nullptr);
+  // The filter keeps a parked object out of new pairs; the pairs it is in already go
+  // all at once at the next step (dropParkedPairs), before anything reads them. On a
+  // retry its bodies have taken every one of them with them by then.
+  c.object->setUserPointer(nullptr);
   Parked p;
   p.size = c.size;
   p.trigger = c.trigger;
@@ -582,7 +585,10 @@ void PhysicsScene::park(ColliderState& c) {
   p.object = std::move(c.object);
   p.tag = c.tag;
   // A level's colliders go together: room for all of them at once, not by doubling.
-  if (parked_.empty()) parked_.reserve(colliders_.size());
+  if (parked_.empty()) {
+    parked_.reserve(colliders_.size());
+    parkedAt_.reserve(colliders_.size());
+  }
   parkedAt_.emplace(parkKey(p.size, p.trigger, p.placed), parked_.size());
   parked_.push_back(std::move(p));
   staticsChanged_ = true;
@@ -613,6 +619,17 @@ bool PhysicsScene::reclaim(ColliderState& c, const ColliderShape& size, bool tri
     return true;
   }
   return false;
+}
+
+void PhysicsScene::dropParkedPairs() {
+  struct ParkedPairs final : btOverlapCallback {
+    static bool parked(const btBroadphaseProxy* p) {
+      return !static_cast<const btCollisionObject*>(p->m_clientObject)->getUserPointer();
+    }
+    bool processOverlap(btBroadphasePair& pair) override { return parked(pair.m_pProxy0) || parked(pair.m_pProxy1); }
+  } drop;
+  btOverlappingPairCache& pairs = *broadphase_.getOverlappingPairCache();
+  if (pairs.getNumOverlappingPairs() > 0) pairs.processAllOverlappingPairs(&drop, &dispatcher_);
 }
 
 void PhysicsScene::flushParked() {

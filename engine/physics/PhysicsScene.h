@@ -202,6 +202,7 @@ class PhysicsScene {
   // that step otherwise: nothing of a level is kept past the first step of the next.
   void park(ColliderState& c);
   bool reclaim(ColliderState& c, const ColliderShape& size, bool trigger);
+  void dropParkedPairs();
   void flushParked();
   void buildEach(const std::vector<std::size_t>& slots);
   void configure(BodyState& b);
@@ -243,9 +244,10 @@ class PhysicsScene {
   std::vector<Parked> parked_;
   std::unordered_multimap<std::uint64_t, std::size_t, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
                           pool::Allocator<std::pair<const std::uint64_t, std::size_t>>>
-      parkedAt_;  // by parkKey, into parked_
-  std::vector<std::size_t> toBuild_;                              // sync's second pass, kept for its room
+      parkedAt_;                      // by parkKey, into parked_
+  std::vector<std::size_t> toBuild_;  // sync's second pass, kept for its room
   int bodiesInWorld_ = 0;
+  int bodyTriggers_ = 0;  // triggers built to follow a body, in Bullet whether or not it is
 
   std::uint32_t nextId_ = 1;
   std::vector<const TypeInfo*> colliderTypes_;  // the registered types of the colliders added
