@@ -522,7 +522,7 @@ void PhysicsScene::sync() {
   } else {
     // Parked objects go to their colliders first and the rest leave Bullet before
     // anything new is built, so the objects of two levels are never held at once.
-    toBuild_.clear();
+    std::vector<std::size_t> toBuild;
     for (auto& c : colliders_) {
       if (!c) continue;
       const Collider& comp = *c->component;
@@ -532,10 +532,10 @@ void PhysicsScene::sync() {
       if (c->built && c->body == owner && c->trigger == trigger && c->size == size) continue;
       unbuild(*c);
       if (!owner && reclaim(*c, size, trigger)) continue;
-      toBuild_.push_back(c->slot);
+      toBuild.push_back(c->slot);
     }
     flushParked();
-    buildEach(toBuild_);
+    buildEach(toBuild);
   }
   if (!staticsChanged_) return;
   statics_.clear();
@@ -586,8 +586,8 @@ void PhysicsScene::park(ColliderState& c) {
   p.tag = c.tag;
   // A level's colliders go together: room for all of them at once, not by doubling.
   if (parked_.empty()) {
-    parked_.reserve(colliders_.size());
-    parkedAt_.reserve(colliders_.size());
+    parked_.reserve(statics_.size());
+    parkedAt_.reserve(statics_.size());
   }
   parkedAt_.emplace(parkKey(p.size, p.trigger, p.placed), parked_.size());
   parked_.push_back(std::move(p));
@@ -635,8 +635,9 @@ void PhysicsScene::dropParkedPairs() {
 void PhysicsScene::flushParked() {
   for (Parked& p : parked_)
     if (p.object) world_.removeCollisionObject(p.object.get());
-  parked_.clear();
-  parkedAt_.clear();
+  // Their room goes too: what the largest level needed is not kept through the rest.
+  decltype(parked_)().swap(parked_);
+  decltype(parkedAt_)().swap(parkedAt_);
 }
 
 namespace {

@@ -153,6 +153,8 @@ class PhysicsScene {
   void remove(RigidBody& b);
 
   void step(float delta);
+  // Takes what is parked out of Bullet now rather than at the next step.
+  void letParkedGo() { flushParked(); }
 
   [[nodiscard]] Vec3 velocity(const RigidBody& b) const;
   void setVelocity(RigidBody& b, Vec3 v);
@@ -244,8 +246,7 @@ class PhysicsScene {
   std::vector<Parked> parked_;
   std::unordered_multimap<std::uint64_t, std::size_t, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
                           pool::Allocator<std::pair<const std::uint64_t, std::size_t>>>
-      parkedAt_;                      // by parkKey, into parked_
-  std::vector<std::size_t> toBuild_;  // sync's second pass, kept for its room
+      parkedAt_;  // by parkKey, into parked_
   int bodiesInWorld_ = 0;
   int bodyTriggers_ = 0;  // triggers built to follow a body, in Bullet whether or not it is
 
