@@ -14,9 +14,6 @@
 
 namespace hd::detail {
 
-// The pool hands out blocks on 16-byte steps.
-static_assert(alignof(ColliderState) <= 16 && alignof(BodyState) <= 16);
-
 namespace {
 
 // Small enough for tumbling bodies to look right on a 60 Hz desktop, and one sub-step

@@ -62,10 +62,6 @@ struct Pose {
 // The fields every step reads come first, so a pass over thousands of colliders reads
 // one or two cache lines of each.
 struct ColliderState {
-  // A level's colliders come and go together on every retry: from the object pool.
-  static void* operator new(std::size_t size) { return pool::allocate(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { pool::release(block, size); }
-
   Collider* component = nullptr;
 
   // The body it belongs to, found again only when a body came on its entity or one
@@ -115,9 +111,6 @@ struct BodySettings {
 
 // As for colliders, what the passes of every step read comes first.
 struct BodyState {
-  static void* operator new(std::size_t size) { return pool::allocate(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { pool::release(block, size); }
-
   RigidBody* component = nullptr;
   bool inWorld = false;
   bool dirty = true;  // parts or settings changed: rebuilt at the next step
