@@ -177,6 +177,8 @@ void AnimationController::start(const AnimState& s) {
   rollSameAs_.clear();
   rollTargets_.clear();
   rollReach_ = 0;
+  rollBase_.reserve(s.rollChildren.size());
+  rollTargets_.reserve(s.rollChildren.size());
   for (const auto& path : s.rollChildren) {
     Entity* e = entity().findChild(path);
     rollBase_.push_back(e ? e->transform().localRotation() : Quat::identity());
@@ -314,7 +316,11 @@ void AnimationController::catchUpWheels() {
   wheelsBehind_ = false;
 }
 
-void AnimationController::onDisable() { catchUpWheels(); }
+void AnimationController::onDisable() {
+  // Wheels are found below this entity only, so when it goes they go with it and
+  // nothing could show them turned.
+  if (!entity().isBeingDestroyed()) catchUpWheels();
+}
 
 void AnimationController::apply() {
   if (const AnimState* s = activeState()) apply(*s);

@@ -25,7 +25,10 @@ Asset* Assets::fetch(const Kind& kind, std::string_view name, bool recent) {
     }
     // Room is made before the read, not after: the level let go and the one being read
     // are never in memory together.
-    if (recent) makeRoom(recentCapacity_ - 1);
+    if (recent) {
+      makeRoom(recentCapacity_ - 1);
+      if (beforeRecentRead_) beforeRecentRead_();
+    }
     loading_.insert(id);
     std::vector<Entry*> uses;
     std::vector<Entry*>* outer = std::exchange(loadingUses_, &uses);

@@ -13,6 +13,7 @@
 // go in turn of what only it used, and nothing that anything kept uses.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -75,6 +76,11 @@ class Assets {
 
   [[nodiscard]] const std::string& lastError() const { return lastError_; }
 
+  // Runs before an asset asked for with getRecent is read from its file, once room has
+  // been made for it: the world's modules then let go of what they keep for building
+  // the last one again, which is of no use once another is on its way.
+  void beforeRecentRead(std::function<void()> hook) { beforeRecentRead_ = std::move(hook); }
+
   // Where the JSON file of a template lives: content/templates/**/NAME.json or
   // content/levels/**/NAME.json.
   [[nodiscard]] std::filesystem::path templateFile(std::string_view name);
@@ -129,6 +135,7 @@ class Assets {
   std::map<std::string, std::filesystem::path, std::less<>> templateIndex_;
   bool templatesIndexed_ = false;
   std::string lastError_;
+  std::function<void()> beforeRecentRead_;
 };
 
 }  // namespace hd

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 namespace hd::detail {
@@ -159,6 +162,7 @@ PhysicsScene::PhysicsScene(const World& entities)
 PhysicsScene::~PhysicsScene() {
   // The Bullet world must be empty before its objects go, and the components must
   // stop pointing here.
+  flushParked();
   for (auto& c : colliders_) {
     if (!c) continue;
     if (c->object) world_.removeCollisionObject(c->object.get());
@@ -177,6 +181,9 @@ PhysicsScene::~PhysicsScene() {
 
 void PhysicsScene::add(Collider& c) {
   if (c.state_) return;
+  if (const TypeInfo* type = c.typeInfo();
+      type && std::find(colliderTypes_.begin(), colliderTypes_.end(), type) == colliderTypes_.end())
+    colliderTypes_.push_back(type);
   auto st = std::make_unique<ColliderState>();
   st->component = &c;
   st->id = nextId_++;
@@ -192,6 +199,7 @@ void PhysicsScene::add(Collider& c) {
 void PhysicsScene::remove(Collider& c) {
   ColliderState* st = c.state_;
   if (!st) return;
+  if (st->built && st->object && !st->body) park(*st);
   unbuild(*st);
   colliderById_.erase(st->id);
   c.scene_ = nullptr;
@@ -244,11 +252,13 @@ void PhysicsScene::remove(RigidBody& rb) {
   takeOut(*st);
   // Its colliders are rebuilt at the next step: static, or parts of a body further up.
   // After a step every collider that names this body as its owner is one of these.
-  for (ColliderState* p : std::vector<ColliderState*>(st->parts)) {
+  // The lists are taken, not copied: the body is going, and unbuild would only take
+  // each collider out of them.
+  for (ColliderState* p : std::exchange(st->parts, {})) {
     p->ownerKnown = false;
     unbuild(*p);
   }
-  for (ColliderState* t : std::vector<ColliderState*>(st->triggers)) {
+  for (ColliderState* t : std::exchange(st->triggers, {})) {
     t->ownerKnown = false;
     unbuild(*t);
   }
@@ -264,13 +274,28 @@ void PhysicsScene::remove(RigidBody& rb) {
   }
 }
 
-std::size_t PhysicsScene::objectCount() const { return static_cast<std::size_t>(world_.getNumCollisionObjects()); }
+std::size_t PhysicsScene::objectCount() const {
+  // Parked objects stand for no collider.
+  return static_cast<std::size_t>(world_.getNumCollisionObjects()) - parkedAt_.size();
+}
 
 // --- taking in changes ---
 
+const Collider* PhysicsScene::asRegisteredCollider(const Component& comp) const {
+  // Every collider with a state came through add(Collider&), which noted its type, so a
+  // component of any other registered type holds nothing to forget. A body enters with
+  // its whole car below it, and a cast per component of the car cost more than the
+  // rest of the body's set-up.
+  const TypeInfo* type = comp.typeInfo();
+  if (!type) return dynamic_cast<const Collider*>(&comp);
+  for (const TypeInfo* t : colliderTypes_)
+    if (t == type) return static_cast<const Collider*>(&comp);
+  return nullptr;
+}
+
 void PhysicsScene::forgetOwnersBelow(const Entity& top) {
   for (const auto& comp : top.components())
-    if (const auto* c = dynamic_cast<const Collider*>(comp.get()); c && c->state_) c->state_->ownerKnown = false;
+    if (const Collider* c = asRegisteredCollider(*comp); c && c->state_) c->state_->ownerKnown = false;
   for (const auto& child : top.children()) forgetOwnersBelow(*child);
 }
 
@@ -289,6 +314,8 @@ BodyState* PhysicsScene::ownerOf(ColliderState& c) {
   }
   c.owner = nullptr;
   c.ancestry.clear();
+  // Most colliders sit a few levels down: room for those at once, not by doubling.
+  c.ancestry.reserve(8);
   for (const Entity* e = &entity; e; e = e->parent()) {
     c.ancestry.push_back(e);
     if (c.owner) continue;
@@ -303,7 +330,10 @@ BodyState* PhysicsScene::ownerOf(ColliderState& c) {
 }
 
 void PhysicsScene::takeOut(BodyState& b) {
-  if (b.inWorld) world_.removeRigidBody(b.body.get());
+  if (b.inWorld) {
+    world_.removeRigidBody(b.body.get());
+    --bodiesInWorld_;
+  }
   b.inWorld = false;
   b.dirty = true;
 }
@@ -317,6 +347,7 @@ void PhysicsScene::unbuild(ColliderState& c) {
   }
   if (BodyState* b = c.body) {
     if (c.trigger) {
+      --bodyTriggers_;
       eraseValue(b->triggers, &c);
     } else {
       // The compound still points at this shape: the body leaves Bullet until it is
@@ -356,6 +387,7 @@ void PhysicsScene::build(ColliderState& c, BodyState* owner, const ColliderShape
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     obj->forceActivationState(DISABLE_DEACTIVATION);
     owner->triggers.push_back(&c);
+    ++bodyTriggers_;
     const Pose bodyPose = entityPose(owner->component->entity());
     c.local = relative(bodyPose, colliderPose(*c.component));
     obj->setWorldTransform(toBt(bodyPose) * c.local);
@@ -465,6 +497,7 @@ void PhysicsScene::configure(BodyState& b) {
     b.proxy = nullptr;
   }
   b.inWorld = true;
+  ++bodiesInWorld_;
   b.dirty = false;
   b.applied = s;
   b.wasDynamic = !s.kinematic;
@@ -485,8 +518,32 @@ bool PhysicsScene::rebuildIfChanged(ColliderState& c, BodyState* owner) {
 void PhysicsScene::sync() {
   closeColliderHoles();
   closeBodyHoles();
+  if (!parked_.empty()) dropParkedPairs();
+  // A body (or a trigger that follows one) already in Bullet would not meet a
+  // handed-back object again until one of them moved, so with bodies about parked
+  // objects are only taken out.
+  if (bodiesInWorld_ > 0 || bodyTriggers_ > 0) flushParked();
   const std::uint64_t parents = entities_.parentsChanged();
-  if (ownersChanged_ || parents != parentsSynced_) {
+  if (!parked_.empty()) {
+    // Parked objects go to their colliders first and the rest leave Bullet before
+    // anything new is built, so the objects of two levels are never held at once.
+    std::vector<std::size_t> toBuild;
+    for (auto& c : colliders_) {
+      if (!c) continue;
+      const Collider& comp = *c->component;
+      BodyState* owner = ownerOf(*c);
+      const ColliderShape size = comp.shape(absolute(comp.transform().lossyScale()));
+      const bool trigger = comp.trigger;
+      if (c->built && c->body == owner && c->trigger == trigger && c->size == size) continue;
+      unbuild(*c);
+      if (!owner && reclaim(*c, size, trigger)) continue;
+      toBuild.push_back(c->slot);
+    }
+    flushParked();
+    buildEach(toBuild);
+    ownersChanged_ = false;
+    parentsSynced_ = parents;
+  } else if (ownersChanged_ || parents != parentsSynced_) {
     for (auto& c : colliders_)
       if (c) rebuildIfChanged(*c, ownerOf(*c));
     ownersChanged_ = false;
@@ -507,6 +564,102 @@ void PhysicsScene::findStatics() {
   for (auto& c : colliders_)
     if (c && c->built && c->object && !c->body) statics_.push_back(c.get());
   staticsChanged_ = false;
+}
+
+void PhysicsScene::buildEach(const std::vector<std::size_t>& slots) {
+  for (std::size_t slot : slots) {
+    ColliderState& c = *colliders_[slot];
+    const Collider& comp = *c.component;
+    build(c, ownerOf(c), comp.shape(absolute(comp.transform().lossyScale())), comp.trigger);
+  }
+}
+
+namespace {
+template <typename T>
+void mixBits(std::uint64_t& h, const T& v) {
+  static_assert(sizeof(T) == 4);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &v, 4);
+  h = (h ^ bits) * 0x100000001b3ull;
+}
+
+// Equal shapes and poses give equal keys; the key only narrows the search, a match is
+// still compared in full.
+std::uint64_t parkKey(const ColliderShape& size, bool trigger, const Pose& pose) {
+  std::uint64_t h = 0xcbf29ce484222325ull ^ (trigger ? 1u : 0u) ^ (static_cast<std::uint64_t>(size.kind) << 1);
+  for (float f : {size.halfExtents.x, size.halfExtents.y, size.halfExtents.z, size.radius, size.height, pose.position.x,
+                  pose.position.y, pose.position.z, pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w})
+    mixBits(h, f);
+  return h;
+}
+}  // namespace
+
+void PhysicsScene::park(ColliderState& c) {
+  // The filter keeps a parked object out of new pairs; the pairs it is in already go
+  // all at once at the next step (dropParkedPairs), before anything reads them. On a
+  // retry its bodies have taken every one of them with them by then.
+  c.object->setUserPointer(nullptr);
+  Parked p;
+  p.size = c.size;
+  p.trigger = c.trigger;
+  p.placed = c.placed;
+  p.shape = std::move(c.shape);
+  p.object = std::move(c.object);
+  p.tag = c.tag;
+  // A level's colliders go together: room for all of them at once, not by doubling.
+  if (parked_.empty()) {
+    parked_.reserve(statics_.size());
+    parkedAt_.reserve(statics_.size());
+  }
+  parkedAt_.emplace(parkKey(p.size, p.trigger, p.placed), parked_.size());
+  parked_.push_back(std::move(p));
+  staticsChanged_ = true;
+}
+
+bool PhysicsScene::reclaim(ColliderState& c, const ColliderShape& size, bool trigger) {
+  const Pose pose = colliderPose(*c.component);
+  const auto [from, to] = parkedAt_.equal_range(parkKey(size, trigger, pose));
+  for (auto it = from; it != to; ++it) {
+    Parked& p = parked_[it->second];
+    if (!p.object || p.trigger != trigger || !(p.size == size) || !(p.placed == pose)) continue;
+    c.shape = std::move(p.shape);
+    c.size = size;
+    c.trigger = trigger;
+    c.body = nullptr;
+    c.built = true;
+    c.poseSeen = 0;
+    c.placed = pose;
+    c.tag.body = nullptr;
+    c.tag.reach = p.tag.reach;
+    c.tag.boundsKnown = p.tag.boundsKnown;
+    c.tag.boundsMin = p.tag.boundsMin;
+    c.tag.boundsMax = p.tag.boundsMax;
+    c.object = std::move(p.object);
+    c.object->setUserPointer(&c.tag);
+    parkedAt_.erase(it);
+    staticsChanged_ = true;
+    return true;
+  }
+  return false;
+}
+
+void PhysicsScene::dropParkedPairs() {
+  struct ParkedPairs final : btOverlapCallback {
+    static bool parked(const btBroadphaseProxy* p) {
+      return !static_cast<const btCollisionObject*>(p->m_clientObject)->getUserPointer();
+    }
+    bool processOverlap(btBroadphasePair& pair) override { return parked(pair.m_pProxy0) || parked(pair.m_pProxy1); }
+  } drop;
+  btOverlappingPairCache& pairs = *broadphase_.getOverlappingPairCache();
+  if (pairs.getNumOverlappingPairs() > 0) pairs.processAllOverlappingPairs(&drop, &dispatcher_);
+}
+
+void PhysicsScene::flushParked() {
+  for (Parked& p : parked_)
+    if (p.object) world_.removeCollisionObject(p.object.get());
+  // Their room goes too: what the largest level needed is not kept through the rest.
+  decltype(parked_)().swap(parked_);
+  decltype(parkedAt_)().swap(parkedAt_);
 }
 
 namespace {

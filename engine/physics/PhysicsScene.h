@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
@@ -32,6 +33,7 @@
 namespace hd {
 class Entity;
 class RigidBody;
+struct TypeInfo;
 class World;
 }  // namespace hd
 
@@ -87,7 +89,7 @@ struct ColliderState {
 
   std::uint32_t id = 0;  // new for every registration, so a re-enabled collider starts afresh
   std::size_t slot = 0;  // index in the scene's list of colliders
-  std::vector<const Entity*> ancestry;
+  std::vector<const Entity*, pool::Allocator<const Entity*>> ancestry;
   std::unique_ptr<btCollisionShape> shape;
 
   // A solid part of a body: a child of its compound, at `local` in the body's frame.
@@ -161,6 +163,8 @@ class PhysicsScene {
   void remove(RigidBody& b);
 
   void step(float delta);
+  // Takes what is parked out of Bullet now rather than at the next step.
+  void letParkedGo() { flushParked(); }
 
   [[nodiscard]] Vec3 velocity(const RigidBody& b) const;
   void setVelocity(RigidBody& b, Vec3 v);
@@ -203,9 +207,20 @@ class PhysicsScene {
   bool rebuildIfChanged(ColliderState& c, BodyState* owner);
   void rebuildChangedParts(BodyState& b);
   void findStatics();
-  static void forgetOwnersBelow(const Entity& top);
+  void forgetOwnersBelow(const Entity& top);
+  [[nodiscard]] const Collider* asRegisteredCollider(const Component& comp) const;
   void unbuild(ColliderState& c);
   void build(ColliderState& c, BodyState* owner, const ColliderShape& size, bool trigger);
+  // A retry takes a level's static colliders out and puts the same ones back where they
+  // were. Their Bullet objects are parked (still in the broadphase, part of no pair and
+  // of no contact) when they go, handed to a static collider of the same shape, kind and
+  // pose that is built before any body is in Bullet again, and taken out for good at
+  // that step otherwise: nothing of a level is kept past the first step of the next.
+  void park(ColliderState& c);
+  bool reclaim(ColliderState& c, const ColliderShape& size, bool trigger);
+  void dropParkedPairs();
+  void flushParked();
+  void buildEach(const std::vector<std::size_t>& slots);
   void configure(BodyState& b);
   void takeOut(BodyState& b);
   // Takes in every body's pose and, with one sub-step of `dt`, places it (moveBody).
@@ -235,7 +250,23 @@ class PhysicsScene {
   PairFilter filter_;
   SimulationWorld world_;
 
+  struct Parked {
+    ColliderShape size{};
+    bool trigger = false;
+    Pose placed{};
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    ObjectTag tag;  // what the object's last collider knew of it
+  };
+  std::vector<Parked> parked_;
+  std::unordered_multimap<std::uint64_t, std::size_t, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
+                          pool::Allocator<std::pair<const std::uint64_t, std::size_t>>>
+      parkedAt_;  // by parkKey, into parked_
+  int bodiesInWorld_ = 0;
+  int bodyTriggers_ = 0;  // triggers built to follow a body, in Bullet whether or not it is
+
   std::uint32_t nextId_ = 1;
+  std::vector<const TypeInfo*> colliderTypes_;  // the registered types of the colliders added
   // In the order they came; a removed one leaves a hole, closed all at once at a step
   // where holes have piled up, so taking a level's colliders out one by one costs no
   // shuffling, and cars recycling every frame do not renumber every collider each step.
@@ -258,8 +289,10 @@ class PhysicsScene {
   std::vector<std::unique_ptr<BodyState>> bodies_;
   std::size_t bodyHoles_ = 0;
   void closeBodyHoles();
-  std::unordered_map<const Component*, BodyState*> bodyOf_;
-  std::unordered_map<std::uint32_t, ColliderState*> colliderById_;
+  template <typename K, typename V>
+  using PooledMap = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, pool::Allocator<std::pair<const K, V>>>;
+  PooledMap<const Component*, BodyState*> bodyOf_;
+  PooledMap<std::uint32_t, ColliderState*> colliderById_;
   // Pairs touching after the last step, with the step at which they were last seen so.
   std::unordered_map<std::uint64_t, std::uint64_t> touching_;
   std::uint64_t contactFrame_ = 0;

@@ -19,6 +19,7 @@ PhysicsWorld::PhysicsWorld(const World& world) : scene_(std::make_unique<detail:
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::step(float delta) { scene_->step(delta); }
+void PhysicsWorld::beforeNewLevel() { scene_->letParkedGo(); }
 
 Vec3 PhysicsWorld::gravity() const { return scene_->gravity(); }
 void PhysicsWorld::setGravity(Vec3 g) { scene_->setGravity(g); }

@@ -40,6 +40,9 @@ class PhysicsWorld final : public FrameSystem {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void step(float delta) override;
+  // What a retry would have handed back is no use to another level, and would stand
+  // beside it in memory while it is read.
+  void beforeNewLevel() override;
 
   [[nodiscard]] Vec3 gravity() const;
   void setGravity(Vec3 g);

@@ -17,6 +17,9 @@ class FrameSystem {
   virtual void step(float delta) = 0;
   // Before a scene load tears the old scene down, for modules that cache per scene.
   virtual void beforeSceneLoad() {}
+  // Before a level (an asset kept only while recent) is read from its file, for modules
+  // that keep what building the previous one again would use.
+  virtual void beforeNewLevel() {}
 };
 
 }  // namespace hd

@@ -14,7 +14,11 @@ World::World(WorldConfig config)
     : contentDir_(config.contentDir),
       assets_(config.contentDir),
       store_(config.store ? std::move(config.store) : makeMemoryStore()),
-      fixedDelta_(config.fixedDelta) {}
+      fixedDelta_(config.fixedDelta) {
+  assets_.beforeRecentRead([this] {
+    for (auto& s : systems_) s.system->beforeNewLevel();
+  });
+}
 
 World::~World() {
   for (auto& r : roots_) runDestroyHooks(*r);

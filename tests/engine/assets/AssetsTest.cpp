@@ -73,6 +73,29 @@ TEST(AssetsRecent, TheGameKeepsOneLevel) {
   EXPECT_FALSE(assets.holds<Mesh>("RoadA"));
 }
 
+TEST(AssetsRecent, ALevelReadIsAnnouncedOnceTheOldOneHasGoneAndOnlyWhenReadFromItsFile) {
+  // The world's modules let go of what they keep for the level in play at this call,
+  // so it must come only when another level is really read, with the old one gone.
+  TestWorld tw;
+  for (const std::string n : {"A", "B"}) tw.write("levels/" + n + ".json", level(n));
+  tw.write("templates/Prop.json", R"({"name": "Prop", "components": [{"type": "MeshView", "mesh": "mesh:Shared"}]})");
+  tw.write("meshes/Shared.json", kTriangle);
+  Assets& assets = tw->assets();
+  int calls = 0;
+  bool oldStillHeld = false;
+  assets.beforeRecentRead([&] {
+    ++calls;
+    oldStillHeld = oldStillHeld || assets.holds<Template>("A");
+  });
+  ASSERT_NE(assets.getRecent<Template>("A"), nullptr);
+  ASSERT_NE(assets.getRecent<Template>("A"), nullptr);  // a retry: the same level, held
+  ASSERT_NE(assets.get<Template>("Prop"), nullptr);     // kept content is no level
+  EXPECT_EQ(calls, 1);
+  ASSERT_NE(assets.getRecent<Template>("B"), nullptr);
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(oldStillHeld);
+}
+
 TEST_P(AssetsRecentFailure, SaysWhyNamingTheFileAndIsNotReadAgain) {
   TestWorld tw;
   if (GetParam().file) tw.write("levels/Bad.json", GetParam().file);

@@ -74,6 +74,54 @@ TEST(PhysicsWorld, DestroyedAndReloadedObjectsLeaveNothingBehind) {
   EXPECT_EQ(physics.bodyCount(), 2u);
 }
 
+// A retry takes a level's static colliders out and builds the same ones again where they
+// were; whatever Bullet keeps of them in between, the new attempt must touch as the first
+// did, and nothing of the old level may be left once the new one has stepped.
+struct RebuiltLevelCase {
+  const char* name;
+  bool carKept;      // a body that stays through the rebuild, already overlapping
+  Vec3 levelOffset;  // where the rebuilt statics stand against the first ones
+};
+
+class RebuiltLevelTest : public testing::TestWithParam<RebuiltLevelCase> {};
+
+TEST_P(RebuiltLevelTest, TouchesAsTheFirstBuildDidAndKeepsNothingOfIt) {
+  const RebuiltLevelCase& p = GetParam();
+  TestWorld tw;
+  auto buildLevel = [&](Vec3 at) {
+    makeBox(tw.world(), "Road", Kind::Static, false, at + Vec3{0, 0, 0}, {10, 1, 10});
+    makeBox(tw.world(), "Coin", Kind::Static, true, at + Vec3{0, 0.5f, 0});
+  };
+  Entity* car = &makeBox(tw.world(), "Car", Kind::Kinematic, false, {0, 0.5f, 0});
+  buildLevel({0, 0, 0});
+  tw.step();
+  ASSERT_EQ(heard(*car).collisions(), 1);
+  ASSERT_EQ(heard(*car).triggers(), 1);
+
+  PhysicsWorld& physics = PhysicsWorld::of(tw.world());
+  for (int round = 0; round < 2; ++round) {
+    tw->destroy(*tw->find("Road"));
+    tw->destroy(*tw->find("Coin"));
+    if (!p.carKept) tw->destroy(*car);
+    tw.step();
+    if (!p.carKept) car = &makeBox(tw.world(), "Car", Kind::Kinematic, false, {0, 0.5f, 0});
+    buildLevel(p.levelOffset);
+    heard(*car).heard.clear();
+    tw.step();
+    const bool reaches = p.levelOffset == Vec3{0, 0, 0};
+    EXPECT_EQ(heard(*car).collisions(), reaches ? 1 : 0) << "round " << round;
+    EXPECT_EQ(heard(*car).triggers(), reaches ? 1 : 0) << "round " << round;
+    EXPECT_EQ(physics.simulatedObjectCount(), 3u);
+    EXPECT_EQ(physics.colliderCount(), 3u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsWorld, RebuiltLevelTest,
+                         testing::Values(RebuiltLevelCase{"SamePlace", false, {0, 0, 0}},
+                                         RebuiltLevelCase{"SamePlaceUnderAKeptBody", true, {0, 0, 0}},
+                                         RebuiltLevelCase{"ElsewhereAsTheNextLevel", false, {40, 0, 0}}),
+                         [](const testing::TestParamInfo<RebuiltLevelCase>& p) { return p.param.name; });
+
 TEST(PhysicsWorld, ComponentsRemovedAtRunTimeLeaveTheSimulation) {
   TestWorld tw;
   Entity& car = makeBox(tw.world(), "Car", Kind::Kinematic, false, {0, 0, 0});
