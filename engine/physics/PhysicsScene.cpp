@@ -29,6 +29,20 @@ constexpr float kOffsetTolerance = 1e-5f;
 
 Vec3 absolute(Vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
 
+// The shape a collider asks for now: its own size at its entity's scale.
+ColliderShape wantedShape(const Collider& c) { return c.shape(absolute(c.transform().lossyScale())); }
+
+// True when the collider stands in Bullet as it asks to: on `owner`, with that shape and
+// trigger switch.
+bool builtAs(const ColliderState& c, const BodyState* owner, const ColliderShape& size, bool trigger) {
+  return c.built && c.body == owner && c.trigger == trigger && c.size == size;
+}
+
+// True when only its shape or trigger switch asks for a rebuild, whoever owns it.
+bool askedToChange(const ColliderState& c) {
+  return !(c.trigger == c.component->trigger && c.size == wantedShape(*c.component));
+}
+
 Pose entityPose(const Entity& e) { return {e.transform().position(), e.transform().rotation()}; }
 
 Pose colliderPose(const Collider& c) {
@@ -506,10 +520,9 @@ void PhysicsScene::configure(BodyState& b) {
 }
 
 bool PhysicsScene::rebuildIfChanged(ColliderState& c, BodyState* owner) {
-  const Collider& comp = *c.component;
-  const ColliderShape size = comp.shape(absolute(comp.transform().lossyScale()));
-  const bool trigger = comp.trigger;
-  if (c.built && c.body == owner && c.trigger == trigger && c.size == size) return false;
+  const ColliderShape size = wantedShape(*c.component);
+  const bool trigger = c.component->trigger;
+  if (builtAs(c, owner, size, trigger)) return false;
   unbuild(c);
   build(c, owner, size, trigger);
   return true;
@@ -530,11 +543,10 @@ void PhysicsScene::sync() {
     std::vector<std::size_t> toBuild;
     for (auto& c : colliders_) {
       if (!c) continue;
-      const Collider& comp = *c->component;
       BodyState* owner = ownerOf(*c);
-      const ColliderShape size = comp.shape(absolute(comp.transform().lossyScale()));
-      const bool trigger = comp.trigger;
-      if (c->built && c->body == owner && c->trigger == trigger && c->size == size) continue;
+      const ColliderShape size = wantedShape(*c->component);
+      const bool trigger = c->component->trigger;
+      if (builtAs(*c, owner, size, trigger)) continue;
       unbuild(*c);
       if (!owner && reclaim(*c, size, trigger)) continue;
       toBuild.push_back(c->slot);
@@ -569,8 +581,7 @@ void PhysicsScene::findStatics() {
 void PhysicsScene::buildEach(const std::vector<std::size_t>& slots) {
   for (std::size_t slot : slots) {
     ColliderState& c = *colliders_[slot];
-    const Collider& comp = *c.component;
-    build(c, ownerOf(c), comp.shape(absolute(comp.transform().lossyScale())), comp.trigger);
+    build(c, ownerOf(c), wantedShape(*c.component), c.component->trigger);
   }
 }
 
@@ -696,13 +707,9 @@ void PhysicsScene::placePoses(float dt, bool placeNow) {
 void PhysicsScene::rebuildChangedParts(BodyState& b) {
   changed_.clear();
   for (ColliderState* p : b.parts)
-    if (!(p->trigger == p->component->trigger &&
-          p->size == p->component->shape(absolute(p->component->transform().lossyScale()))))
-      changed_.push_back(p);
+    if (askedToChange(*p)) changed_.push_back(p);
   for (ColliderState* t : b.triggers)
-    if (!(t->trigger == t->component->trigger &&
-          t->size == t->component->shape(absolute(t->component->transform().lossyScale()))))
-      changed_.push_back(t);
+    if (askedToChange(*t)) changed_.push_back(t);
   if (changed_.empty()) return;
   // In the order of the scene's list, as a pass over it would have rebuilt them.
   std::sort(changed_.begin(), changed_.end(),
