@@ -79,6 +79,12 @@ std::unique_ptr<Mesh> subdivide(const Mesh& source, int times) {
 
 void setMat4(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, m.m.data()); }
 
+// A sub-mesh past the last material takes the last one.
+const Material* materialOf(const Ref<Material>* materials, std::size_t count, std::size_t subMesh) {
+  if (count == 0) return nullptr;
+  return materials[subMesh < count ? subMesh : count - 1].get();
+}
+
 Mat4 modelOf(const InstanceData& instance) {
   Mat4 m;
   std::memcpy(m.m.data(), instance.model, sizeof(instance.model));
@@ -377,11 +383,6 @@ void SceneRenderer::collectBatch(const StaticBatch& batch, const Mat4& world) {
                              s.opacity, s.height});
 }
 
-const Material* SceneRenderer::FoundView::material(std::size_t subMesh) const {
-  if (materialCount == 0) return nullptr;
-  return materials[subMesh < materialCount ? subMesh : materialCount - 1].get();
-}
-
 SceneRenderer::Placed SceneRenderer::place(const Mesh& mesh, const Mat4& world) {
   const Vec3 size = mesh.boundsMax - mesh.boundsMin;
   const Vec3 cx = world.column(0), cy = world.column(1), cz = world.column(2);
@@ -441,9 +442,8 @@ void SceneRenderer::cullView(const Mesh& mesh, const Ref<Material>* materials, s
   item.distance = distance;
   std::memcpy(item.instance.model, world.m.data(), sizeof(item.instance.model));
   world.normalMatrix(item.instance.normal);
-  const FoundView found{&mesh, materials, materialCount, {}};
   for (std::size_t s = 0; s < gpu.subMeshCount(); ++s) {
-    const Material* m = found.material(s);
+    const Material* m = materialOf(materials, materialCount, s);
     item.subMesh = s;
     item.material = m ? m : &defaultMaterial();
     item.transparent = item.material->color.a < 0.999f;

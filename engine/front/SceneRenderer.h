@@ -108,17 +108,15 @@ class SceneRenderer {
 
   // What the walk over the tree is after in a component.
   enum class Kind { None, Mesh, Particles, Shadow, Light, Camera, Canvas, Batch };
-  // A mesh to draw where the walk found it: a MeshView's, or a piece of a StaticBatch.
   struct BatchPoses;
-  // Or, with `batch` set, a whole StaticBatch in its place in the walk, its pieces
-  // culled as one first.
+  // A mesh to draw where the walk found it (a MeshView's), or, with `batch` set, a whole
+  // StaticBatch in its place in the walk, its pieces culled as one first.
   struct FoundView {
     const Mesh* mesh;
     const Ref<Material>* materials;
     std::size_t materialCount;
     Mat4 world;
     const BatchPoses* batch = nullptr;
-    [[nodiscard]] const Material* material(std::size_t subMesh) const;
   };
   // Where a mesh's bounds stand once placed by a world matrix.
   struct Placed {
