@@ -312,8 +312,8 @@ void AnimationController::catchUpWheels() {
     waiting_ = false;
   }
   if (!wheelsBehind_) return;
-  if (const AnimState* s = activeState()) turnWheels(*s);
   wheelsBehind_ = false;
+  if (const AnimState* s = activeState()) turnWheels(*s);
 }
 
 void AnimationController::onDisable() {

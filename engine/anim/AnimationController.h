@@ -6,9 +6,8 @@
 // off when it starts ("show"), blink children on a timer ("blink": on for the first
 // half of each period, from `offset` seconds in), roll wheels by the distance the
 // object travels ("roll"; with cameras in the world, wheels are turned only for a draw
-// that may show them, see roll()), and start
-// or stop the object's AudioSource ("sound"). The front end shows the result, the game
-// only names the states.
+// that may show them, see roll()), and start or stop the object's AudioSource
+// ("sound"). The front end shows the result, the game only names the states.
 //
 //   { "type": "AnimationController", "initial": "idle",
 //     "states": [ { "name": "PopupFader", "duration": 0.3, "alpha": [0, 1], "scale": [0.8, 1] },
